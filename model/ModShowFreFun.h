@@ -1,0 +1,79 @@
+#pragma once
+// Frequency and tone codecs: every conversion between the stored 8-digit
+// frequency and 7-digit offset texts, what the user sees and types, and the
+// bytes the radio holds; the band test; channel step classification and
+// snapping; the tone list and its radio form.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "NumberText.h"
+#include "RadioImage.h"
+#include "Ui.h"
+
+namespace tq {
+
+// Band limits of the open document, in MHz.
+struct BandLimits {
+  double lower = 400;
+  double upper = 480;
+};
+
+// What the frequency rules read from outside: the band limits, and where
+// their warnings go (key 9021, "Not IsNumeric"). A null ui shows nothing.
+struct FreContext {
+  BandLimits band;
+  const Ui* ui = nullptr;
+};
+
+// --- Stored, displayed and typed frequencies ---
+std::string GetShowFre(std::string_view rx, const FreContext& ctx);
+std::string GetSaveFre(std::string_view text, const FreContext& ctx);
+std::string GetShowOffSet(std::string_view offset, int direction);
+// Transmit column as the editor, the packer and the store compare it.
+std::string GetShowTxFre(std::string_view rx, std::string_view offset, int direction,
+                         bool offsetDisplay, const FreContext& ctx);
+// Transmit column as the channel table's cells show it (absolute value of the sum).
+std::string GetShowTxFreTable(std::string_view rx, std::string_view offset, int direction,
+                              bool offsetDisplay, const FreContext& ctx);
+// New 7-digit offset from a typed transmit-column text; sets direction.
+std::string GetSaveOffSet(std::string_view rx, std::string_view typed, bool offsetDisplay,
+                          std::string_view oldOffset, Byte& direction, const FreContext& ctx);
+double CheckFreRange(double mhz, bool warn, const FreContext& ctx);
+std::string GetCheckedFre(std::string_view text, bool warn, const FreContext& ctx);
+void StepChannelFre(ChannelRecord& channel, const FreContext& ctx);
+
+// --- Radio bytes ---
+std::array<std::uint8_t, 4> FreToRadio(std::string_view stored);
+std::string FreFromRadio(std::span<const std::uint8_t, 4> bytes);
+std::array<std::uint8_t, 4> FreToBcd(std::string_view stored);
+std::string FreFromBcd(std::span<const std::uint8_t, 4> bytes);
+
+struct RadioTone {
+  std::uint8_t byte = 0;
+  bool flag = false;  // DCS inverted polarity
+};
+RadioTone ToneToRadio(int index);
+int ToneFromRadio(std::uint8_t byte, bool flag);
+
+// --- Tone list ---
+constexpr int kToneCount = 283;
+// Item text of a tone index; index 0 (off) is the empty text, which the pages
+// replace by their language text; an index outside 0..282 gives item 0.
+std::string ToneText(int index);
+const std::array<std::string, kToneCount>& ToneList();
+
+// --- Channel addresses ---
+int ChannelNumber(int groupIndex, int member);  // group 0..7, member 1..16
+inline int GroupIndexOf(int channel) { return (channel - 1) / 16; }
+inline int MemberOf(int channel) { return (channel - 1) % 16 + 1; }
+
+// The per-item field rule for one existing channel: the value is text for
+// items 1, 2, 3 and 20 and the decimal text of a list position or check value
+// for the others. Items 3, 20 and unknown numbers change nothing.
+void ApplyChannelItem(ChannelRecord& channel, int item, std::string_view value,
+                      bool offsetDisplay, const FreContext& ctx);
+
+}  // namespace tq

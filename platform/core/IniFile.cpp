@@ -1,0 +1,164 @@
+#include "IniFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace tq::ini {
+namespace {
+
+// Files larger than this are not configuration files; they read as missing.
+constexpr std::size_t kMaxFileSize = 4 * 1024 * 1024;
+
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string Trim(const std::string& s) {
+  const char* blanks = " \t\r\n";
+  const auto first = s.find_first_not_of(blanks);
+  if (first == std::string::npos) return {};
+  const auto last = s.find_last_not_of(blanks);
+  return s.substr(first, last - first + 1);
+}
+
+bool LoadLines(const std::string& path, std::vector<std::string>& lines) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  const auto size = in.tellg();
+  if (size < 0 || static_cast<std::size_t>(size) > kMaxFileSize) return false;
+  in.seekg(0);
+  std::string content(static_cast<std::size_t>(size), '\0');
+  in.read(content.data(), size);
+  if (!in) return false;
+  // A UTF-8 byte-order mark is not part of the first line.
+  if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);
+  std::size_t start = 0;
+  while (start <= content.size()) {
+    auto end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    std::string line = content.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    if (end == content.size()) break;
+    start = end + 1;
+  }
+  return true;
+}
+
+// "[name]" gives name; other lines give false.
+bool SectionName(const std::string& line, std::string& name) {
+  const std::string t = Trim(line);
+  if (t.size() < 2 || t.front() != '[') return false;
+  const auto close = t.find(']');
+  if (close == std::string::npos) return false;
+  name = Trim(t.substr(1, close - 1));
+  return true;
+}
+
+// "key = value" gives key and value; comments and other lines give false.
+bool KeyLine(const std::string& line, std::string& key, std::string& value) {
+  const std::string t = Trim(line);
+  if (t.empty() || t.front() == ';' || t.front() == '[') return false;
+  const auto eq = t.find('=');
+  if (eq == std::string::npos) return false;
+  key = Trim(t.substr(0, eq));
+  value = Trim(t.substr(eq + 1));
+  return !key.empty();
+}
+
+}  // namespace
+
+std::string Read(const std::string& path, const std::string& section, const std::string& key,
+                 const std::string& defaultValue, std::size_t maxChars) {
+  std::vector<std::string> lines;
+  if (!LoadLines(path, lines)) return defaultValue;
+  bool inSection = false;
+  for (const auto& line : lines) {
+    std::string name, k, v;
+    if (SectionName(line, name)) {
+      if (inSection) break;  // the first section of that name is the one read
+      inSection = SameName(name, section);
+      continue;
+    }
+    if (inSection && KeyLine(line, k, v) && SameName(k, key)) {
+      if (v.size() > maxChars) v.resize(maxChars);
+      return v;
+    }
+  }
+  return defaultValue;
+}
+
+int ReadInt(const std::string& path, const std::string& section, const std::string& key,
+            int defaultValue) {
+  const std::string v = Read(path, section, key);
+  if (v.empty()) return defaultValue;
+  std::size_t i = 0;
+  bool negative = false;
+  if (v[0] == '+' || v[0] == '-') {
+    negative = v[0] == '-';
+    i = 1;
+  }
+  if (i >= v.size() || v.size() - i > 9) return defaultValue;
+  int n = 0;
+  for (; i < v.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(v[i]))) return defaultValue;
+    n = n * 10 + (v[i] - '0');
+  }
+  return negative ? -n : n;
+}
+
+bool Write(const std::string& path, const std::string& section, const std::string& key,
+           const std::string& value) {
+  std::vector<std::string> lines;
+  if (!LoadLines(path, lines)) lines.clear();
+  if (lines.size() == 1 && lines[0].empty()) lines.clear();
+
+  const std::string entry = key + "=" + value;
+  bool inSection = false;
+  std::ptrdiff_t lastInSection = -1;
+  bool written = false;
+  for (std::size_t i = 0; i < lines.size() && !written; ++i) {
+    std::string name, k, v;
+    if (SectionName(lines[i], name)) {
+      if (inSection) break;
+      inSection = SameName(name, section);
+      if (inSection) lastInSection = static_cast<std::ptrdiff_t>(i);
+      continue;
+    }
+    if (!inSection) continue;
+    if (KeyLine(lines[i], k, v) && SameName(k, key)) {
+      lines[i] = entry;
+      written = true;
+    } else if (!Trim(lines[i]).empty()) {
+      lastInSection = static_cast<std::ptrdiff_t>(i);
+    }
+  }
+  if (!written) {
+    if (lastInSection >= 0) {
+      lines.insert(lines.begin() + lastInSection + 1, entry);
+    } else {
+      while (!lines.empty() && Trim(lines.back()).empty()) lines.pop_back();
+      lines.push_back("[" + section + "]");
+      lines.push_back(entry);
+    }
+  }
+
+  std::ostringstream out;
+  for (const auto& l : lines) out << l << "\n";
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  if (!f) return false;
+  const std::string s = out.str();
+  f.write(s.data(), static_cast<std::streamsize>(s.size()));
+  return static_cast<bool>(f);
+}
+
+}  // namespace tq::ini
