@@ -10,7 +10,7 @@
 
 #include "model/Ui.h"
 
-namespace tq::testing {
+namespace tq::fakes {
 
 class FakeTexts : public TextSource {
  public:
@@ -55,4 +55,4 @@ struct FakeUi {
   FakeUi& operator=(const FakeUi&) = delete;
 };
 
-}  // namespace tq::testing
+}  // namespace tq::fakes
