@@ -1,0 +1,73 @@
+// Private-profile files: how the shipped configuration and language files are read and written.
+#include <gtest/gtest.h>
+
+#include "platform/core/IniFile.h"
+#include "support/TempDir.h"
+
+namespace tq {
+namespace {
+
+using fakes::ReadAll;
+using fakes::TempDir;
+
+TEST(IniFile, FindsSectionsAndKeysRegardlessOfCaseAndTrimsValues) {
+  TempDir dir;
+  const auto f = dir.Write("a.ini", "; comment\r\n[Language]\r\n  ComPort =  4  \r\nx=1\r\n[msg]\r\n9006=  Save changes?  \r\n");
+  EXPECT_EQ(ini::Read(f, "language", "comport"), "4");
+  EXPECT_EQ(ini::Read(f, "MSG", "9006"), "Save changes?");
+  EXPECT_EQ(ini::ReadInt(f, "LANGUAGE", "COMPORT", 1), 4);
+}
+
+TEST(IniFile, MissingFileSectionOrKeyGivesTheDefault) {
+  TempDir dir;
+  const auto f = dir.Write("a.ini", "[language]\ncomPort=3\nLock=yes\n");
+  EXPECT_EQ(ini::Read(dir / "missing.ini", "language", "comPort", "d"), "d");
+  EXPECT_EQ(ini::Read(f, "other", "comPort", "d"), "d");
+  EXPECT_EQ(ini::Read(f, "language", "Factory", "d"), "d");
+  EXPECT_EQ(ini::ReadInt(f, "language", "Lock", 0), 0);  // not a number
+  EXPECT_EQ(ini::ReadInt(f, "language", "Factory", 7), 7);
+}
+
+TEST(IniFile, ValueIsCutToTheReadLength) {
+  TempDir dir;
+  const auto f = dir.Write("a.ini", "[s]\nk=" + std::string(600, 'x') + "\n");
+  EXPECT_EQ(ini::Read(f, "s", "k", {}, 254).size(), 254u);
+}
+
+TEST(IniFile, WritingKeepsEveryOtherLineAndCreatesWhatIsMissing) {
+  TempDir dir;
+  const auto f = dir.Write("a.ini", "; keep me\n[language]\nIsFirstRun=1\ncomPort=1\n\n[Other]\nA=B\n");
+  ASSERT_TRUE(ini::Write(f, "LANGUAGE", "isfirstrun", "0"));
+  ASSERT_TRUE(ini::Write(f, "language", "CurrentLanguage", "2"));
+  ASSERT_TRUE(ini::Write(f, "New", "K", "V"));
+  EXPECT_EQ(ReadAll(f),
+            "; keep me\n[language]\nisfirstrun=0\ncomPort=1\nCurrentLanguage=2\n\n[Other]\nA=B\n[New]\nK=V\n");
+
+  const auto g = dir / "created.ini";
+  ASSERT_TRUE(ini::Write(g, "language", "comPort", "2"));
+  EXPECT_EQ(ini::Read(g, "language", "comPort"), "2");
+}
+
+TEST(IniFile, HostileFilesGiveDefaultsWithoutCrashing) {
+  TempDir dir;
+  std::string junk;
+  for (int i = 0; i < 100000; ++i) junk += static_cast<char>((i * 131 + 7) % 256);
+  const std::string cases[] = {
+      junk,
+      std::string(2'000'000, 'a'),                   // one huge line
+      "no sections at all\nk=v\n",                   // keys outside any section
+      "[unterminated\nk=v\n",
+      "[s]\n=value without key\n",
+      std::string("[s]\nk=a\0b\n", 10),
+  };
+  for (const auto& content : cases) {
+    const auto f = dir.Write("h.ini", content);
+    EXPECT_EQ(ini::Read(f, "language", "comPort", "d"), "d");
+    EXPECT_EQ(ini::ReadInt(f, "language", "comPort", 1), 1);
+    EXPECT_TRUE(ini::Write(f, "language", "comPort", "3"));
+    EXPECT_EQ(ini::Read(f, "language", "comPort"), "3");
+  }
+}
+
+}  // namespace
+}  // namespace tq
