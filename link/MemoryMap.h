@@ -1,0 +1,184 @@
+#pragma once
+// Radio memory: every address, length and bit position the program uses, in
+// one place. Addresses are radio addresses; the buffers hold the byte of
+// address a at index a - base.
+#include <cstdint>
+
+namespace tq::mem {
+
+// --- Buffers ---
+inline constexpr int kMainBase = 0x0000;
+inline constexpr int kMainEnd = 0x0B0F;           // last address of the main buffer
+inline constexpr int kMainSize = 2832;            // 0x0000..0x0B0F
+inline constexpr int kInfoBase = 0x0B10;
+inline constexpr int kInfoEnd = 0x0CFF;
+inline constexpr int kInfoSize = 496;             // 0x0B10..0x0CFF
+inline constexpr int kBlockLength = 16;
+
+// --- Channels ---
+inline constexpr int kChannelSlots = 0x0000;      // slot n at n * 16
+inline constexpr int kChannelSlotSize = 16;
+inline constexpr int kSlotCount = 128;
+inline constexpr int kEmptyBitmap = 0x0800;       // bit (n mod 8) of byte + n div 8: 1 = empty
+inline constexpr int kScanSkipBitmap = 0x0810;    // 1 = skipped
+inline constexpr int kBitmapSize = 16;
+
+// Byte offsets inside a channel slot.
+inline constexpr int kSlotRxFre = 0;
+inline constexpr int kSlotTxFre = 4;
+inline constexpr int kSlotRxTone = 8;
+inline constexpr int kSlotTxTone = 9;
+inline constexpr int kSlotFlags1 = 10;
+inline constexpr int kSlotFlags2 = 11;
+inline constexpr int kSlotFlags3 = 12;
+inline constexpr int kSlotAutoDial1 = 13;
+inline constexpr int kSlotAutoDial2 = 14;
+inline constexpr int kSlotOffSetDir = 15;
+// Byte 10
+inline constexpr int kRxToneFlagBit = 7;
+inline constexpr int kTxInhibitBit = 6;
+inline constexpr int kRevTalkSelBit = 5;
+inline constexpr int kScrambleBit = 4;
+inline constexpr int kBusyLockBit = 2;            // bits 3-2
+inline constexpr int kRxStepBit = 0;              // bits 1-0
+// Byte 11
+inline constexpr int kTxToneFlagBit = 7;
+inline constexpr int kTalkAroundBit = 6;
+inline constexpr int kSignalRelationBit = 5;
+inline constexpr int kWhisperBit = 4;
+inline constexpr int kPttIdBit = 2;               // bits 3-2
+inline constexpr int kTxStepBit = 0;              // bits 1-0
+// Byte 12
+inline constexpr int kChSpaceBit = 6;             // bits 7-6
+inline constexpr int kOptSignalBit = 4;           // bits 5-4
+inline constexpr int kCompanderBit = 3;
+inline constexpr int kReverseBit = 2;
+inline constexpr int kTxPowerBit = 0;             // bits 1-0
+// Byte 15
+inline constexpr int kOffSetDirBit = 4;           // bits 7-4
+
+// --- Radio-wide settings ---
+inline constexpr int kFillArea = 0x0820;          // 0x0820..0x0ABF are cleared to 0xFF before packing
+inline constexpr int kFillAreaEnd = 0x0ABF;
+
+inline constexpr int kFeatures = 0x0830;
+inline constexpr int kSquelchLevelBit = 4;        // 0x0830 bits 7-4
+inline constexpr int kVoicePromptBit = 6;         // 0x0831 bits 7-6
+inline constexpr int kVoiceVolumeBit = 3;         // 0x0831 bits 5-3
+inline constexpr int kWiredCloneBit = 2;          // 0x0831 bit 2
+inline constexpr int kBatterySaveBit = 0;         // 0x0831 bits 1-0
+inline constexpr int kVoxEnableBit = 7;           // 0x0832
+inline constexpr int kVoxToneBit = 6;
+inline constexpr int kChannelLockBit = 5;
+inline constexpr int kGroupSelectBit = 4;
+inline constexpr int kTotPreAlertBit = 0;         // bits 3-0
+inline constexpr int kTailElimModeBit = 6;        // 0x0833 bits 7-6
+inline constexpr int kNoSigTailElimBit = 5;
+inline constexpr int kResetInhibitBit = 4;
+inline constexpr int kTotTime = 0x0834;
+inline constexpr int kTotRekey = 0x0835;
+inline constexpr int kTotReset = 0x0836;
+inline constexpr int kVox = 0x0837;
+inline constexpr int kVoxDelayBit = 4;            // bits 7-4
+inline constexpr int kVoxLevelBit = 0;            // bits 3-0
+inline constexpr int kVoxDelayMaxRead = 3;
+inline constexpr int kChannelGroup = 0x0838;
+
+inline constexpr int kKeys = 0x083A;              // six bytes, Keys elements 0..5
+
+inline constexpr int kScan = 0x0840;
+inline constexpr int kScanBits = 0x0840;          // bit 7 elem 0, bit 6 elem 7, bits 5-4 elem 1, bits 2-0 elem 2
+inline constexpr int kScanElem0Bit = 7;
+inline constexpr int kScanElem7Bit = 6;
+inline constexpr int kScanElem1Bit = 4;
+inline constexpr int kScanElem2Bit = 0;
+inline constexpr int kScanElems8To11 = 0x0841;
+inline constexpr int kScanElems3To6 = 0x0845;
+
+inline constexpr int kDtmfSpeed = 0x0849;
+inline constexpr int kFirstDigitTime = 0x084A;
+inline constexpr int kFirstDigitDelay = 0x084B;
+inline constexpr int kStarHashTime = 0x084C;
+inline constexpr int kDKeySetting = 0x084D;
+inline constexpr int kDtmfBits = 0x084E;
+inline constexpr int kSideToneBit = 7;
+inline constexpr int kCallResponseBit = 4;        // bits 5-4
+inline constexpr int kGroupCode = 0x084F;         // read back from bits 3-0
+inline constexpr int kAutoResetTime = 0x0850;
+
+inline constexpr int kAlertBits = 0x0851;         // bits 1-0 elem 0, bit 2 elem 1, bit 3 elem 6, bit 4 side Flag
+inline constexpr int kAlertElem0Bit = 0;
+inline constexpr int kAlertElem1Bit = 2;
+inline constexpr int kAlertElem6Bit = 3;
+inline constexpr int kAlertSideFlagBit = 4;
+inline constexpr int kAlertElem7 = 0x0852;
+inline constexpr int kAlertElem8 = 0x0853;
+inline constexpr int kAlertElems2To5 = 0x0854;
+inline constexpr int kAlertElem9 = 0x0858;
+
+inline constexpr int kOwnId = 0x0860;             // ten digit nibbles in five bytes
+inline constexpr int kOwnIdBytes = 5;
+inline constexpr int kOwnIdDigits = 10;
+inline constexpr int kOwnIdLength = 0x0868;
+inline constexpr int kOwnIdLengthMin = 3;
+inline constexpr int kOwnIdLengthMax = 10;
+
+inline constexpr int kDtmfBot = 0x08C0;
+inline constexpr int kDtmfEot = 0x08D0;
+inline constexpr int kDtmfStun = 0x08E0;
+inline constexpr int kDtmfKill = 0x08F0;          // CodeTable[0]
+inline constexpr int kDtmfGroupCodes = 0x0900;    // CodeTable[1..16] at + 16 * (k - 1)
+inline constexpr int kDtmfEntrySize = 16;
+inline constexpr int kDtmfCodeBytes = 8;
+inline constexpr int kDtmfLengthOffset = 8;
+inline constexpr int kDtmfMaxLength = 16;
+
+inline constexpr int kTestPairs = 0x0A00;         // pair k at + 8k: Tx 4 bytes, Rx 4 bytes
+inline constexpr int kTestPairSize = 8;
+inline constexpr int kTestPairSlots = 16;
+
+inline constexpr int kMessageLines = 0x0A80;      // line i at + 16i
+inline constexpr int kMessageLineSize = 16;
+
+// --- Model block (the identification reply carries exactly these 14 bytes) ---
+inline constexpr int kModelBlock = 0x0B00;
+inline constexpr int kModelBlockSize = 14;
+inline constexpr int kModelCode = 0x0B00;
+inline constexpr int kModelCodeSize = 7;
+inline constexpr int kBandCode = 0x0B07;
+inline constexpr int kFirmware = 0x0B08;
+inline constexpr int kFirmwareSize = 4;
+inline constexpr int kOptionBits = 0x0B0C;
+inline constexpr int kOptionDtmfBit = 0;
+inline constexpr int kOptionScramblerBit = 1;
+inline constexpr int kOptionStunBit = 2;
+inline constexpr int kOptionKillBit = 3;
+inline constexpr int kOptionFactoryBit = 4;
+
+// --- Radio information block ---
+inline constexpr int kAreaCode = 0x0B10;          inline constexpr int kAreaCodeSize = 4;
+inline constexpr int kManufactureCode = 0x0B20;   inline constexpr int kManufactureCodeSize = 8;
+inline constexpr int kUserCode = 0x0B30;          inline constexpr int kUserCodeSize = 4;
+inline constexpr int kProgramPassword = 0x0B3C;   inline constexpr int kProgramPasswordSize = 4;
+inline constexpr int kSerialNumber = 0x0B40;      inline constexpr int kSerialNumberSize = 16;
+inline constexpr int kProducedDate = 0x0B50;      inline constexpr int kProducedDateSize = 16;
+inline constexpr int kMaintainedDate = 0x0B60;    inline constexpr int kMaintainedDateSize = 16;
+inline constexpr int kMaintainedDescription = 0x0B70;
+inline constexpr int kMaintainedDescriptionSize = 96;
+inline constexpr int kProtectQuestion = 0x0C00;   inline constexpr int kProtectQuestionSize = 16;
+inline constexpr int kProtectAnswer = 0x0C10;     inline constexpr int kProtectAnswerSize = 8;
+inline constexpr int kDealerCode = 0x0CC0;        inline constexpr int kDealerCodeSize = 16;
+inline constexpr int kStockDate = 0x0CD0;         inline constexpr int kStockDateSize = 16;
+inline constexpr int kSellDate = 0x0CE0;          inline constexpr int kSellDateSize = 16;
+inline constexpr int kSeller = 0x0CF0;            inline constexpr int kSellerSize = 16;
+
+// The password block read before every read and write, and where the
+// password lies in its 16 data bytes.
+inline constexpr int kPasswordBlock = 0x0B30;
+inline constexpr int kPasswordOffset = 12;
+
+// --- Outside both buffers ---
+inline constexpr int kTestDataBlock = 0x1FF0;     // factory test-data record (test mode only)
+inline constexpr std::uint8_t kTestDataMarker = 0xA5;  // last byte of the record as written
+
+}  // namespace tq::mem
