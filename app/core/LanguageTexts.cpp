@@ -1,6 +1,6 @@
 #include "LanguageTexts.h"
 
-#include "platform/core/IniFile.h"
+#include <filesystem>
 
 namespace tq {
 
@@ -24,8 +24,20 @@ const char* SectionOfKey(int key) {
 
 std::string LanguageTexts::Text(int key) const {
   if (path_.empty()) return {};
+  Stamp now;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path_, ec);
+  if (!ec) {
+    const auto modified = std::filesystem::last_write_time(path_, ec);
+    now = {true, static_cast<std::int64_t>(size),
+           ec ? 0 : static_cast<std::int64_t>(modified.time_since_epoch().count())};
+  }
+  if (!(now == stamp_)) {
+    snapshot_ = ini::Snapshot::Load(path_);
+    stamp_ = now;
+  }
   // The value read is at most 254 characters long.
-  return ini::Read(path_, SectionOfKey(key), std::to_string(key), {}, 254);
+  return snapshot_.Get(SectionOfKey(key), std::to_string(key), {}, 254);
 }
 
 }  // namespace tq

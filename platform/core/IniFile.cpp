@@ -75,7 +75,42 @@ bool KeyLine(const std::string& line, std::string& key, std::string& value) {
   return !key.empty();
 }
 
+std::string Lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 }  // namespace
+
+Snapshot Snapshot::Load(const std::string& path) {
+  Snapshot snap;
+  std::vector<std::string> lines;
+  if (!LoadLines(path, lines)) return snap;
+  std::string current;
+  bool inSection = false;
+  std::vector<std::string> seenSections;
+  for (const auto& line : lines) {
+    std::string name, k, v;
+    if (SectionName(line, name)) {
+      current = Lower(name);
+      // Only the first section of a name is read, as Read does.
+      inSection = std::find(seenSections.begin(), seenSections.end(), current) == seenSections.end();
+      seenSections.push_back(current);
+      continue;
+    }
+    if (inSection && KeyLine(line, k, v)) snap.values_.emplace(current + "\n" + Lower(k), v);
+  }
+  return snap;
+}
+
+std::string Snapshot::Get(const std::string& section, const std::string& key,
+                          const std::string& defaultValue, std::size_t maxChars) const {
+  const auto it = values_.find(Lower(section) + "\n" + Lower(key));
+  if (it == values_.end()) return defaultValue;
+  std::string v = it->second;
+  if (v.size() > maxChars) v.resize(maxChars);
+  return v;
+}
 
 std::string Read(const std::string& path, const std::string& section, const std::string& key,
                  const std::string& defaultValue, std::size_t maxChars) {

@@ -6,6 +6,7 @@
 // the file, section or key as needed while keeping every other line as it was.
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 
 namespace tq::ini {
 
@@ -18,6 +19,21 @@ std::string Read(const std::string& path, const std::string& section, const std:
 // value as a decimal number; the default when missing or not a number.
 int ReadInt(const std::string& path, const std::string& section, const std::string& key,
             int defaultValue);
+
+// A whole INI file read once, for callers that look up many keys of the same
+// file (the language texts). Lookups follow the same rules as Read.
+class Snapshot {
+ public:
+  Snapshot() = default;
+  // Loads the file; a missing or unreadable file gives an empty snapshot.
+  static Snapshot Load(const std::string& path);
+  std::string Get(const std::string& section, const std::string& key,
+                  const std::string& defaultValue = {}, std::size_t maxChars = 511) const;
+
+ private:
+  // Lower-cased "section\nkey" -> value, the first occurrence of each.
+  std::unordered_map<std::string, std::string> values_;
+};
 
 // Writes section/key = value. Returns false when the file cannot be written.
 bool Write(const std::string& path, const std::string& section, const std::string& key,
