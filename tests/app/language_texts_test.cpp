@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "app/core/LanguageTexts.h"
 #include "support/TempDir.h"
@@ -20,9 +21,10 @@ TEST(LanguageTexts, SectionFollowsTheKeyRange) {
                {23101, "Lang"},      {24005, "About"},   {25062, "KeySet"},   {26035, "ScanSet"},
                {27038, "AlertSet"},  {28011, "CHEdit"},  {29999, "CHBatch"},  {30000, "Others"}};
   fakes::TempDir dir;
+  std::map<std::string, std::string> sections;
+  for (const auto& c : cases) sections[c.section] += std::to_string(c.key) + "=  in " + c.section + "  \n";
   std::string content;
-  for (const auto& c : cases)
-    content += std::string("[") + c.section + "]\n" + std::to_string(c.key) + "=  in " + c.section + "  \n";
+  for (const auto& [name, lines] : sections) content += "[" + name + "]\n" + lines;
   LanguageTexts texts(dir.Write("english.ini", content));
   for (const auto& c : cases) {
     EXPECT_STREQ(SectionOfKey(c.key), c.section) << c.key;
