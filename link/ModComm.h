@@ -84,7 +84,9 @@ class ModComm {
 
   // --- State, for the windows and for tests ---
   int TransferKind() const { return transferKind_; }
-  bool Busy() const { return transferKind_ != kIdle || writePending_; }
+  // A transfer is under way, a write is about to start, or a finished read
+  // waits for ReadOKTimer to unpack it.
+  bool Busy() const { return transferKind_ != kIdle || writePending_ || readOkPending_; }
   int ReadStep() const { return readStep_; }
   int WriteStep() const { return writeStep_; }
   bool EchoExpected() const { return echoExpected_; }
@@ -112,13 +114,12 @@ class ModComm {
   // What the reply timer is guarding.
   enum class Outstanding { None, Handshake, Ident, Password, TestData, Block, End };
 
+  PortOpenSettings PortSettingsText() const;
   void Send(Request request, const Bytes& frame, Outstanding what, int address);
   void SendHandshake();
   void SendIdentRequest();
-  void SendReadRequest(int address);
-  void SendWriteBlock(int address, std::span<const std::uint8_t, 16> data);
-  void SendWriteBlockAt(int address);
-  void SendTestDataBlock();
+  void SendReadRequest(int address, Outstanding what);
+  void SendWriteFrame(const Bytes& frame, Outstanding what, int address);
   void SendEnd();
 
   void OnReplyAccepted(ReplyKind kind, std::span<const std::uint8_t> reply);
@@ -134,14 +135,13 @@ class ModComm {
   void UpdateProgress();
   bool PasswordStep(std::span<const std::uint8_t, 16> data);
   bool CheckRadioFits();
-  void AfterPasswordRead();
-  void AfterPasswordWrite();
   void Abort() { Finish(false); }
   void Finish(bool success);
   void FailurePrompt();
   void InfoFailurePrompt();
   void Fail();
-  void StoreBlock(std::span<const std::uint8_t> reply);
+  void ResendOutstanding();
+  bool IsWriteBlockOutstanding() const;
 
   Document& doc_;
   LinkEnvironment env_;
@@ -170,12 +170,17 @@ class ModComm {
   static constexpr int kBlockCounters = mem::kInfoEnd / mem::kBlockLength + 2;
   std::array<std::int16_t, kBlockCounters> blockRetries_{};
   int lastPercent_ = 0;
-  bool writePending_ = false;  // WaitSaveDataTimer is running
+  bool writePending_ = false;   // WaitSaveDataTimer is running
+  bool readOkPending_ = false;  // ReadOKTimer is running
 
   Outstanding outstanding_ = Outstanding::None;
   int outstandingAddress_ = 0;
   Bytes lastWriteFrame_;
   std::array<std::uint8_t, 16> identReply_{};
+  // Test data read in test mode; it reaches the document only with a
+  // successful read, together with the image.
+  TestDataRecord readTestData_{};
+  bool haveReadTestData_ = false;
 };
 
 }  // namespace tq
