@@ -202,8 +202,8 @@ void ModCommFun::PackSettings() {
   for (int i = 0; i < 6; ++i) M(kKeys + i) = Low8(keys[i]);
 
   const ScanRecord& s = img.Settings.Scan;
-  M(kScanBits) = Low8(s[ScanMode] * (1 << kScanElem0Bit) + s[TxResumeDelay] * (1 << kScanElem7Bit) +
-                      s[PriorityMode] * (1 << kScanElem1Bit) + s[RevertChoice] * (1 << kScanElem2Bit));
+  M(kScanBits) = Low8(s[0] * (1 << kScanElem0Bit) + s[7] * (1 << kScanElem7Bit) + s[1] * (1 << kScanElem1Bit) +
+                      s[2] * (1 << kScanElem2Bit));
   for (int i = 0; i < 4; ++i) M(kScanElems8To11 + i) = s[static_cast<std::size_t>(8 + i)];
   for (int i = 0; i < 4; ++i) M(kScanElems3To6 + i) = s[static_cast<std::size_t>(3 + i)];
 
@@ -349,10 +349,10 @@ void ModCommFun::UnpackSettings() {
 
   ScanRecord& s = img.Settings.Scan;
   const std::uint8_t sb = M(kScanBits);
-  s[ScanMode] = static_cast<Byte>(Bits(sb, kScanElem0Bit, 1));
-  s[TxResumeDelay] = static_cast<Byte>(Bits(sb, kScanElem7Bit, 1));
-  s[PriorityMode] = static_cast<Byte>(Bits(sb, kScanElem1Bit, 3));
-  s[RevertChoice] = static_cast<Byte>(Bits(sb, kScanElem2Bit, 7));
+  s[0] = static_cast<Byte>(Bits(sb, kScanElem0Bit, 1));
+  s[7] = static_cast<Byte>(Bits(sb, kScanElem7Bit, 1));
+  s[1] = static_cast<Byte>(Bits(sb, kScanElem1Bit, 3));
+  s[2] = static_cast<Byte>(Bits(sb, kScanElem2Bit, 7));
   for (int i = 0; i < 4; ++i) s[static_cast<std::size_t>(8 + i)] = M(kScanElems8To11 + i);
   for (int i = 0; i < 4; ++i) s[static_cast<std::size_t>(3 + i)] = M(kScanElems3To6 + i);
 
