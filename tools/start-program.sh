@@ -1,9 +1,38 @@
 #!/usr/bin/env bash
-# Starts what the build holds; see README.md.
+# Starts TQ_318 connected to a simulated radio on a pseudo-terminal, and stops
+# the simulated radio when the program exits. Arguments go to TQ_318.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prog=build/dist/V200
-if [ -x "$prog/tq318" ]; then
-  exec "$prog/tq318" --help
+
+if [ ! -x "$prog/TQ_318" ]; then
+  echo "Built. The programs are in $prog; run ./test.sh to run the tests."
+  [ -x "$prog/tq318" ] && exec "$prog/tq318" --help
+  exit 0
 fi
-echo "Built. The programs are in $prog; run ./test.sh to run the tests."
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: TQ_318 is a desktop program. Run ./run.sh in a desktop session (or: xvfb-run ./run.sh)."
+  exit 1
+fi
+
+# A sample radio with a few groups of channels, when the build made one.
+sample=()
+[ -f "$prog/Init/sample-radio.bin" ] && sample=(--memory "$prog/Init/sample-radio.bin")
+
+out=$(mktemp)
+"$prog/radiosim" "${sample[@]}" >"$out" 2>/dev/null &
+sim=$!
+trap 'kill "$sim" 2>/dev/null || true; rm -f "$out"' EXIT
+dev=""
+for _ in $(seq 1 50); do
+  dev=$(head -n 1 "$out" 2>/dev/null || true)
+  [ -n "$dev" ] && break
+  sleep 0.1
+done
+if [ -z "$dev" ]; then
+  echo "The simulated radio did not start."
+  exit 1
+fi
+echo "Simulated radio on $dev (choose Program > Read from radio)."
+"$prog/TQ_318" --port "$dev" "$@"
