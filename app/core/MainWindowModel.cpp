@@ -228,6 +228,7 @@ void MainWindowModel::Load() {
   } else {
     s.lock = 0;
     s.factory = 0;
+    doc.testMode = false;  // test mode exists only with the marker
   }
   SetVisible("mnuBatchEdit", s.lock == 0);
 
@@ -269,9 +270,9 @@ void MainWindowModel::Change_Language() {
 void MainWindowModel::RefreshStatusBar() {
   const AppSettings& s = app_.settings;
   const Document& doc = app_.document;
-  // Where the port is a named device, that device is the port in use.
-  const std::string port = s.portDevice.empty() ? std::to_string(s.comPort) : s.portDevice;
-  statusPort_ = app_.texts.Text(12008) + port;
+  // Where the port is a named device, that device is the port in use (the
+  // text 12008 names a numbered port).
+  statusPort_ = s.portDevice.empty() ? app_.texts.Text(12008) + std::to_string(s.comPort) : s.portDevice;
   statusModel_ = DisplayModelName(doc.modelName) + "[" + doc.bandText + "]";
   Changed();
 }

@@ -1,0 +1,430 @@
+// The main window's rules without a window: menu and toolbar states, the
+// navigation tree, caption and status texts, the lock and factory toggles,
+// child windows and the deferred commands.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "GuiModelFixture.h"
+#include "app/core/AccessCode.h"
+#include "app/core/MainWindowModel.h"
+#include "platform/core/IniFile.h"
+
+namespace tq {
+namespace {
+
+using fakes::GuiModelInstallation;
+
+class FakeChildren : public ChildWindows {
+ public:
+  std::set<std::string> creatable{kChannelPageName, kRadioInfoPageName};
+  std::set<std::string> open;
+  std::vector<std::string> log;
+
+  bool IsOpen(const std::string& n) const override { return open.count(n) != 0; }
+  bool CanCreate(const std::string& n) const override { return creatable.count(n) != 0; }
+  bool Create(const std::string& n) override {
+    log.push_back("create " + n);
+    open.insert(n);
+    return true;
+  }
+  void Focus(const std::string& n) override { log.push_back("focus " + n); }
+  void Close(const std::string& n) override { open.erase(n); }
+  void CloseAll() override {
+    log.push_back("close all");
+    open.clear();
+  }
+  void Cascade() override { log.push_back("cascade"); }
+  void StoreChannelEdit() override { log.push_back("store channel edit"); }
+  int Count(const std::string& entry) const {
+    return static_cast<int>(std::count(log.begin(), log.end(), entry));
+  }
+};
+
+class FakeTimers : public MainTimers {
+ public:
+  std::map<MainTimer, int> running;  // timer -> interval
+  void Start(MainTimer t, int ms) override { running[t] = ms; }
+  void Stop(MainTimer t) override { running.erase(t); }
+  bool Running(MainTimer t) const { return running.count(t) != 0; }
+};
+
+class FakeServices : public MainWindowServices {
+ public:
+  std::vector<std::string> calls;
+  std::vector<int> channelCommands;
+  std::string accessCode;
+  bool newIsDue = true;
+
+  bool FileNew() override {
+    calls.push_back("FileNew");
+    return newIsDue;
+  }
+  void FileNewAtOnce() override { calls.push_back("FileNewAtOnce"); }
+  void CreateNewDocument() override { calls.push_back("CreateNewDocument"); }
+  void StartRead() override { calls.push_back("StartRead"); }
+  void StartWrite() override { calls.push_back("StartWrite"); }
+  void ReadRadioInfo() override { calls.push_back("ReadRadioInfo"); }
+  std::string AskAccessCode() override {
+    calls.push_back("AskAccessCode");
+    return accessCode;
+  }
+  void RunChannelCommand(int code) override { channelCommands.push_back(code); }
+};
+
+struct MainFixture {
+  GuiModelInstallation inst;
+  FakeChildren children;
+  FakeTimers timers;
+  FakeServices services;
+  MainWindowModel model{*inst.app, children, timers, services};
+
+  explicit MainFixture(const std::string& mysetup =
+                           "[language]\nIsFirstRun=0\ncomPort=3\nLock=0\nFactory=0\nCurrentLanguage=1\n")
+      : inst(mysetup) {}
+
+  bool Visible(const char* menu) const { return model.FindMenu(menu)->visible; }
+  const ToolButton& Btn(const char* key) const { return *model.FindButton(key); }
+  std::vector<std::string> TreeKeys() const {
+    std::vector<std::string> keys;
+    for (const auto& n : model.Tree()) keys.push_back(n.key);
+    return keys;
+  }
+  std::vector<std::string> ChannelButtonsEnabled() const {
+    std::vector<std::string> on;
+    for (const auto& b : model.Buttons())
+      if (b.position >= 11 && b.position <= 19 && b.enabled) on.push_back(b.key);
+    return on;
+  }
+};
+
+const std::vector<std::string> kTreeWithoutTestData = {"N1", "N2", "N4", "N8", "N9", "N10", "N6", "N7"};
+const std::vector<std::string> kChannelButtons = {"BtnCHCut",    "BtnCHCopy",   "BtnCHPaste",
+                                                  "BtnCHInsert", "BtnCHDelete", "BtnCHMoveUp",
+                                                  "BtnCHMoveDown"};
+
+TEST(MainWindowModel, LoadWithoutTheMarkerHidesTheTogglesAndForcesTheModesOff) {
+  MainFixture f("[language]\nIsFirstRun=0\nLock=1\nFactory=1\nCurrentLanguage=1\n");
+  f.inst.app->document.testMode = true;
+  f.model.SetTestMarkerFound(false);
+  f.model.Load();
+
+  EXPECT_FALSE(f.Btn("btnFactory").visible);
+  EXPECT_FALSE(f.Btn("btnLock").visible);
+  EXPECT_FALSE(f.Visible("mnuTestData"));
+  EXPECT_EQ(f.inst.app->settings.lock, 0);
+  EXPECT_EQ(f.inst.app->settings.factory, 0);
+  EXPECT_FALSE(f.inst.app->document.testMode);
+  EXPECT_TRUE(f.Visible("mnuBatchEdit"));
+  // Only for this run: the file keeps the stored modes.
+  EXPECT_EQ(ini::Read(f.inst.MySetup(), "language", "Lock"), "1");
+}
+
+TEST(MainWindowModel, LoadHidesTheEntriesThatAreNeverOffered) {
+  MainFixture f;
+  f.model.Load();
+  for (const char* hidden : {"mnuFMFre", "mnuTestFre", "MnuCHEdit", "mnuTileHorizontally",
+                             "mnuTileVertically", "mnuArrangeIcons", "mnuHelpTopics"})
+    EXPECT_FALSE(f.Visible(hidden)) << hidden;
+  for (const char* shown : {"mnuDTMF", "mnuRadioInfo", "mnuCascade", "mnuCloseAll", "mnuAbout"})
+    EXPECT_TRUE(f.Visible(shown)) << shown;
+  EXPECT_TRUE(f.ChannelButtonsEnabled().empty());
+  EXPECT_FALSE(f.timers.Running(MainTimer::ChannelEditTimer));
+  EXPECT_EQ(f.TreeKeys(), kTreeWithoutTestData);
+  // The channel page is opened (and, once open, the windows are cascaded).
+  EXPECT_EQ(f.children.log, (std::vector<std::string>{"create frmCommChInfo", "cascade"}));
+}
+
+TEST(MainWindowModel, MarkerShowsTheTogglesWithTheStoredModes) {
+  MainFixture f("[language]\nIsFirstRun=0\nLock=1\nFactory=1\nCurrentLanguage=1\n");
+  f.inst.app->document.testMode = true;
+  f.model.SetTestMarkerFound(true);
+  f.model.Load();
+
+  EXPECT_TRUE(f.Btn("btnFactory").visible);
+  EXPECT_TRUE(f.Btn("btnFactory").pressed);
+  EXPECT_TRUE(f.Btn("btnLock").visible);
+  EXPECT_TRUE(f.Btn("btnLock").pressed);
+  EXPECT_TRUE(f.Visible("mnuTestData"));
+  EXPECT_FALSE(f.Visible("mnuBatchEdit"));  // lock hides batch edit
+  EXPECT_EQ(f.TreeKeys(), (std::vector<std::string>{"N1", "N2", "N4", "N8", "N9", "N10", "N11", "N6", "N7"}));
+}
+
+TEST(MainWindowModel, TestModeNeedsTheFactoryMode) {
+  MainFixture f("[language]\nIsFirstRun=0\nLock=0\nFactory=0\nCurrentLanguage=1\n");
+  f.inst.app->document.testMode = true;
+  f.model.SetTestMarkerFound(true);
+  f.model.Load();
+  EXPECT_FALSE(f.inst.app->document.testMode);
+  EXPECT_FALSE(f.model.HasTreeNode("N11"));
+  EXPECT_FALSE(f.Btn("btnFactory").pressed);
+}
+
+TEST(MainWindowModel, ChannelCommandsFollowTheChannelPageAndTheLock) {
+  struct Case {
+    int lock;
+    bool active;
+    bool shown;
+  } cases[] = {{0, true, true}, {0, false, false}, {1, true, false}, {1, false, false}};
+  for (const auto& c : cases) {
+    MainFixture f;
+    f.model.Load();
+    f.inst.app->settings.lock = c.lock;
+    f.model.ShowCHInfo(c.active);
+    EXPECT_EQ(f.Visible("MnuCHEdit"), c.shown) << c.lock << c.active;
+    EXPECT_EQ(f.ChannelButtonsEnabled(), c.shown ? kChannelButtons : std::vector<std::string>{})
+        << c.lock << c.active;
+    // Buttons outside 11..19 are not touched.
+    EXPECT_TRUE(f.Btn("About").enabled);
+    EXPECT_TRUE(f.Btn("WriteRadio").enabled);
+  }
+}
+
+TEST(MainWindowModel, CaptionStatusAndFilterComeFromTheLanguageTexts) {
+  MainFixture f;
+  f.inst.app->document.fileName = "/home/user/radios/shop.dat";
+  f.model.Load();
+  EXPECT_EQ(f.model.Caption(), "TQ-318 Programming Software[TQ-318:400 - 480 MHz][File:shop.dat]");
+  EXPECT_EQ(f.model.RootText(), "TQ-318");
+  EXPECT_EQ(f.model.StatusModel(), "TQ-318[400 - 480 MHz]");
+  EXPECT_EQ(f.model.StatusPort(), "Port: COM3");
+  EXPECT_EQ(f.model.FileFilter(), "TQ-318 Data File (*.dat)|*.dat");
+  EXPECT_EQ(f.model.FindMenu("mnuReadFromRadio")->text, "&Read from Radio");
+  EXPECT_EQ(f.model.FindMenu("mnuTileVertically")->text, "Tile Windows &Vertically");
+  EXPECT_EQ(f.Btn("ReadRadio").tip, "Read from Radio");
+  EXPECT_EQ(f.Btn("btnLock").tip, "");
+  EXPECT_EQ(f.model.Tree()[0].text, "Channel Information");
+  EXPECT_EQ(f.model.BackgroundPicture(), f.inst.dir / "V200/PIC/BK_1.jpg");
+
+  f.inst.app->document.modelName = "MV734";
+  f.inst.app->document.SetBandText("136 - 174 MHz");
+  f.inst.app->settings.portDevice = "/dev/ttyUSB0";
+  f.model.Change_Language();
+  EXPECT_EQ(f.model.Caption(), "TQ-318 Programming Software[TQ-318G:136 - 174 MHz][File:shop.dat]");
+  EXPECT_EQ(f.model.StatusModel(), "TQ-318G[136 - 174 MHz]");
+  EXPECT_EQ(f.model.StatusPort(), "/dev/ttyUSB0");
+}
+
+TEST(MainWindowModel, ChoosingAnOpenPageAgainFocusesIt) {
+  MainFixture f;
+  f.model.Load();
+  f.children.log.clear();
+  f.model.ShowPage(kRadioInfoPageName);
+  f.model.ShowPage(kRadioInfoPageName);
+  EXPECT_EQ(f.children.log,
+            (std::vector<std::string>{"create FrmLocalInfo", "cascade", "focus FrmLocalInfo"}));
+  EXPECT_TRUE(f.model.FindWindowByName(kRadioInfoPageName));
+}
+
+TEST(MainWindowModel, PagesThatDoNotExistStayInert) {
+  MainFixture f;
+  f.model.Load();
+  f.children.log.clear();
+  for (const char* node : {"N2", "N4", "N8", "N9", "N10", "N6", "N99"}) f.model.OnTreeNode(node);
+  for (const char* menu : {"mnuOptFeat", "mnuDTMF", "mnuEmbeddedMsg", "mnuKeySet", "mnuScan", "mnuAlert"})
+    f.model.OnMenu(menu);
+  EXPECT_TRUE(f.children.log.empty());
+  EXPECT_TRUE(f.services.calls.empty());
+}
+
+TEST(MainWindowModel, RadioInformationNodeAndMenuStartTheInformationRead) {
+  MainFixture f;
+  f.model.Load();
+  f.model.OnTreeNode("N7");
+  f.model.OnMenu("mnuRadioInfo");
+  EXPECT_EQ(f.services.calls, (std::vector<std::string>{"ReadRadioInfo", "ReadRadioInfo"}));
+}
+
+TEST(MainWindowModel, ToolbarNewFileDoesNotAskWhileMenuNewGoesThroughTheTimer) {
+  MainFixture f;
+  f.model.Load();
+  f.model.OnButton("NewFile");
+  EXPECT_EQ(f.services.calls, (std::vector<std::string>{"FileNewAtOnce"}));
+  EXPECT_FALSE(f.timers.Running(MainTimer::NewDocumentTimer));
+
+  f.services.calls.clear();
+  f.children.log.clear();
+  f.model.OnMenu("mnuNew");
+  EXPECT_EQ(f.services.calls, (std::vector<std::string>{"FileNew"}));
+  ASSERT_TRUE(f.timers.Running(MainTimer::NewDocumentTimer));
+  EXPECT_EQ(f.timers.running[MainTimer::NewDocumentTimer], 100);
+  EXPECT_EQ(f.children.Count("close all"), 1);
+
+  f.model.OnTimer(MainTimer::NewDocumentTimer);
+  EXPECT_FALSE(f.timers.Running(MainTimer::NewDocumentTimer));
+  EXPECT_EQ(f.services.calls, (std::vector<std::string>{"FileNew", "CreateNewDocument"}));
+  EXPECT_EQ(f.children.Count("create frmCommChInfo"), 1);
+  // A late second tick does nothing.
+  f.model.OnTimer(MainTimer::NewDocumentTimer);
+  EXPECT_EQ(f.services.calls.size(), 2u);
+
+  // Cancelled questions: no timer.
+  f.services.newIsDue = false;
+  f.model.OnMenu("mnuNew");
+  EXPECT_FALSE(f.timers.Running(MainTimer::NewDocumentTimer));
+}
+
+TEST(MainWindowModel, ChannelEditCommandsRunOnTheTickOfTheirTimer) {
+  MainFixture f;
+  f.model.Load();
+  f.model.ShowCHInfo(true);
+  f.children.log.clear();
+
+  f.model.OnMenu("MnuCHPaste");
+  EXPECT_EQ(f.children.log, (std::vector<std::string>{"store channel edit"}));
+  ASSERT_TRUE(f.timers.Running(MainTimer::ChannelEditTimer));
+  EXPECT_EQ(f.timers.running[MainTimer::ChannelEditTimer], 20);
+  EXPECT_TRUE(f.services.channelCommands.empty());  // not before the tick
+
+  f.model.OnTimer(MainTimer::ChannelEditTimer);
+  EXPECT_FALSE(f.timers.Running(MainTimer::ChannelEditTimer));
+  EXPECT_EQ(f.services.channelCommands, (std::vector<int>{kChPaste}));
+  f.model.OnTimer(MainTimer::ChannelEditTimer);
+  EXPECT_EQ(f.services.channelCommands.size(), 1u);
+
+  f.model.OnButton("BtnCHMoveDown");
+  f.model.OnTimer(MainTimer::ChannelEditTimer);
+  f.model.OnMenu("MnuCHHabits");
+  f.model.OnTimer(MainTimer::ChannelEditTimer);
+  EXPECT_EQ(f.services.channelCommands, (std::vector<int>{kChPaste, kChMoveDown, kChHabits}));
+
+  // Disabled buttons do nothing.
+  f.model.ShowCHInfo(false);
+  f.model.OnButton("BtnCHCut");
+  EXPECT_FALSE(f.timers.Running(MainTimer::ChannelEditTimer));
+}
+
+TEST(MainWindowModel, FactoryOnTwiceAddsTheTestDataNodeOnce) {
+  MainFixture f;
+  f.model.SetTestMarkerFound(true);
+  f.model.Load();
+  f.services.accessCode = "943";
+  f.model.OnButton("btnFactory", true);
+  f.model.OnButton("btnFactory", true);
+  EXPECT_EQ(std::count_if(f.model.Tree().begin(), f.model.Tree().end(),
+                          [](const TreeNode& n) { return n.key == "N11"; }),
+            1);
+  EXPECT_EQ(f.model.Tree().back().text, "Test Data");
+  EXPECT_TRUE(f.inst.app->document.testMode);
+  EXPECT_TRUE(f.Visible("mnuTestData"));
+  EXPECT_TRUE(f.Btn("btnFactory").pressed);
+  EXPECT_EQ(ini::Read(f.inst.MySetup(), "language", "Factory"), "1");
+
+  f.model.OnButton("btnFactory", false);
+  EXPECT_FALSE(f.model.HasTreeNode("N11"));
+  EXPECT_FALSE(f.Visible("mnuTestData"));
+  EXPECT_FALSE(f.inst.app->document.testMode);
+  EXPECT_EQ(ini::Read(f.inst.MySetup(), "language", "Factory"), "0");
+}
+
+TEST(MainWindowModel, WrongAccessCodePutsTheToggleBack) {
+  MainFixture f;
+  f.model.SetTestMarkerFound(true);
+  f.model.Load();
+  f.children.log.clear();
+  for (const char* wrong : {"", "944", "9430", " 943"}) {
+    f.services.accessCode = wrong;
+    f.model.OnButton("btnLock", true);
+    f.model.OnButton("btnFactory", true);
+    EXPECT_FALSE(f.Btn("btnLock").pressed) << wrong;
+    EXPECT_FALSE(f.Btn("btnFactory").pressed) << wrong;
+    EXPECT_EQ(f.inst.app->settings.lock, 0);
+    EXPECT_EQ(f.inst.app->settings.factory, 0);
+  }
+  EXPECT_TRUE(f.children.log.empty());
+  EXPECT_EQ(ini::Read(f.inst.MySetup(), "language", "Lock"), "0");
+}
+
+TEST(MainWindowModel, LockClosesThePagesHidesBatchEditAndIsWritten) {
+  MainFixture f;
+  f.model.SetTestMarkerFound(true);
+  f.model.Load();
+  f.model.ShowCHInfo(true);
+  f.services.accessCode = "943";
+  f.model.OnButton("btnLock", true);
+  EXPECT_EQ(f.inst.app->settings.lock, 1);
+  EXPECT_TRUE(f.Btn("btnLock").pressed);
+  EXPECT_EQ(f.children.Count("close all"), 1);
+  EXPECT_FALSE(f.Visible("mnuBatchEdit"));
+  EXPECT_FALSE(f.Visible("MnuCHEdit"));
+  EXPECT_TRUE(f.ChannelButtonsEnabled().empty());
+  EXPECT_EQ(ini::Read(f.inst.MySetup(), "language", "Lock"), "1");
+
+  // Even while the channel page is active, lock mode keeps the commands off.
+  f.model.ShowCHInfo(true);
+  EXPECT_FALSE(f.Visible("MnuCHEdit"));
+
+  f.model.OnButton("btnLock", false);
+  EXPECT_EQ(f.inst.app->settings.lock, 0);
+  EXPECT_TRUE(f.Visible("mnuBatchEdit"));
+  EXPECT_EQ(ini::Read(f.inst.MySetup(), "language", "Lock"), "0");
+}
+
+TEST(MainWindowModel, AStoredAccessCodeReplacesTheBuiltInOne) {
+  MainFixture f(std::string("[language]\nIsFirstRun=0\nLock=0\nFactory=0\nCurrentLanguage=1\nAccessCode=") +
+                MakeAccessCodeRecord("c0ffee", "5120") + "\n");
+  f.model.SetTestMarkerFound(true);
+  f.model.Load();
+  f.services.accessCode = "943";
+  f.model.OnButton("btnLock", true);
+  EXPECT_EQ(f.inst.app->settings.lock, 0);
+  f.services.accessCode = "5120";
+  f.model.OnButton("btnLock", true);
+  EXPECT_EQ(f.inst.app->settings.lock, 1);
+}
+
+TEST(MainWindowModel, ALanguageChangeRecaptionsClosesAndReopensTheChannelPage) {
+  MainFixture f;
+  f.model.Load();
+  f.children.log.clear();
+  f.model.OnActivate();  // same language: nothing
+  EXPECT_TRUE(f.children.log.empty());
+
+  f.inst.app->SetLanguage(2);
+  f.model.OnActivate();
+  EXPECT_EQ(f.model.ShownLanguage(), 2);
+  EXPECT_EQ(f.children.log, (std::vector<std::string>{"close all", "create frmCommChInfo", "cascade"}));
+  EXPECT_EQ(f.model.FindMenu("mnuFile")->text, f.inst.app->texts.Text(10000));
+  EXPECT_NE(f.model.FindMenu("mnuFile")->text, "&File");
+  EXPECT_EQ(f.model.BackgroundPicture(), f.inst.dir / "V200/PIC/BK_2.jpg");
+}
+
+TEST(MainWindowModel, ViewEntriesToggleTheirCheckMarks) {
+  MainFixture f;
+  f.model.Load();
+  EXPECT_TRUE(f.model.FindMenu("mnuViewTree")->checked);
+  f.model.OnMenu("mnuViewTree");
+  EXPECT_FALSE(f.model.TreeVisible());
+  EXPECT_FALSE(f.model.FindMenu("mnuViewTree")->checked);
+  f.model.OnMenu("mnuViewTree");
+  EXPECT_TRUE(f.model.TreeVisible());
+  f.model.OnMenu("mnuViewStatusBar");
+  EXPECT_FALSE(f.model.StatusBarVisible());
+  EXPECT_TRUE(f.model.ToolbarVisible());
+}
+
+TEST(MainWindowModel, ShortcutsAndButtonPositions) {
+  MainFixture f;
+  const std::map<std::string, std::string> shortcuts = {
+      {"mnuNew", "Ctrl+N"},         {"mnuOpen", "Ctrl+O"},       {"mnuPassword", "Ctrl+P"},
+      {"MnuCHCut", "Ctrl+X"},       {"MnuCHCopy", "Ctrl+C"},     {"MnuCHPaste", "Ctrl+V"},
+      {"MnuCHEditInsert", "Ctrl+I"}, {"MnuCHDelete", "Del"},      {"MnuCHMoveUp", "Ctrl+U"},
+      {"MnuCHMoveDown", "Ctrl+D"},  {"MnuCHHabits", "Ctrl+H"}};
+  for (const auto& e : f.model.Menu()) {
+    const auto it = shortcuts.find(e.name);
+    EXPECT_EQ(e.shortcut, it == shortcuts.end() ? "" : it->second) << e.name;
+  }
+  const std::map<std::string, int> positions = {
+      {"NewFile", 1},     {"OpenFile", 2},     {"SaveFile", 3},     {"Print", 5},
+      {"ReadRadio", 7},   {"CommSet", 8},      {"WriteRadio", 9},   {"About", 20},
+      {"BtnCHCut", 11},   {"BtnCHCopy", 12},   {"BtnCHPaste", 13},  {"BtnCHInsert", 15},
+      {"BtnCHDelete", 16}, {"BtnCHMoveUp", 17}, {"BtnCHMoveDown", 18}, {"btnFactory", 22},
+      {"btnLock", 23}};
+  ASSERT_EQ(f.model.Buttons().size(), positions.size());
+  for (const auto& b : f.model.Buttons()) EXPECT_EQ(b.position, positions.at(b.key)) << b.key;
+}
+
+}  // namespace
+}  // namespace tq
