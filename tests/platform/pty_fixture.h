@@ -1,0 +1,42 @@
+#pragma once
+// Helpers of the platform tests: the Qt application object the adapters need,
+// running the event loop until something has happened, and a pseudo-terminal
+// pair whose master end plays the radio.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tq::testing_pty {
+
+// Runs the event loop until `done` is true or `timeoutMs` has passed (a safety
+// net only: nothing here waits for time to pass). True when `done` became true.
+bool RunUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+// Handles everything already queued in the event loop, without waiting.
+void DrainEvents();
+
+class PtyPair {
+ public:
+  PtyPair();
+  ~PtyPair();
+  PtyPair(const PtyPair&) = delete;
+  PtyPair& operator=(const PtyPair&) = delete;
+
+  bool Ok() const { return master_ >= 0; }
+  const std::string& SlavePath() const { return slavePath_; }
+  int MasterFd() const { return master_; }
+
+  // Bytes sent by the "radio" to whoever has the slave end open.
+  void Send(const std::vector<std::uint8_t>& bytes);
+  // Reads from the master end until `count` bytes have come or `timeoutMs`
+  // has passed without them (the safety net). Does not run the event loop.
+  std::vector<std::uint8_t> Receive(std::size_t count, int timeoutMs = 5000);
+  // The radio end goes away, as a pulled cable.
+  void CloseMaster();
+
+ private:
+  int master_ = -1;
+  std::string slavePath_;
+};
+
+}  // namespace tq::testing_pty
