@@ -8,30 +8,7 @@ namespace {
 
 constexpr const char* kSection = "language";
 
-// A number of one to three decimal digits, nothing else.
-int SmallNumber(const std::string& s) {
-  if (s.empty() || s.size() > 3) return 0;
-  int n = 0;
-  for (const char c : s) {
-    if (c < '0' || c > '9') return 0;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
-
 }  // namespace
-
-int PortNumberOfName(const std::string& name) {
-  if (name.size() > 3 && name.compare(0, 3, "COM") == 0) return SmallNumber(TrimBlanks(name.substr(3)));
-  if (name.size() > 4 && name.compare(0, 4, "ttyS") == 0) {
-    const std::string digits = name.substr(4);
-    if (digits.empty() || digits.size() > 3) return 0;
-    for (const char c : digits)
-      if (c < '0' || c > '9') return 0;
-    return SmallNumber(digits) + 1;
-  }
-  return 0;
-}
 
 PortDialogModel::PortDialogModel(AppCore& app, const PortList& ports) : app_(app), ports_(ports) {}
 
@@ -58,7 +35,7 @@ void PortDialogModel::RefreshPortButtons() {
   const bool all = app_.settings.modernSystem;
   for (bool& e : enabled_) e = all;
   for (const auto& p : listed) {
-    const int n = PortNumberOfName(p.name);
+    const int n = p.portNumber;
     if (n >= 1 && n <= kPortButtonCount) enabled_[n - 1] = true;
   }
   devices_ = listed;

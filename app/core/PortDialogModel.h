@@ -10,11 +10,13 @@
 
 namespace tq {
 
-// A serial port as the system lists it: its name ("COM3", "ttyUSB0") and the
-// path that opens it ("COM3", "/dev/ttyUSB0").
+// A serial port as the system lists it: its name ("COM3", "ttyUSB0"), the
+// path that opens it ("COM3", "/dev/ttyUSB0") and the number of the port it
+// stands for (COM3 is 3), 0 for a device that is not a numbered port.
 struct SystemPort {
   std::string name;
   std::string device;
+  int portNumber = 0;
 };
 
 class PortList {
@@ -22,11 +24,6 @@ class PortList {
   virtual ~PortList() = default;
   virtual std::vector<SystemPort> ListSystemPorts() const = 0;
 };
-
-// The port number of a listed name: "COM" followed by a number gives that
-// number; "ttyS" followed by k gives k + 1 (ttyS0 is the first serial port);
-// every other name gives 0.
-int PortNumberOfName(const std::string& name);
 
 inline constexpr int kPortButtonCount = 16;
 inline constexpr int kPortRefreshMs = 1000;

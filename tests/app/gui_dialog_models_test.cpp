@@ -66,18 +66,10 @@ class FakePorts : public PortList {
   std::vector<SystemPort> ListSystemPorts() const override { return ports; }
 };
 
-TEST(PortDialog, PortNumbersOfListedNames) {
-  const std::map<std::string, int> cases = {
-      {"COM1", 1},  {"COM4", 4},   {"COM16", 16}, {"COM17", 17}, {"COM", 0},     {"COMX", 0},
-      {"ttyS0", 1}, {"ttyS3", 4},  {"ttyUSB0", 0}, {"ttyACM1", 0}, {"pts/3", 0}, {"ttyS", 0},
-      {"ttyS1a", 0}};
-  for (const auto& [name, number] : cases) EXPECT_EQ(PortNumberOfName(name), number) << name;
-}
-
 TEST(PortDialog, OnlyListedPortsAreEnabled) {
   GuiModelInstallation inst;
   FakePorts ports;
-  ports.ports = {{"COM1", "COM1"}, {"COM4", "COM4"}, {"COM20", "COM20"}, {"ttyUSB0", "/dev/ttyUSB0"}};
+  ports.ports = {{"COM1", "COM1", 1}, {"COM4", "COM4", 4}, {"COM20", "COM20", 20}, {"ttyUSB0", "/dev/ttyUSB0", 0}};
   PortDialogModel d(*inst.app, ports);
   d.Open();
   for (int p = 1; p <= 16; ++p) EXPECT_EQ(d.ButtonEnabled(p), p == 1 || p == 4) << p;
@@ -93,11 +85,11 @@ TEST(PortDialog, OnlyListedPortsAreEnabled) {
 TEST(PortDialog, RefreshFollowsTheSystemAndKeepsTheSelection) {
   GuiModelInstallation inst;
   FakePorts ports;
-  ports.ports = {{"COM2", "COM2"}};
+  ports.ports = {{"COM2", "COM2", 2}};
   PortDialogModel d(*inst.app, ports);
   d.Open();
   d.SelectPort(2);
-  ports.ports = {{"COM5", "COM5"}};  // the adapter moved
+  ports.ports = {{"COM5", "COM5", 5}};  // the adapter moved
   d.Refresh();
   EXPECT_TRUE(d.ButtonEnabled(5));
   EXPECT_FALSE(d.ButtonEnabled(2));
