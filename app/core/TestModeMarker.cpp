@@ -1,0 +1,33 @@
+#include "TestModeMarker.h"
+
+#include <fstream>
+
+#include "VersionManager.h"
+#include "model/FixedText.h"
+
+namespace tq {
+namespace {
+
+constexpr const char* kMarkerText = "HX858_8865_Wzztgsl_EvkflOfriVmi";
+
+}  // namespace
+
+bool TestMarkerMatches(const std::string& programFolder) {
+  std::ifstream in(JoinPath(programFolder, kTestMarkerFile), std::ios::binary);
+  if (!in) return false;
+  // Bytes after the end of a short file read as NUL.
+  std::string record(kTestMarkerRecordLength, '\0');
+  in.read(record.data(), kTestMarkerRecordLength);
+  if (in.bad()) return false;
+  return TrimFixed(record) == kMarkerText;
+}
+
+bool CheckTestMode(Document& doc, const std::string& programFolder) {
+  doc.workingTest = TestDataRecord{};
+  doc.referenceTest = doc.workingTest;
+  const bool found = TestMarkerMatches(programFolder);
+  doc.testMode = found;
+  return found;
+}
+
+}  // namespace tq
