@@ -15,11 +15,12 @@ constexpr const char* kMarkerText = "HX858_8865_Wzztgsl_EvkflOfriVmi";
 bool TestMarkerMatches(const std::string& programFolder) {
   std::ifstream in(JoinPath(programFolder, kTestMarkerFile), std::ios::binary);
   if (!in) return false;
-  // Bytes after the end of a short file read as NUL.
+  // Bytes after the end of a short file read as NUL; blanks before that
+  // NUL count as trailing blanks too.
   std::string record(kTestMarkerRecordLength, '\0');
   in.read(record.data(), kTestMarkerRecordLength);
   if (in.bad()) return false;
-  return TrimFixed(record) == kMarkerText;
+  return TrimFixed(TrimFixed(record)) == kMarkerText;
 }
 
 bool CheckTestMode(Document& doc, const std::string& programFolder) {
