@@ -65,7 +65,11 @@ class RadioCore {
   bool LoadMemory(std::span<const std::uint8_t> image);
   // The programming part 0x0000..0x0B0F (exactly kMainBufferSize bytes), as a
   // PC would have packed it before a write; the rest of memory is kept.
-  // False for any other size.
+  // False for any other size. This is the way in for a data file too: pack
+  // the file's image with the program's own packer into a main buffer and
+  // hand that buffer here.
+  // Note that the buffer's model block (0x0B00..0x0B0F) replaces the radio's
+  // model code, band and firmware; set them again afterwards to keep them.
   bool LoadMainBuffer(std::span<const std::uint8_t> buffer);
 
   // --- model block and password (written straight into memory) ---
