@@ -18,7 +18,7 @@ fi
 
 # A sample radio with a few groups of channels, when the build made one.
 sample=()
-[ -f "$prog/Init/sample-radio.bin" ] && sample=(--memory "$prog/Init/sample-radio.bin")
+[ -f build/sample/sample-radio.bin ] && sample=(--memory build/sample/sample-radio.bin)
 
 out=$(mktemp)
 "$prog/radiosim" "${sample[@]}" >"$out" 2>/dev/null &
