@@ -250,7 +250,10 @@ void ModComm::OnComm() {
 }
 
 void ModComm::BytesArrived(std::span<const std::uint8_t> bytes) {
-  if (!receiveEnabled_ || transferKind_ == kIdle) return;
+  // A question or dialog shown while a reply or time-out is handled may let
+  // the event loop deliver more bytes; they are stale by then and dropped.
+  if (!receiveEnabled_ || transferKind_ == kIdle || handling_) return;
+  const HandlingScope scope(handling_);
   const std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(std::max(replyLength_, 0)));
   const std::span<const std::uint8_t> reply = bytes.first(n);
   ClassifyContext ctx;
@@ -266,7 +269,13 @@ void ModComm::BytesArrived(std::span<const std::uint8_t> bytes) {
 
 void ModComm::OnTimer(LinkTimer timer) {
   switch (timer) {
-    case LinkTimer::WaitTimer: OnTimeout(); break;
+    case LinkTimer::WaitTimer:
+      if (handling_) return;  // every handler ends by sending (and restarting it) or finishing
+      {
+        const HandlingScope scope(handling_);
+        OnTimeout();
+      }
+      break;
     case LinkTimer::WaitSaveDataTimer: OnSaveDataTimer(); break;
     case LinkTimer::ReadOKTimer: OnReadOKTimer(); break;
   }

@@ -67,6 +67,10 @@ class ModComm {
   void ReadRMGDataFromRadio();
 
   // --- Events ---
+  // Both are delivered by the owner's event loop, never from inside
+  // SerialPort::Write or Timers::Start. While a reply or a time-out is being
+  // handled (a question may be open), further bytes and reply-timer ticks
+  // are dropped; ReadOKTimer may still fire.
   // The port's receive event: reads every waiting byte; the first ReplyLength
   // bytes are the reply, the rest is dropped.
   void OnComm();
@@ -172,6 +176,13 @@ class ModComm {
   int lastPercent_ = 0;
   bool writePending_ = false;   // WaitSaveDataTimer is running
   bool readOkPending_ = false;  // ReadOKTimer is running
+
+  struct HandlingScope {
+    explicit HandlingScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~HandlingScope() { flag_ = false; }
+    bool& flag_;
+  };
+  bool handling_ = false;  // a reply or time-out is being handled
 
   Outstanding outstanding_ = Outstanding::None;
   int outstandingAddress_ = 0;

@@ -262,8 +262,10 @@ class FakePasswordDialog : public PasswordDialog {
   int shows = 0;
   std::optional<std::string> typed;  // nullopt: Cancel
   bool acceptOnOpen = true;           // false: as in access-code mode
+  std::function<void()> whileOpen;   // what the event loop delivers meanwhile
   void ShowModal(PasswordState& state) override {
     ++shows;
+    if (whileOpen && shows < 5) whileOpen();
     // Outside access-code mode every closing counts as accepted.
     state.PasswordAccepted = acceptOnOpen;
     if (typed) state.RadioPassword = *typed;

@@ -539,6 +539,29 @@ TEST_F(Transfer, DialogThatDoesNotAcceptAbortsWithoutMessage) {
   EXPECT_EQ(r.radio.frames.back(), kEnd);
 }
 
+TEST_F(Transfer, EventsDeliveredWhileTheDialogIsOpenAreDropped) {
+  LoadRadio();
+  r.radio.SetPassword("1234");
+  r.password.typed = "1234";
+  // The dialog's own event loop delivers a second copy of the password block
+  // and a reply-timer tick.
+  Bytes copy{'W', 0x0B, 0x30, 0x10};
+  for (int i = 0; i < 16; ++i) copy.push_back(r.radio.memory[0x0B30 + static_cast<std::size_t>(i)]);
+  unsigned sum = 0;
+  for (std::size_t i = 1; i < copy.size(); ++i) sum += copy[i];
+  copy.push_back(static_cast<std::uint8_t>(sum));
+  copy.push_back(0x06);
+  r.password.whileOpen = [&] {
+    r.link.BytesArrived(copy);
+    r.link.OnTimer(LinkTimer::WaitTimer);
+  };
+  r.link.StartRead();
+  r.Run();
+  EXPECT_EQ(r.password.shows, 1);
+  EXPECT_EQ(Frames(Rf(0x0B30)), 1);
+  EXPECT_EQ(Keys(), (std::vector<int>{9004, 9009}));
+}
+
 TEST_F(Transfer, PasswordGivenBeforeAvoidsTheDialog) {
   LoadRadio();
   r.radio.SetPassword("Ab1");
@@ -728,7 +751,9 @@ TEST_F(Transfer, GarbageFromTheRadioNeverBreaksAnything) {
     r.Run();
     EXPECT_FALSE(r.port.open);
     EXPECT_EQ(r.link.TransferKind(), kIdle);
-    if (r.ui.messages.Keys().back() != 9009) EXPECT_EQ(r.doc.working, before.working) << seed;
+    if (r.ui.messages.Keys().back() != 9009) {
+      EXPECT_EQ(r.doc.working, before.working) << seed;
+    }
     r.radio.tamper = nullptr;
     r.Run();
   }
