@@ -397,3 +397,32 @@ TEST(Buffers, BlockAtStaysInsideTheBuffers) {
 
 }  // namespace
 }  // namespace tq
+
+namespace tq {
+namespace {
+
+TEST(Unpacking, AnyBytesFromTheRadioUnpackWithoutHarm) {
+  for (unsigned seed = 1; seed <= 50; ++seed) {
+    PackRig r;
+    unsigned x = seed * 2654435761u;
+    for (auto& b : r.fun.Main()) {
+      x = x * 1103515245u + 12345u;
+      b = static_cast<std::uint8_t>(x >> 16);
+    }
+    if (seed % 2) r.fun.Main()[0x0800] = 0x00;  // slots 0..7 in use
+    r.fun.UnpackImage();
+    EXPECT_LE(r.doc.working.ChannelCount, 128);
+    EXPECT_GE(r.doc.working.ChannelCount, 0);
+    EXPECT_LE(r.doc.modelName.size(), 7u);
+    EXPECT_LE(r.doc.working.Settings.Dtmf.Bot.Length, 16);
+    EXPECT_GE(r.doc.working.Settings.Dtmf.OwnIdLength, 3);
+    EXPECT_LE(r.doc.working.Settings.Dtmf.OwnIdLength, 10);
+    EXPECT_LE(r.doc.working.Settings.Features.VoxDelay, 3);
+    // What was read can be written again.
+    r.fun.ClearMain();
+    EXPECT_TRUE(r.fun.PackImage()) << seed;
+  }
+}
+
+}  // namespace
+}  // namespace tq
