@@ -1,0 +1,186 @@
+#include "cli/ShowText.h"
+
+#include <algorithm>
+#include <map>
+
+#include "app/core/RadioInfoPageModel.h"
+#include "cli/ImageFields.h"
+#include "model/Bands.h"
+#include "model/ModShowFreFun.h"
+#include "model/NumberText.h"
+
+namespace tq::cli {
+
+namespace {
+
+// Language keys of the channel table (section "ChannelInfo").
+constexpr int kTitleNo = 14001, kTitleRx = 14002, kTitleTx = 14003, kTitleRxTone = 14005, kTitleTxTone = 14006,
+              kTitlePower = 14007, kTitleSkip = 14008, kTitleSignal = 14009, kTitleSpacing = 14010,
+              kTitleChannel = 14012, kTitleGroup = 14050, kTitleOffset = 14100;
+// Labels of the model and band (section "Local").
+constexpr int kLabelModel = 21005, kLabelBand = 21006;
+
+template <std::size_t N>
+constexpr int CountOf(const int (&)[N]) { return static_cast<int>(N); }
+
+// Code point at s[i], advancing i; a broken sequence counts as one narrow character.
+char32_t NextCodePoint(const std::string& s, std::size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  int extra = 0;
+  char32_t cp = b;
+  if (b >= 0xF0) { extra = 3; cp = b & 0x07; }
+  else if (b >= 0xE0) { extra = 2; cp = b & 0x0F; }
+  else if (b >= 0xC0) { extra = 1; cp = b & 0x1F; }
+  ++i;
+  for (int k = 0; k < extra; ++k) {
+    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return U'?';
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+    ++i;
+  }
+  return cp;
+}
+
+bool IsWide(char32_t c) {
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
+         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+         (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+std::string Pad(const std::string& s, int width) {
+  const int w = DisplayWidth(s);
+  return w >= width ? s : s + std::string(static_cast<std::size_t>(width - w), ' ');
+}
+
+}  // namespace
+
+int DisplayWidth(const std::string& s) {
+  int width = 0;
+  for (std::size_t i = 0; i < s.size();) width += IsWide(NextCodePoint(s, i)) ? 2 : 1;
+  return width;
+}
+
+std::string FormatTable(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<int> widths;
+  for (const auto& row : rows) {
+    if (widths.size() < row.size()) widths.resize(row.size(), 0);
+    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], DisplayWidth(row[c]));
+  }
+  std::string out;
+  for (const auto& row : rows) {
+    std::string line;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      if (c > 0) line += "  ";
+      line += c + 1 < row.size() ? Pad(row[c], widths[c]) : row[c];
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line + "\n";
+  }
+  return out;
+}
+
+std::string ListItemText(const TextSource& texts, const int* keys, int count, int value) {
+  if (value < 0 || value >= count) value = 0;
+  return texts.Text(keys[value]);
+}
+
+std::string ToneCellText(const TextSource& texts, int tone) {
+  const std::string t = ToneText(tone);
+  return t.empty() ? texts.Text(kKeyOff) : t;
+}
+
+ChannelTexts ChannelCellTexts(const ChannelRecord& c, const TextSource& texts, const FreContext& fre,
+                              bool offsetColumn) {
+  ChannelTexts t;
+  t.rx = GetShowFre(c.RxFre.View(), fre);
+  t.tx = GetShowTxFreTable(c.RxFre.View(), c.OffSet.View(), c.OffSetDir, offsetColumn, fre);
+  t.rxTone = ToneCellText(texts, c.RxTone);
+  t.txTone = ToneCellText(texts, c.TxTone);
+  t.power = ListItemText(texts, kPowerKeys, CountOf(kPowerKeys), c.TxPower);
+  t.skip = ListItemText(texts, kSkipKeys, CountOf(kSkipKeys), c.ScanSkip);
+  t.signal = ListItemText(texts, kSignalKeys, CountOf(kSignalKeys), c.OptSignal);
+  t.spacing = ListItemText(texts, kSpaceKeys, CountOf(kSpaceKeys), c.ChSpace);
+  return t;
+}
+
+std::string ShowDocument(const Document& doc, const TextSource& texts, bool offsetColumn) {
+  const RadioImage& image = doc.working;
+  // No message boxes while listing: a broken frequency shows as the codecs show it.
+  const FreContext fre = doc.Fre(nullptr);
+  std::string out;
+
+  const std::string model = CleanModelName(image.Model.ModelName.Raw());
+  const std::string shownModel = DisplayModelName(model);
+  out += FormatTable({
+      {texts.Text(kLabelModel), shownModel == model ? model : shownModel + " (" + model + ")"},
+      {texts.Text(kLabelBand), BandText(image.Model.BandCode) + " (" + std::to_string(image.Model.BandCode) + ")"},
+      {"Channels", std::to_string(image.ChannelCount)},
+  });
+  out += "\n";
+
+  // The channels in channel order.
+  std::map<int, const ChannelRecord*> byNumber;
+  const int count = std::clamp<int>(image.ChannelCount, 0, kMaxChannels);
+  for (int i = 0; i < count; ++i) {
+    const ChannelRecord& c = image.Channels[static_cast<std::size_t>(i)];
+    byNumber.emplace(c.ChNo, &c);
+  }
+  std::vector<std::vector<std::string>> rows;
+  rows.push_back({texts.Text(kTitleChannel), texts.Text(kTitleGroup), texts.Text(kTitleNo), texts.Text(kTitleRx),
+                  texts.Text(offsetColumn ? kTitleOffset : kTitleTx), texts.Text(kTitleRxTone),
+                  texts.Text(kTitleTxTone), texts.Text(kTitlePower), texts.Text(kTitleSkip),
+                  texts.Text(kTitleSignal), texts.Text(kTitleSpacing)});
+  for (const auto& [number, c] : byNumber) {
+    const ChannelTexts t = ChannelCellTexts(*c, texts, fre, offsetColumn);
+    rows.push_back({std::to_string(number), std::to_string(GroupIndexOf(number) + 1), std::to_string(MemberOf(number)),
+                    t.rx, t.tx, t.rxTone, t.txTone, t.power, t.skip, t.signal, t.spacing});
+  }
+  out += FormatTable(rows);
+
+  // The radio-wide settings by name.
+  out += "\n";
+  std::vector<std::vector<std::string>> settings;
+  for (const FlatField& f : FlattenImageWithoutChannels(image)) {
+    if (f.path.rfind("Settings.", 0) == 0 || f.path == "ResetInhibit") settings.push_back({f.path, f.Shown()});
+  }
+  out += FormatTable(settings);
+
+  // Test frequencies and FM presets, as frequencies.
+  auto freq = [&](const auto& stored) {
+    const std::string t = stored.Trimmed();
+    if (t.empty()) return std::string("-");
+    if (!IsNumeric(t)) return "\"" + t + "\"";
+    const std::string shown = GetShowFre(stored.View(), fre);
+    return shown.empty() ? std::string("-") : shown;
+  };
+  out += "\n";
+  std::vector<std::vector<std::string>> more;
+  for (std::size_t i = 0; i < image.TestPairs.size(); ++i) {
+    const auto& p = image.TestPairs[i];
+    more.push_back({"TestPairs[" + std::to_string(i) + "]", "RxFre " + freq(p.RxFre), "TxFre " + freq(p.TxFre)});
+  }
+  for (std::size_t i = 0; i < image.FmPresets.size(); ++i) {
+    const auto& p = image.FmPresets[i];
+    more.push_back({"FmPresets[" + std::to_string(i) + "]", p.Blank != 0 ? "-" : freq(p.Frequency), ""});
+  }
+  std::string sideText;
+  for (const FlatField& f : FlattenSide(doc.workingSide)) sideText += (sideText.empty() ? "" : "  ") + f.path.substr(f.path.find('.') + 1) + " " + f.Shown();
+  more.push_back({"SideRecord", sideText, ""});
+  out += FormatTable(more);
+  return out;
+}
+
+std::string ShowRadioInfo(const RadioInfoRecord& info, const TextSource& texts) {
+  RadioInfoPageModel page(info, texts);
+  page.ShowByData();
+  std::vector<std::vector<std::string>> rows;
+  rows.push_back({texts.Text(21005), page.ModelText()});
+  rows.push_back({texts.Text(21006), page.BandText()});
+  // The boxes in the order of the record: area, manufacture and user code
+  // first, then serial number, dates, description, version; the dealer frame.
+  for (int box : {0, 6, 7, 1, 2, 3, 4, 5}) rows.push_back({texts.Text(RadioInfoPageModel::BoxLabelKey(box)), page.Box(box)});
+  rows.push_back({texts.Text(21001), ""});
+  for (int box : {8, 9, 10, 11}) rows.push_back({"  " + texts.Text(RadioInfoPageModel::BoxLabelKey(box)), page.Box(box)});
+  return FormatTable(rows);
+}
+
+}  // namespace tq::cli

@@ -1,0 +1,36 @@
+// tq318: the programming software's transfers and data-file operations on
+// the command line. See `tq318 --help`.
+#include <QCoreApplication>
+#include <string>
+#include <vector>
+
+#include "cli/CliOptions.h"
+#include "cli/CliRunner.h"
+#include "cli/Console.h"
+
+int main(int argc, char** argv) {
+  using namespace tq::cli;
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  PosixConsole console;
+
+  const ParseResult parsed = ParseArguments(args);
+  if (!parsed.ok) {
+    console.Err("tq318: " + parsed.error + "\n" + parsed.hint + "\n");
+    return kExitUsage;
+  }
+  const Options& options = parsed.options;
+  if (options.version) {
+    console.Out(VersionText());
+    return kExitOk;
+  }
+  if (options.help) {
+    console.Out(options.command == Command::None ? ToolHelp() : CommandHelp(options.command));
+    return kExitOk;
+  }
+
+  // Qt sees no arguments of ours: the command line is the tool's alone.
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  QCoreApplication app(qtArgc, qtArgv);
+  return RunCommand(options, QCoreApplication::applicationFilePath().toStdString(), console);
+}
