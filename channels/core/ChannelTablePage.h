@@ -83,6 +83,9 @@ class frmCommChInfo : public ChannelTableView {
   void GridEnter();                               // Enter in the grid without an editor
   void GridRightPress(int row, int column, int globalX, int globalY);
   void Scrolled(int topRow);                      // the grid scrolled; topRow 1..16
+  // The window scrolled the grid itself (to show the current cell): the
+  // editor moved along with it. No cell entry.
+  void NoteTopRow(int topRow) { topRow_ = topRow; editTopRow_ = topRow; }
   void EditorButton();                            // the channel-editor button
   // Frequency text box.
   bool FreKeyAccept(int code) const;              // key filter; false discards the key
