@@ -27,6 +27,8 @@ struct Document {
   bool testMode = false;
   TestDataRecord workingTest{};
   TestDataRecord referenceTest{};
+  // The ".ted" file last read or written in factory test mode.
+  std::string testDataFile;
 
   std::string fileName = kUntitledName;
   bool untitled = true;

@@ -1,0 +1,267 @@
+// The file commands as the main window and the command-line tool run them:
+// their questions, dialogs and view steps on top of the document files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/FileCommands.h"
+#include "model/DataFile.h"
+#include "model/ImageFile.h"
+#include "support/FakeUi.h"
+
+namespace tq {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FakeDialogs : public FileDialogs {
+ public:
+  std::optional<std::string> openAnswer, saveAnswer;
+  std::vector<std::string> calls;
+  std::optional<std::string> ChooseOpenFile(const std::string& filter) override {
+    calls.push_back("open " + filter);
+    return openAnswer;
+  }
+  std::optional<std::string> ChooseSaveFile(const std::string& current, const std::string& filter) override {
+    calls.push_back("save " + current + " " + filter);
+    return saveAnswer;
+  }
+};
+
+class FakeViews : public DocumentViews {
+ public:
+  std::vector<std::string> calls;
+  void CloseAllChildWindows() override { calls.push_back("close all"); }
+  void OpenChannelPage() override { calls.push_back("channel page"); }
+  void RefreshStatusBar() override { calls.push_back("status bar"); }
+  void RefreshCaption() override { calls.push_back("caption"); }
+  void CascadeChildWindows() override { calls.push_back("cascade"); }
+};
+
+class HandOverRecorder : public VersionHandOver {
+ public:
+  std::vector<std::string> calls;
+  void HandOver(const std::string& firmware) override { calls.push_back(firmware); }
+};
+
+void WriteImage(const fs::path& p, const RadioImage& img) {
+  const auto a = file::EncodeImage(img);
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(a.data()), static_cast<std::streamsize>(a.size()));
+}
+
+using Keys = std::vector<int>;
+using Calls = std::vector<std::string>;
+
+class FileCommandsTest : public ::testing::Test {
+ protected:
+  static fs::path TestFolder() {
+    return fs::temp_directory_path() /
+           ("tq_filecmd_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  void SetUp() override {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "Init");
+    // The default data file: channels 1, 5 and 9, squelch 4.
+    RadioImage init;
+    init.FormatTag = "V200";
+    init.ChannelCount = 3;
+    const int numbers[] = {1, 5, 9};
+    for (int i = 0; i < 3; ++i) init.Channels[i] = NewChannelRecord(numbers[i], "41000000");
+    init.Model.ModelName = "MV734G";
+    init.Settings.Features.SquelchLevel = 4;
+    WriteImage(dir_ / "Init" / "MV734G_0.dat", init);
+
+    commands_.CreateNewDocument(false);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void MakeChanged() { doc_.working.Channels[0].RxFre = "43000000"; }
+
+  fs::path dir_ = TestFolder();  // before commands_, which takes it as the program folder
+  Document doc_;
+  fakes::FakeUi fake_;
+  VersionTable versions_{{{"V200", "V200"}, {"V210", "V210"}}};
+  HandOverRecorder handOver_;
+  FakeDialogs dialogs_;
+  FakeViews views_;
+  FileCommands commands_{doc_, fake_.ui, versions_, handOver_, dir_.string(), dialogs_, views_,
+                         [] { return CalendarDate{2024, 7, 5}; }};
+};
+
+TEST_F(FileCommandsTest, FilterAndSaveQuestion) {
+  EXPECT_EQ(commands_.FileFilter(), "T9001 (*.dat)|*.dat");
+  doc_.fileName = "/some/folder/radio.dat";
+  EXPECT_EQ(commands_.SaveQuestion(), "\"radio.dat\"T9007");
+  doc_.fileName = "C:\\a\\b.dat";
+  EXPECT_EQ(commands_.SaveQuestion(), "\"b.dat\"T9007");
+}
+
+TEST_F(FileCommandsTest, SaveAsksWithTheQuotedNameAndSavesOnOk) {
+  doc_.fileName = Path("radio.dat");
+  doc_.untitled = false;
+  MakeChanged();
+  fake_.messages.answers = {Answer::Cancel};
+  EXPECT_FALSE(commands_.Save());
+  EXPECT_FALSE(fs::exists(Path("radio.dat")));
+  ASSERT_EQ(fake_.messages.shown.size(), 1u);
+  EXPECT_EQ(fake_.messages.shown[0].text, "\"radio.dat\"T9007");
+  EXPECT_EQ(fake_.messages.shown[0].buttons, Buttons::OkCancel);
+  EXPECT_EQ(fake_.messages.shown[0].icon, Icon::Question);
+
+  fake_.messages.answers = {Answer::Ok};
+  EXPECT_TRUE(commands_.Save());
+  EXPECT_EQ(fs::file_size(Path("radio.dat")), file::kImageSize);
+  EXPECT_EQ(fs::file_size(Path("radio.NVD")), file::kSideSize);
+  EXPECT_FALSE(Changed(doc_));
+  EXPECT_EQ(views_.calls, (Calls{"status bar", "caption"}));
+  EXPECT_TRUE(dialogs_.calls.empty());
+}
+
+TEST_F(FileCommandsTest, UntitledSaveGoesThroughSaveAs) {
+  ASSERT_TRUE(doc_.untitled);
+  EXPECT_FALSE(commands_.Save());  // dialog cancelled
+  EXPECT_EQ(dialogs_.calls, Calls{"save new.dat T9001 (*.dat)|*.dat"});
+  EXPECT_EQ(doc_.fileName, "new.dat");
+
+  dialogs_.saveAnswer = Path("chosen.dat");
+  EXPECT_TRUE(commands_.Save());
+  EXPECT_TRUE(fake_.messages.shown.empty());  // Save As does not ask
+  EXPECT_EQ(doc_.fileName, Path("chosen.dat"));
+  EXPECT_FALSE(doc_.untitled);
+  EXPECT_TRUE(fs::exists(Path("chosen.dat")));
+}
+
+TEST_F(FileCommandsTest, FailedSaveKeepsTheDocumentChanged) {
+  doc_.fileName = Path("missing/folder/x.dat");
+  MakeChanged();
+  EXPECT_FALSE(commands_.DirectSave());
+  EXPECT_EQ(fake_.messages.Keys(), Keys{kKeyFileError});
+  EXPECT_TRUE(Changed(doc_));
+  EXPECT_TRUE(views_.calls.empty());
+}
+
+TEST_F(FileCommandsTest, OpenRunsTheViewsAfterASuccessfulRead) {
+  Document other;
+  other.working = doc_.working;
+  other.working.Settings.Features.SquelchLevel = 9;
+  other.fileName = Path("other.dat");
+  ASSERT_TRUE(SaveDataFile(other, fake_.ui));
+
+  dialogs_.openAnswer = Path("other.dat");
+  EXPECT_TRUE(commands_.Open());
+  EXPECT_TRUE(fake_.messages.shown.empty());  // unchanged: no question
+  EXPECT_EQ(dialogs_.calls, Calls{"open T9001 (*.dat)|*.dat"});
+  EXPECT_EQ(views_.calls, (Calls{"close all", "channel page", "status bar", "caption", "cascade"}));
+  EXPECT_EQ(doc_.working.Settings.Features.SquelchLevel, 9);
+  EXPECT_EQ(doc_.fileName, Path("other.dat"));
+  EXPECT_FALSE(doc_.untitled);
+}
+
+TEST_F(FileCommandsTest, OpenOfAChangedDocumentAsksFirst) {
+  MakeChanged();
+  dialogs_.openAnswer = Path("none.dat");
+
+  fake_.messages.answers = {Answer::Cancel};
+  EXPECT_FALSE(commands_.Open());
+  EXPECT_TRUE(dialogs_.calls.empty());
+  EXPECT_EQ(fake_.messages.shown[0].key, 9006);
+  EXPECT_EQ(fake_.messages.shown[0].buttons, Buttons::YesNoCancel);
+
+  // No: straight to the dialog; the missing file is a read error.
+  fake_.messages.Clear();
+  fake_.messages.answers = {Answer::No};
+  EXPECT_FALSE(commands_.Open());
+  EXPECT_EQ(fake_.messages.Keys(), (Keys{9006, kKeyFileError}));
+  EXPECT_EQ(dialogs_.calls.size(), 1u);
+  EXPECT_EQ(views_.calls, Calls{"close all"});
+
+  // Yes: the direct save to the current name first, without a name dialog.
+  doc_.fileName = Path("current.dat");
+  fake_.messages.Clear();
+  fake_.messages.answers = {Answer::Yes};
+  dialogs_.openAnswer.reset();
+  EXPECT_FALSE(commands_.Open());
+  EXPECT_TRUE(fs::exists(Path("current.dat")));
+  EXPECT_EQ(dialogs_.calls.size(), 2u);
+}
+
+TEST_F(FileCommandsTest, OpenOfAFileForAnotherVersionOffersTheHandOver) {
+  RadioImage img = doc_.working;
+  img.FormatTag = "V210";
+  WriteImage(dir_ / "newer.dat", img);
+  dialogs_.openAnswer = Path("newer.dat");
+  fake_.messages.answers = {Answer::Yes};
+  const RadioImage before = doc_.working;
+  EXPECT_FALSE(commands_.Open());
+  EXPECT_EQ(fake_.messages.Keys(), Keys{kKeyFileVersion});
+  EXPECT_EQ(handOver_.calls, std::vector<std::string>{"V210"});
+  EXPECT_EQ(doc_.working, before);
+  EXPECT_EQ(doc_.fileName, "new.dat");  // a later Save cannot overwrite the newer file
+}
+
+TEST_F(FileCommandsTest, NewAsksBothQuestionsWhateverTheFirstAnswer) {
+  for (const Answer first : {Answer::Yes, Answer::No, Answer::Cancel}) {
+    commands_.CreateNewDocument(false);
+    doc_.fileName = Path("n.dat");
+    MakeChanged();
+    fake_.messages.Clear();
+    fake_.messages.answers = {first, Answer::Cancel};
+    EXPECT_FALSE(commands_.New());
+    EXPECT_EQ(fake_.messages.Keys(), (Keys{9006, 9026}));
+    EXPECT_EQ(fake_.messages.shown[1].buttons, Buttons::OkCancel);
+    EXPECT_EQ(fs::exists(Path("n.dat")), first == Answer::Yes);
+    fs::remove(Path("n.dat"));
+  }
+}
+
+TEST_F(FileCommandsTest, NewBuildsTheDocumentOnTheTimerTick) {
+  MakeChanged();
+  fake_.messages.answers = {Answer::No, Answer::Ok};
+  views_.calls.clear();
+  ASSERT_TRUE(commands_.New());
+  EXPECT_EQ(views_.calls, Calls{"close all"});
+  EXPECT_TRUE(Changed(doc_));  // nothing happens before the tick
+
+  commands_.NewDocumentTimerTick();
+  EXPECT_EQ(views_.calls, (Calls{"close all", "channel page", "status bar", "caption"}));
+  EXPECT_FALSE(Changed(doc_));
+  EXPECT_EQ(doc_.working.ChannelCount, 1);
+  EXPECT_EQ(doc_.working.Settings.Features.SquelchLevel, 4);
+}
+
+TEST_F(FileCommandsTest, UnchangedNewAsksOnlyTheSecondQuestion) {
+  fake_.messages.answers = {Answer::Ok};
+  EXPECT_TRUE(commands_.New());
+  EXPECT_EQ(fake_.messages.Keys(), Keys{9026});
+}
+
+TEST_F(FileCommandsTest, InitialiseSettingsKeepsAllChannelsOfTheDefaultFile) {
+  fake_.messages.answers = {Answer::Ok};
+  ASSERT_TRUE(commands_.InitialiseSettings());
+  commands_.NewDocumentTimerTick();
+  EXPECT_EQ(doc_.working.ChannelCount, 3);
+  // The next New is an ordinary one again.
+  fake_.messages.answers = {Answer::Ok};
+  ASSERT_TRUE(commands_.New());
+  commands_.NewDocumentTimerTick();
+  EXPECT_EQ(doc_.working.ChannelCount, 1);
+}
+
+TEST_F(FileCommandsTest, ToolbarNewFileAsksNothing) {
+  MakeChanged();
+  commands_.NewFile();
+  EXPECT_TRUE(fake_.messages.shown.empty());
+  EXPECT_FALSE(Changed(doc_));
+  EXPECT_EQ(doc_.working.ChannelCount, 1);
+  EXPECT_EQ(doc_.info.StockDate.Trimmed(), "2024-07-05");
+  EXPECT_EQ(views_.calls, (Calls{"close all", "channel page", "status bar", "caption"}));
+}
+
+}  // namespace
+}  // namespace tq
