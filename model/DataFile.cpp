@@ -185,9 +185,7 @@ std::string SideFileName(const std::string& dataFile) {
 
 std::string TestDataFileName(const std::string& dataFile) {
   if (dataFile.size() <= 3) return {};
-  // A name shorter than four characters loses what it has.
-  const std::size_t keep = dataFile.size() >= 4 ? dataFile.size() - 4 : 0;
-  return dataFile.substr(0, keep) + ".ted";
+  return dataFile.substr(0, dataFile.size() - 4) + ".ted";
 }
 
 bool IsVersionTag(std::string_view tag) {
@@ -228,6 +226,8 @@ bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> head, bo
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
   if (existed && !S_ISREG(old.st_mode)) return false;
+  // A file the user may not write stays as it is, as an in-place write would.
+  if (existed && ::access(target.c_str(), W_OK) != 0) return false;
 
   // The temporary file sits in the same folder, so the rename stays on one disk.
   static std::atomic<unsigned> counter{0};

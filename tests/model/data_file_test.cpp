@@ -134,6 +134,7 @@ TEST(DataFileNames, SideAndTestDataFiles) {
   EXPECT_EQ(TestDataFileName("C:\\a\\radio.dat"), "C:\\a\\radio.ted");
   EXPECT_EQ(TestDataFileName("r.dat"), "r.ted");
   EXPECT_EQ(TestDataFileName("abc"), "");
+  EXPECT_EQ(TestDataFileName("abcd"), ".ted");
 }
 
 TEST(DataFileNames, VersionTags) {
