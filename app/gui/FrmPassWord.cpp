@@ -1,0 +1,62 @@
+#include "FrmPassWord.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "GuiText.h"
+#include "StandardButtons.h"
+#include "app/core/WindowPlacement.h"
+
+namespace tq::gui {
+
+FrmPassWord::FrmPassWord(QWidget* parent, PasswordState& password, AccessCodeState& access,
+                         const TextSource& texts)
+    : QDialog(parent), model_(password, access, texts), entry_(new QLineEdit(this)) {
+  setObjectName("FrmPassWord");
+  model_.Open();
+  setWindowTitle(Q(model_.Title()));
+  auto* label = new QLabel(Q(model_.Label()), this);
+  label->setObjectName("Label1");
+  label->setBuddy(entry_);
+  entry_->setObjectName("Text1");
+  entry_->setEchoMode(QLineEdit::Password);
+  entry_->setText(Q(model_.InitialEntry()));
+  entry_->selectAll();
+  entry_->setMinimumWidth(160);
+
+  auto* ok = new QPushButton(this);
+  ok->setObjectName("CommandOK");
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(this);
+  cancel->setObjectName("CommandCancel");
+  CaptionStandardButtons(this, texts);
+  connect(ok, &QPushButton::clicked, this, &FrmPassWord::OnOk);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  // The label stands 50 twips left of the entry box.
+  auto* row = new QHBoxLayout;
+  row->setSpacing(TwipsToPixels(50, logicalDpiX()));
+  row->addWidget(label);
+  row->addWidget(entry_, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(row);
+  layout->addLayout(buttons);
+}
+
+void FrmPassWord::OnOk() {
+  model_.Ok(S(entry_->text()));
+  accept();
+}
+
+void QtPasswordDialog::ShowModal(PasswordState& state) {
+  FrmPassWord dialog(parent_, state, access_, texts_);
+  dialog.exec();
+}
+
+}  // namespace tq::gui

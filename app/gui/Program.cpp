@@ -1,0 +1,262 @@
+#include "Program.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include "FrmAbout.h"
+#include "FrmLanguage.h"
+#include "FrmLocalInfo.h"
+#include "FrmMain.h"
+#include "FrmModelInfo.h"
+#include "FrmProgress.h"
+#include "FrmSetComm.h"
+#include "FrmStart.h"
+#include "GuiText.h"
+#include "QtMessageSink.h"
+#include "app/core/TestModeMarker.h"
+#include "model/DataFile.h"
+#include "platform/qt/QtLinkTimers.h"
+#include "platform/qt/QtSerialPort.h"
+
+namespace tq::gui {
+
+// The language texts of the application core, for the message boxes that
+// exist before it.
+class Program::Texts : public TextSource {
+ public:
+  explicit Texts(Program& p) : p_(p) {}
+  std::string Text(int key) const override { return p_.app_ ? p_.app_->texts.Text(key) : std::string(); }
+
+ private:
+  Program& p_;
+};
+
+Program::Program(ProgramOptions options)
+    : options_(std::move(options)),
+      placement_(options_.placement != nullptr ? options_.placement : &placementStore_),
+      textsProxy_(std::make_unique<Texts>(*this)) {
+  boxes_ = std::make_unique<QtMessageSink>(*textsProxy_, [this] { return app_->settings.languageNumber; });
+  MessageSink& messages = options_.messages != nullptr ? *options_.messages : *boxes_;
+  app_ = std::make_unique<AppCore>(options_.executablePath, process_, system_, messages);
+  passwordDialog_ = std::make_unique<QtPasswordDialog>(app_->texts, access_);
+  FileDialogs& dialogs = options_.fileDialogs != nullptr ? *options_.fileDialogs : qtFileDialogs_;
+  files_ = std::make_unique<FileCommands>(app_->document, app_->ui(), app_->versions.Table(), app_->versions,
+                                          app_->ProgramFolder(), dialogs, *this);
+
+  main_ = std::make_unique<FrmMain>();
+  model_ = std::make_unique<MainWindowModel>(*app_, *main_, mainTimers_, *this);
+  main_->SetModel(model_.get());
+  model_->SetChangedCallback([this] { main_->SyncFromModel(); });
+  main_->SetCloseHandler([this] { return CloseRequested(); });
+  main_->SetActivateHandler([this] {
+    if (mainLoaded_) model_->OnActivate();
+  });
+  main_->SetStoreChannelEdit([] {});
+  mainTimers_.SetHandler([this](MainTimer t) { model_->OnTimer(t); });
+  progress_ = new FrmProgress(main_.get());
+  qtFileDialogs_.SetParent(main_.get());
+  passwordDialog_->SetParent(main_.get());
+
+  port_ = std::make_unique<QtSerialPort>();
+  linkTimers_ = std::make_unique<QtLinkTimers>();
+  link_ = std::make_unique<ModComm>(
+      app_->document, app_->settings.rememberedOptionBits,
+      LinkEnvironment{*port_, *linkTimers_, app_->ui(), *passwordDialog_, *progress_, *this,
+                      app_->versions.Table(), app_->versions});
+  link_->SetObserver(this);
+  port_->SetReceiveHandler([this] { link_->OnComm(); });
+  linkTimers_->SetHandler([this](LinkTimer t) { link_->OnTimer(t); });
+  app_->versions.SetBeforeHandOver([this] { port_->Close(); });
+  RegisterPages();
+}
+
+Program::~Program() {
+  if (start_) delete start_.data();
+  main_.reset();
+}
+
+void Program::RegisterPages() {
+  main_->RegisterPage(kRadioInfoPageName, [this]() -> QWidget* {
+    return new FrmLocalInfo(app_->document.info, app_->texts);
+  });
+}
+
+// --- Start-up ---
+
+void Program::Start() {
+  app_->Start(*this);
+  // The device given on the command line serves this run only.
+  if (!options_.portDevice.empty()) app_->settings.portDevice = options_.portDevice;
+  SyncLinkSettings();
+}
+
+void Program::NewDocument() {
+  trace_.push_back("new document");
+  files_->CreateNewDocument(false);
+}
+
+void Program::ShowStartScreen() {
+  trace_.push_back("start screen");
+  start_ = new FrmStart(app_->ProgramFolder(), app_->settings.languageNumber, [this] { LoadMainWindow(); });
+  start_->show();
+}
+
+void Program::SetApplicationTitle(const std::string& title) {
+  trace_.push_back("application title");
+  title_ = title;
+}
+
+void Program::CheckTestMode() {
+  trace_.push_back("test mode");
+  markerFound_ = tq::CheckTestMode(app_->document, app_->ProgramFolder());
+}
+
+void Program::LoadBatchSettings() {}
+
+void Program::LoadHabits() { trace_.push_back("habits"); }
+
+void Program::LoadMainWindow() {
+  if (mainLoaded_) return;
+  trace_.push_back("main window");
+  ApplyPlacement(LoadPlacement(*placement_, title_));
+  model_->SetTestMarkerFound(markerFound_);
+  model_->Load();
+  mainLoaded_ = true;
+  if (options_.messages == nullptr) boxes_->SetParent(main_.get());
+  main_->show();
+  main_->SyncFromModel();
+  emit mainWindowLoaded();
+}
+
+WindowPlacement Program::CurrentPlacement() const {
+  const double dpi = main_->logicalDpiX();
+  const QRect frame = main_->frameGeometry();
+  return WindowPlacement{PixelsToTwips(frame.x(), dpi), PixelsToTwips(frame.y(), dpi),
+                         PixelsToTwips(main_->width(), dpi), PixelsToTwips(main_->height(), dpi)};
+}
+
+void Program::ApplyPlacement(const WindowPlacement& p) {
+  const double dpi = main_->logicalDpiX();
+  main_->resize(TwipsToPixels(p.width, dpi), TwipsToPixels(p.height, dpi));
+  main_->move(TwipsToPixels(p.left, dpi), TwipsToPixels(p.top, dpi));
+}
+
+// --- Exit ---
+
+bool Program::CloseRequested() {
+  if (!app_->Exit(*this)) return false;
+  main_->CloseAll();
+  return true;
+}
+
+bool Program::IsMinimised() const { return main_->isMinimized(); }
+
+void Program::SaveWindowPlacement() {
+  SavePlacement(*placement_, title_, CurrentPlacement(), main_->isMinimized());
+}
+
+bool Program::DocumentChanged() { return Changed(app_->document); }
+
+bool Program::SaveDocument() { return files_->Save(); }
+
+void Program::ClosePort() {
+  if (port_->IsOpen()) port_->Close();
+}
+
+// --- Commands ---
+
+bool Program::FileNew() { return files_->New(); }
+void Program::FileNewAtOnce() { files_->NewFile(); }
+void Program::FileOpen() { files_->Open(); }
+void Program::FileSave() { files_->Save(); }
+void Program::FileSaveAs() { files_->SaveAs(); }
+bool Program::InitialiseSettings() { return files_->InitialiseSettings(); }
+void Program::Exit() { main_->close(); }
+void Program::CreateNewDocument() { files_->NewDocumentTimerTick(); }
+
+void Program::SyncLinkSettings() {
+  LinkSettings& l = link_->Settings();
+  const AppSettings& s = app_->settings;
+  l.comPort = static_cast<std::int16_t>(s.comPort);
+  l.Handshaking = static_cast<std::int16_t>(s.handshaking);
+  l.StopBit = static_cast<std::int16_t>(s.stopBit);
+  l.devicePath = s.portDevice;
+}
+
+void Program::StartRead() {
+  SyncLinkSettings();
+  link_->StartRead();
+}
+
+void Program::StartWrite() {
+  SyncLinkSettings();
+  link_->StartWrite();
+}
+
+void Program::ReadRadioInfo() {
+  SyncLinkSettings();
+  link_->ReadRMGDataFromRadio();
+}
+
+void Program::ShowModelInfo() {
+  FrmModelInfo dialog(main_.get(), *app_, [this] { model_->StartNewDocumentTimer(); });
+  dialog.exec();
+}
+
+void Program::ShowPassword() { passwordDialog_->ShowModal(link_->Password()); }
+
+void Program::ShowPortSettings() {
+  FrmSetComm dialog(main_.get(), *app_, portList_);
+  dialog.exec();
+  SyncLinkSettings();
+}
+
+void Program::ShowLanguage() {
+  FrmLanguage dialog(main_.get(), *app_);
+  dialog.exec();
+  // The main window takes a new language when it is active again.
+  model_->OnActivate();
+}
+
+void Program::ShowAbout() {
+  FrmAbout dialog(main_.get(), app_->texts);
+  dialog.exec();
+}
+
+std::string Program::AskAccessCode() {
+  access_.AccessCodeMode = true;
+  // A cancelled entry must not find the code of an earlier one.
+  access_.AccessCodeEntry.clear();
+  PasswordState unused;
+  FrmPassWord dialog(main_.get(), unused, access_, app_->texts);
+  dialog.exec();
+  access_.AccessCodeMode = false;
+  std::string entry = std::move(access_.AccessCodeEntry);
+  access_.AccessCodeEntry.clear();
+  return entry;
+}
+
+// --- Views of the link and the file commands ---
+
+void Program::StoreChannelTableEdit() { model_->SetSaveEditData(); }
+void Program::StorePendingEdits() { model_->SetSaveEditData(); }
+void Program::CloseAllChildWindows() { model_->CloseCurAllWindows(); }
+void Program::CloseRadioInfoWindow() { main_->Close(kRadioInfoPageName); }
+void Program::ShowRadioInfoWindow() { model_->ShowPage(kRadioInfoPageName); }
+
+void Program::AfterRead() {
+  model_->Change_Language();
+  model_->LoadTree();
+  model_->ShowPage(kChannelPageName);
+  main_->Cascade();
+  emit readApplied();
+}
+
+void Program::OpenChannelPage() { model_->ShowPage(kChannelPageName); }
+void Program::RefreshStatusBar() { model_->RefreshStatusBar(); }
+void Program::RefreshCaption() { model_->ShowMainTxt(); }
+void Program::CascadeChildWindows() { main_->Cascade(); }
+
+void Program::TransferFinished(int kind, bool success) { emit transferFinished(kind, success); }
+
+}  // namespace tq::gui

@@ -1,0 +1,172 @@
+#pragma once
+// The programming software TQ_318 as one object: the application core, the
+// document's file commands, the radio link with its serial port and timers,
+// the start screen and the main window with its dialogs, wired together.
+// main() makes one; the window tests make one with scripted message boxes.
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/AccessCode.h"
+#include "app/core/AppCore.h"
+#include "app/core/FileCommands.h"
+#include "app/core/MainWindowModel.h"
+#include "app/core/PasswordDialogModel.h"
+#include "app/core/WindowPlacement.h"
+#include "app/gui/FrmPassWord.h"
+#include "app/gui/FrmStart.h"
+#include "app/gui/QtFileDialogs.h"
+#include "app/gui/QtMainTimers.h"
+#include "link/ModComm.h"
+#include "platform/qt/QtPlacementStore.h"
+#include "platform/qt/QtPortList.h"
+#include "platform/qt/QtSystemFacilities.h"
+
+namespace tq {
+class QtSerialPort;
+class QtLinkTimers;
+}  // namespace tq
+
+namespace tq::gui {
+
+class FrmMain;
+class FrmProgress;
+class FrmStart;
+class QtMessageSink;
+
+struct ProgramOptions {
+  // The running program; its folder is the program folder.
+  std::string executablePath;
+  // The serial device for this run (--port); empty: the configured port.
+  std::string portDevice;
+  // Message boxes, file dialogs and the placement store; null: the real ones.
+  MessageSink* messages = nullptr;
+  FileDialogs* fileDialogs = nullptr;
+  PlacementStore* placement = nullptr;
+};
+
+class Program : public QObject,
+                public StartupHooks,
+                public ExitHooks,
+                public MainWindowServices,
+                public LinkViews,
+                public DocumentViews,
+                public TransferObserver {
+  Q_OBJECT
+
+ public:
+  explicit Program(ProgramOptions options);
+  ~Program() override;
+
+  // Start-up steps 1 to 14; the start screen then loads the main window.
+  void Start();
+  // The start screen's end: load steps 15 to 17 and show the main window.
+  void LoadMainWindow();
+  // The exit steps; false keeps the program running.
+  bool CloseRequested();
+
+  AppCore& App() { return *app_; }
+  MainWindowModel& Model() { return *model_; }
+  ModComm& Link() { return *link_; }
+  FileCommands& Files() { return *files_; }
+  FrmMain* MainWindow() const { return main_.get(); }
+  FrmStart* StartScreen() const { return start_; }
+  FrmProgress* Progress() const { return progress_; }
+  QtSerialPort& Port() { return *port_; }
+  // Program-level events in order ("new document", "start screen", ...).
+  const std::vector<std::string>& Trace() const { return trace_; }
+  bool MainWindowLoaded() const { return mainLoaded_; }
+
+  // --- StartupHooks ---
+  void NewDocument() override;
+  void ShowStartScreen() override;
+  void SetApplicationTitle(const std::string& title) override;
+  void CheckTestMode() override;
+  void LoadBatchSettings() override;
+  void LoadHabits() override;
+
+  // --- ExitHooks ---
+  bool IsMinimised() const override;
+  void SaveWindowPlacement() override;
+  bool DocumentChanged() override;
+  bool SaveDocument() override;
+  void ClosePort() override;
+
+  // --- MainWindowServices ---
+  bool FileNew() override;
+  void FileNewAtOnce() override;
+  void FileOpen() override;
+  void FileSave() override;
+  void FileSaveAs() override;
+  bool InitialiseSettings() override;
+  void Exit() override;
+  void CreateNewDocument() override;
+  void StartRead() override;
+  void StartWrite() override;
+  void ReadRadioInfo() override;
+  void ShowModelInfo() override;
+  void ShowPassword() override;
+  void ShowPortSettings() override;
+  void ShowLanguage() override;
+  void ShowAbout() override;
+  std::string AskAccessCode() override;
+
+  // --- LinkViews ---
+  void StoreChannelTableEdit() override;
+  void StorePendingEdits() override;
+  void CloseAllChildWindows() override;
+  void CloseRadioInfoWindow() override;
+  void ShowRadioInfoWindow() override;
+  void AfterRead() override;
+
+  // --- DocumentViews ---
+  void OpenChannelPage() override;
+  void RefreshStatusBar() override;
+  void RefreshCaption() override;
+  void CascadeChildWindows() override;
+
+  // --- TransferObserver ---
+  void TransferFinished(int kind, bool success) override;
+
+ signals:
+  void mainWindowLoaded();
+  void transferFinished(int kind, bool success);
+  void readApplied();
+
+ private:
+  class Texts;
+  void SyncLinkSettings();
+  void RegisterPages();
+  WindowPlacement CurrentPlacement() const;
+  void ApplyPlacement(const WindowPlacement& p);
+
+  ProgramOptions options_;
+  std::vector<std::string> trace_;
+  QtSystemFacilities system_;
+  QtProcessControl process_;
+  QtPortList portList_;
+  QtPlacementStore placementStore_;
+  PlacementStore* placement_;
+  std::unique_ptr<Texts> textsProxy_;
+  std::unique_ptr<QtMessageSink> boxes_;
+  std::unique_ptr<AppCore> app_;
+  AccessCodeState access_;
+  std::unique_ptr<QtPasswordDialog> passwordDialog_;
+  QtFileDialogs qtFileDialogs_;
+  std::unique_ptr<FileCommands> files_;
+  std::unique_ptr<QtSerialPort> port_;
+  std::unique_ptr<QtLinkTimers> linkTimers_;
+  QtMainTimers mainTimers_;
+  std::unique_ptr<MainWindowModel> model_;
+  std::unique_ptr<FrmMain> main_;
+  FrmProgress* progress_ = nullptr;  // owned by the main window
+  std::unique_ptr<ModComm> link_;
+  QPointer<FrmStart> start_;
+  std::string title_;
+  bool markerFound_ = false;
+  bool mainLoaded_ = false;
+};
+
+}  // namespace tq::gui

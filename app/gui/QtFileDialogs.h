@@ -1,0 +1,25 @@
+#pragma once
+// The common file dialogs on QFileDialog. The program's filters have the form
+// "<description> (*.dat)|*.dat"; Qt takes "<description> (*.dat)".
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "app/core/FileCommands.h"
+
+namespace tq::gui {
+
+// "A (*.dat)|*.dat|B|*.ted" gives "A (*.dat);;B (*.ted)".
+QString QtFilter(const std::string& filter);
+
+class QtFileDialogs : public FileDialogs {
+ public:
+  void SetParent(QWidget* parent) { parent_ = parent; }
+  std::optional<std::string> ChooseOpenFile(const std::string& filter) override;
+  std::optional<std::string> ChooseSaveFile(const std::string& currentName, const std::string& filter) override;
+
+ private:
+  QPointer<QWidget> parent_;
+};
+
+}  // namespace tq::gui

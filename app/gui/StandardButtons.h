@@ -1,0 +1,50 @@
+#pragma once
+// Small helpers every window of the programming software uses: the captions
+// of the standard buttons, and the frequency boxes without a context menu.
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "app/gui/GuiText.h"
+#include "model/Ui.h"
+
+namespace tq::gui {
+
+// Buttons named CommandOK, CommandCancel, CommandClose and CommandHelp take
+// the texts 9017, 9018, 9023 and 9025.
+inline void CaptionStandardButtons(QWidget* window, const TextSource& texts) {
+  struct Std {
+    const char* name;
+    int key;
+  };
+  static constexpr Std kButtons[] = {
+      {"CommandOK", 9017}, {"CommandCancel", 9018}, {"CommandClose", 9023}, {"CommandHelp", 9025}};
+  for (const auto& b : kButtons)
+    for (auto* button : window->findChildren<QAbstractButton*>(b.name))
+      button->setText(Q(texts.Text(b.key)));
+}
+
+// A text box that shows no context menu on a right click (the frequency
+// boxes of the channel windows); RestoreContextMenu gives it back.
+inline void SuppressContextMenu(QWidget* box) { box->setContextMenuPolicy(Qt::NoContextMenu); }
+inline void RestoreContextMenu(QWidget* box) { box->setContextMenuPolicy(Qt::DefaultContextMenu); }
+
+// Enter in a list moves the focus to the next control.
+class EnterMovesFocus : public QObject {
+ public:
+  explicit EnterMovesFocus(QWidget* list) : QObject(list) { list->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (auto* w = qobject_cast<QWidget*>(watched)) w->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace tq::gui

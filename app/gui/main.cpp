@@ -1,0 +1,30 @@
+// TQ_318, the programming software: TQ_318 [--port DEVICE]
+// --port DEVICE uses that serial device for this run (for example the
+// pseudo-terminal of the simulated radio).
+#include <QApplication>
+#include <QStringList>
+#include <cstdio>
+
+#include "Program.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  tq::gui::ProgramOptions options;
+  options.executablePath = QCoreApplication::applicationFilePath().toStdString();
+
+  const QStringList args = QCoreApplication::arguments();
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == "--port" && i + 1 < args.size()) {
+      options.portDevice = args[++i].toStdString();
+    } else if (args[i].startsWith("--port=")) {
+      options.portDevice = args[i].mid(7).toStdString();
+    } else {
+      std::fprintf(stderr, "usage: TQ_318 [--port DEVICE]\n");
+      return 2;
+    }
+  }
+
+  tq::gui::Program program(options);
+  program.Start();
+  return QApplication::exec();
+}
