@@ -177,8 +177,7 @@ void CliPasswordDialog::ShowModal(PasswordState& state) {
     return;
   }
   console_.Err(TerminalText(model.Title()) + "\n");
-  console_.Err(TerminalText(model.Label()) + " ");
-  const auto typed = console_.ReadHidden();
+  const auto typed = console_.ReadHidden(TerminalText(model.Label()) + " ");
   if (typed)
     model.Ok(*typed);
   else

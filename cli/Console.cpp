@@ -62,9 +62,12 @@ bool PosixConsole::ErrorIsTerminal() const { return isatty(STDERR_FILENO) == 1; 
 
 std::optional<std::string> PosixConsole::ReadLine() { return ReadLineFrom(stdin); }
 
-std::optional<std::string> PosixConsole::ReadHidden() {
+std::optional<std::string> PosixConsole::ReadHidden(const std::string& prompt) {
   termios t{};
-  if (tcgetattr(STDIN_FILENO, &t) != 0) return ReadLine();
+  if (tcgetattr(STDIN_FILENO, &t) != 0) {
+    WriteErr(prompt);
+    return ReadLine();
+  }
   g_savedTerminal = t;
   struct sigaction sa {};
   sa.sa_handler = RestoreEchoAndRaise;
@@ -75,7 +78,9 @@ std::optional<std::string> PosixConsole::ReadHidden() {
   hidden.c_lflag &= static_cast<tcflag_t>(~ECHO);
   hidden.c_lflag |= ECHONL;
   g_echoOff = 1;
+  // What was typed before the prompt is thrown away: it was not meant as the password.
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
+  WriteErr(prompt);
   auto line = ReadLineFrom(stdin);
   tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
   g_echoOff = 0;

@@ -17,8 +17,9 @@ class Console {
   virtual bool ErrorIsTerminal() const = 0;
   // One line typed by the user (without its line end); nothing at end of input.
   virtual std::optional<std::string> ReadLine() = 0;
-  // The same without echo, for a password.
-  virtual std::optional<std::string> ReadHidden() = 0;
+  // A password: the prompt is shown once echo is off, then the line is read
+  // without echo.
+  virtual std::optional<std::string> ReadHidden(const std::string& prompt) = 0;
 
   // Text to standard output.
   void Out(const std::string& text) { WriteOut(text); }
@@ -51,7 +52,7 @@ class PosixConsole : public Console {
   bool Interactive() const override;
   bool ErrorIsTerminal() const override;
   std::optional<std::string> ReadLine() override;
-  std::optional<std::string> ReadHidden() override;
+  std::optional<std::string> ReadHidden(const std::string& prompt) override;
 
  protected:
   void WriteOut(const std::string& text) override;

@@ -1,0 +1,52 @@
+#pragma once
+// Running the built programs as a user would: tq318 with its arguments, its
+// output captured, its input from nowhere or from a pseudo-terminal that
+// answers its questions; radiosim on a pseudo-terminal of its own.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tq::clitest {
+
+std::string ToolPath();      // <program folder>/tq318
+std::string RadiosimPath();  // <program folder>/radiosim
+
+struct RunResult {
+  int exitCode = -1;  // -1: killed (by a signal or by the watchdog)
+  std::string out;
+  std::string err;
+};
+
+struct RunOptions {
+  // Variables set (or, with an empty value, removed) in the child's environment.
+  std::map<std::string, std::string> env;
+  // When set, standard input is a pseudo-terminal; each pair waits until
+  // standard error shows the first text, then types the second.
+  bool terminal = false;
+  std::vector<std::pair<std::string, std::string>> dialogue;
+};
+
+// Runs tq318 and waits for it. Without a terminal, standard input is /dev/null.
+RunResult RunTool(const std::vector<std::string>& args, const RunOptions& options = {});
+
+// A simulated radio; stopped (SIGTERM) and waited for by Stop or the destructor.
+class Radiosim {
+ public:
+  explicit Radiosim(const std::vector<std::string>& args = {});
+  ~Radiosim();
+  Radiosim(const Radiosim&) = delete;
+  Radiosim& operator=(const Radiosim&) = delete;
+
+  bool Running() const { return pid_ > 0 && !device_.empty(); }
+  const std::string& Device() const { return device_; }
+  // Stops the radio; its --dump-on-exit file is complete afterwards.
+  void Stop();
+
+ private:
+  int pid_ = -1;
+  int outFd_ = -1;
+  std::string device_;
+};
+
+}  // namespace tq::clitest
