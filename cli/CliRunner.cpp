@@ -97,12 +97,12 @@ struct Session {
 
 int RunShow(Session& s) {
   if (!s.files.OpenFile(s.options.file)) return kExitUsage;
-  const Document& doc = s.core.document;
+  Document& doc = s.core.document;
   if (s.options.json) {
     const QByteArray text = JsonText(ImageToJson(doc.working, doc.workingSide));
     s.console.Out(text.toStdString());
   } else {
-    s.console.Out(ShowDocument(doc, s.core.texts, s.options.offsetColumn));
+    s.console.Out(ShowDocument(doc, s.ui(), s.options.offsetColumn));
   }
   return kExitOk;
 }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/core/RadioInfoPageModel.h"
+#include "channels/core/ChannelTablePage.h"
 #include "cli/ImageFields.h"
 #include "model/Bands.h"
 #include "model/ModShowFreFun.h"
@@ -13,12 +14,24 @@ namespace tq::cli {
 
 namespace {
 
-// Language keys of the channel table (section "ChannelInfo").
-constexpr int kTitleNo = 14001, kTitleRx = 14002, kTitleTx = 14003, kTitleRxTone = 14005, kTitleTxTone = 14006,
-              kTitlePower = 14007, kTitleSkip = 14008, kTitleSignal = 14009, kTitleSpacing = 14010,
-              kTitleChannel = 14012, kTitleGroup = 14050, kTitleOffset = 14100;
 // Labels of the model and band (section "Local").
 constexpr int kLabelModel = 21005, kLabelBand = 21006;
+
+// The table page asks nothing of a main window here.
+class NoMainWindow : public ChannelsHost {
+ public:
+  void ShowCHInfo(bool) override {}
+  void LoadTree() override {}
+  bool LockMode() const override { return true; }
+  void OpenChannelEditor() override {}
+  void EnableChannelCommands(int) override {}
+};
+
+class NoPageTimers : public PageTimers {
+ public:
+  void Start(PageTimer, int) override {}
+  void Stop(PageTimer) override {}
+};
 
 template <std::size_t N>
 constexpr int CountOf(const int (&)[N]) { return static_cast<int>(N); }
@@ -78,33 +91,57 @@ std::string FormatTable(const std::vector<std::vector<std::string>>& rows) {
   return out;
 }
 
-std::string ListItemText(const TextSource& texts, const int* keys, int count, int value) {
-  if (value < 0 || value >= count) value = 0;
-  return texts.Text(keys[value]);
+std::string ListItemText(const TextSource& texts, ChannelList list, int value) {
+  auto item = [&](const auto& keys) {
+    const int count = CountOf(keys);
+    return texts.Text(keys[value >= 0 && value < count ? value : 0]);
+  };
+  switch (list) {
+    case ChannelList::Power: return item(table::kPowerKeys);
+    case ChannelList::Skip: return item(table::kSkipKeys);
+    case ChannelList::Signal: return item(table::kSignalKeys);
+    case ChannelList::Spacing: return item(table::kSpaceKeys);
+  }
+  return {};
 }
 
 std::string ToneCellText(const TextSource& texts, int tone) {
   const std::string t = ToneText(tone);
-  return t.empty() ? texts.Text(kKeyOff) : t;
+  return t.empty() ? texts.Text(table::kKeyOff) : t;
 }
 
-ChannelTexts ChannelCellTexts(const ChannelRecord& c, const TextSource& texts, const FreContext& fre,
-                              bool offsetColumn) {
-  ChannelTexts t;
-  t.rx = GetShowFre(c.RxFre.View(), fre);
-  t.tx = GetShowTxFreTable(c.RxFre.View(), c.OffSet.View(), c.OffSetDir, offsetColumn, fre);
-  t.rxTone = ToneCellText(texts, c.RxTone);
-  t.txTone = ToneCellText(texts, c.TxTone);
-  t.power = ListItemText(texts, kPowerKeys, CountOf(kPowerKeys), c.TxPower);
-  t.skip = ListItemText(texts, kSkipKeys, CountOf(kSkipKeys), c.ScanSkip);
-  t.signal = ListItemText(texts, kSignalKeys, CountOf(kSignalKeys), c.OptSignal);
-  t.spacing = ListItemText(texts, kSpaceKeys, CountOf(kSpaceKeys), c.ChSpace);
-  return t;
+ChannelTableListing ChannelTable(Document& doc, const Ui& ui, bool offsetColumn) {
+  // The columns a reader wants: member, frequencies, tones and the four lists
+  // (not the hidden name column nor the editor column).
+  static constexpr int kShownColumns[] = {0, 1, 2, 4, 5, 6, 7, 8, 9};
+  Habits habits;
+  habits.offsetDisplay = offsetColumn;
+  ChannelStore store(doc, ui, habits);
+  NoMainWindow host;
+  NoPageTimers timers;
+  frmCommChInfo page(store, host, timers);
+  page.Load();
+
+  ChannelTableListing listing;
+  for (int c : kShownColumns) listing.titles.push_back(page.Cell(0, c));
+  for (int g = 0; g < 8; ++g) {
+    page.GroupSelected(g);
+    for (int r = 1; r <= 16; ++r) {
+      const int channel = ChannelNumber(g, r);
+      if (store.FindChannel(channel) < 0) continue;
+      ChannelTableListing::Row row;
+      row.channel = channel;
+      for (int c : kShownColumns) row.cells.push_back(page.Cell(r, c));
+      listing.rows.push_back(std::move(row));
+    }
+  }
+  page.Unload();
+  return listing;
 }
 
-std::string ShowDocument(const Document& doc, const TextSource& texts, bool offsetColumn) {
+std::string ShowDocument(Document& doc, const Ui& ui, bool offsetColumn) {
+  const TextSource& texts = ui.texts;
   const RadioImage& image = doc.working;
-  // No message boxes while listing: a broken frequency shows as the codecs show it.
   const FreContext fre = doc.Fre(nullptr);
   std::string out;
 
@@ -117,22 +154,16 @@ std::string ShowDocument(const Document& doc, const TextSource& texts, bool offs
   });
   out += "\n";
 
-  // The channels in channel order.
-  std::map<int, const ChannelRecord*> byNumber;
-  const int count = std::clamp<int>(image.ChannelCount, 0, kMaxChannels);
-  for (int i = 0; i < count; ++i) {
-    const ChannelRecord& c = image.Channels[static_cast<std::size_t>(i)];
-    byNumber.emplace(c.ChNo, &c);
-  }
+  // The channels in channel order, as the channel table shows them.
+  const ChannelTableListing table = ChannelTable(doc, ui, offsetColumn);
   std::vector<std::vector<std::string>> rows;
-  rows.push_back({texts.Text(kTitleChannel), texts.Text(kTitleGroup), texts.Text(kTitleNo), texts.Text(kTitleRx),
-                  texts.Text(offsetColumn ? kTitleOffset : kTitleTx), texts.Text(kTitleRxTone),
-                  texts.Text(kTitleTxTone), texts.Text(kTitlePower), texts.Text(kTitleSkip),
-                  texts.Text(kTitleSignal), texts.Text(kTitleSpacing)});
-  for (const auto& [number, c] : byNumber) {
-    const ChannelTexts t = ChannelCellTexts(*c, texts, fre, offsetColumn);
-    rows.push_back({std::to_string(number), std::to_string(GroupIndexOf(number) + 1), std::to_string(MemberOf(number)),
-                    t.rx, t.tx, t.rxTone, t.txTone, t.power, t.skip, t.signal, t.spacing});
+  std::vector<std::string> titles{texts.Text(table::kKeyCaption), texts.Text(table::kKeyGroupLabel)};
+  titles.insert(titles.end(), table.titles.begin(), table.titles.end());
+  rows.push_back(titles);
+  for (const auto& row : table.rows) {
+    std::vector<std::string> cells{std::to_string(row.channel), std::to_string(GroupIndexOf(row.channel) + 1)};
+    cells.insert(cells.end(), row.cells.begin(), row.cells.end());
+    rows.push_back(std::move(cells));
   }
   out += FormatTable(rows);
 

@@ -10,24 +10,28 @@
 
 namespace tq::cli {
 
-// Language keys of the channel table's list items (section "ChannelInfo").
-inline constexpr int kKeyOff = 14013;
-inline constexpr int kPowerKeys[] = {14014, 14015, 14016};
-inline constexpr int kSkipKeys[] = {14017, 14018};
-inline constexpr int kSignalKeys[] = {14013, 14019};
-inline constexpr int kSpaceKeys[] = {14020, 14021, 14022};
 
-// The channel table's cell texts of one channel: receive frequency, transmit
-// column, receive and transmit tone, power, scan skip, signalling, spacing.
-struct ChannelTexts {
-  std::string rx, tx, rxTone, txTone, power, skip, signal, spacing;
+// The channel table as its page shows it, group after group: the column
+// titles and, for every channel in channel order, its number and the texts
+// of the table's columns (member, receive frequency, transmit column, tones,
+// power, scan skip, signalling, spacing). The page's own row display fills
+// them, so its rules apply as in the window (including the busy-lock rule,
+// which may correct the document's channels).
+struct ChannelTableListing {
+  std::vector<std::string> titles;
+  struct Row {
+    int channel = 0;
+    std::vector<std::string> cells;
+  };
+  std::vector<Row> rows;
 };
-ChannelTexts ChannelCellTexts(const ChannelRecord& channel, const TextSource& texts, const FreContext& fre,
-                              bool offsetColumn);
+ChannelTableListing ChannelTable(Document& doc, const Ui& ui, bool offsetColumn);
 
-// The text of a list field as the table shows it: the item at the value's
-// position, the first item for a value outside the list.
-std::string ListItemText(const TextSource& texts, const int* keys, int count, int value);
+// A list field's value as the channel table shows it, for power, scan skip,
+// signalling and spacing: the item at the value's position, the first item
+// for a value outside the list.
+enum class ChannelList { Power, Skip, Signal, Spacing };
+std::string ListItemText(const TextSource& texts, ChannelList list, int value);
 // A tone index as the table shows it (off: the text of key 14013).
 std::string ToneCellText(const TextSource& texts, int tone);
 
@@ -38,7 +42,7 @@ std::string FormatTable(const std::vector<std::vector<std::string>>& rows);
 int DisplayWidth(const std::string& utf8);
 
 // The whole `show` listing of the document's working image.
-std::string ShowDocument(const Document& doc, const TextSource& texts, bool offsetColumn);
+std::string ShowDocument(Document& doc, const Ui& ui, bool offsetColumn);
 
 // The lines of `info`: every field of the radio information record by its label.
 std::string ShowRadioInfo(const RadioInfoRecord& info, const TextSource& texts);

@@ -33,13 +33,13 @@ std::string ShownChannelField(const ChannelRecord& c, const FlatField& f, const 
   }
   if (f.path == "OffSet") return GetShowOffSet(c.OffSet.View(), c.OffSetDir);
   if (f.path == "RxTone" || f.path == "TxTone") return ToneCellText(texts, f.number) + " (" + std::to_string(f.number) + ")";
-  auto item = [&](const int* keys, int count) {
-    return ListItemText(texts, keys, count, f.number) + " (" + std::to_string(f.number) + ")";
+  auto item = [&](ChannelList list) {
+    return ListItemText(texts, list, f.number) + " (" + std::to_string(f.number) + ")";
   };
-  if (f.path == "TxPower") return item(kPowerKeys, 3);
-  if (f.path == "ScanSkip") return item(kSkipKeys, 2);
-  if (f.path == "OptSignal") return item(kSignalKeys, 2);
-  if (f.path == "ChSpace") return item(kSpaceKeys, 3);
+  if (f.path == "TxPower") return item(ChannelList::Power);
+  if (f.path == "ScanSkip") return item(ChannelList::Skip);
+  if (f.path == "OptSignal") return item(ChannelList::Signal);
+  if (f.path == "ChSpace") return item(ChannelList::Spacing);
   return f.Shown();
 }
 

@@ -21,9 +21,12 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(ShowText, ChannelCellsAreTheTableTexts) {
   fakes::FakeTexts texts;
-  const FreContext fre{BandLimits{400, 480}, nullptr};
-  ChannelRecord c;
-  c.ChNo = 7;
+  fakes::FakeMessages messages;
+  const Ui ui{texts, messages};
+  Document doc;
+  doc.working.ChannelCount = 1;
+  ChannelRecord& c = doc.working.Channels[0];
+  c.ChNo = 23;
   c.RxFre = "43510000";
   c.OffSet = "0500000";
   c.OffSetDir = 1;
@@ -34,20 +37,27 @@ TEST(ShowText, ChannelCellsAreTheTableTexts) {
   c.OptSignal = 5;  // outside the list: the first item
   c.ChSpace = 2;
 
-  const ChannelTexts t = ChannelCellTexts(c, texts, fre, false);
-  EXPECT_EQ(t.rx, "435.10000");
-  EXPECT_EQ(t.tx, "430.10000");
-  EXPECT_EQ(t.rxTone, "T14013");
-  EXPECT_EQ(t.txTone, "017I");
-  EXPECT_EQ(t.power, "T14015");
-  EXPECT_EQ(t.skip, "T14018");
-  EXPECT_EQ(t.signal, "T14013");
-  EXPECT_EQ(t.spacing, "T14022");
-  EXPECT_EQ(ChannelCellTexts(c, texts, fre, true).tx, "-5.00000");
+  const ChannelTableListing table = ChannelTable(doc, ui, false);
+  EXPECT_EQ(table.titles, (std::vector<std::string>{"T14001", "T14002", "T14003", "T14005", "T14006", "T14007",
+                                                    "T14008", "T14009", "T14010"}));
+  ASSERT_EQ(table.rows.size(), 1u);
+  EXPECT_EQ(table.rows[0].channel, 23);
+  EXPECT_EQ(table.rows[0].cells, (std::vector<std::string>{"7", "435.10000", "430.10000", "T14013", "017I", "T14015",
+                                                           "T14018", "T14013", "T14022"}));
+  const ChannelTableListing offset = ChannelTable(doc, ui, true);
+  EXPECT_EQ(offset.titles[2], "T14100");
+  EXPECT_EQ(offset.rows[0].cells[2], "-5.00000");
+  EXPECT_TRUE(messages.shown.empty());
+
+  EXPECT_EQ(ListItemText(texts, ChannelList::Power, 2), "T14016");
+  EXPECT_EQ(ListItemText(texts, ChannelList::Spacing, -1), "T14020");
+  EXPECT_EQ(ToneCellText(texts, 0), "T14013");
+  EXPECT_EQ(ToneCellText(texts, 1), "67.0");
 }
 
 TEST(ShowText, ChannelsAreListedInChannelOrder) {
   fakes::FakeTexts texts;
+  fakes::FakeMessages messages;
   Document doc;
   doc.working.ChannelCount = 3;
   const int numbers[] = {33, 2, 17};
@@ -62,7 +72,7 @@ TEST(ShowText, ChannelsAreListedInChannelOrder) {
   doc.workingSide.Tag = "V200";
   doc.workingSide.Flag = 1;
 
-  const std::string text = ShowDocument(doc, texts, false);
+  const std::string text = ShowDocument(doc, Ui{texts, messages}, false);
   std::vector<std::string> channelLines;
   for (const auto& l : Lines(text))
     if (!l.empty() && l.find("440.00000") != std::string::npos) channelLines.push_back(l);
