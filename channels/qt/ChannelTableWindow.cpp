@@ -25,6 +25,8 @@ int TwipsToPixels(const QWidget* widget, int twips, bool horizontal) {
 }
 
 namespace {
+constexpr int kRowTwips = 240;
+
 QColor Colour(table::Rgb c) { return QColor(c.r, c.g, c.b); }
 
 // A frequency box: no context menu, nothing dropped or middle-click pasted in.
@@ -58,8 +60,11 @@ ChannelTableWindow::ChannelTableWindow(ChannelsContext& ctx, QWidget* parent)
   bottom->addWidget(editorButton_);
   bottom->addWidget(closeButton_);
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 6, 6, 6);
+  layout->setSpacing(6);
   layout->addLayout(top);
   layout->addWidget(grid_, 1);
+  layout->addStretch(0);
   layout->addLayout(bottom);
 
   BuildGrid();
@@ -123,12 +128,37 @@ ChannelTableWindow::ChannelTableWindow(ChannelsContext& ctx, QWidget* parent)
 
   page_.SetListener(this);
   page_.Load();
+  FitGridFont();
   Sync();
+}
+
+void ChannelTableWindow::FitGridFont() {
+  // The cells take a smaller font when the list texts of a column would not
+  // fit its width otherwise (down to 7.5 points).
+  QFont font = grid_->font();
+  const int padding = 4;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const QFontMetrics fm(font);
+    bool fits = true;
+    for (int c = 4; c <= 9 && fits; ++c) {
+      const int width = grid_->columnWidth(c);
+      for (const auto& item : page_.List(frmCommChInfo::ListOfColumn(c)).items)
+        if (c >= 6 && fm.horizontalAdvance(Q(item)) + padding > width) fits = false;
+    }
+    if (fits || font.pointSizeF() <= 7.5) break;
+    font.setPointSizeF(std::max(7.5, font.pointSizeF() - 0.5));
+  }
+  grid_->setFont(font);
 }
 
 ChannelTableWindow::~ChannelTableWindow() {
   page_.SetListener(nullptr);
   if (!unloaded_) page_.Unload();
+}
+
+QSize ChannelTableWindow::sizeHint() const {
+  return QSize(TwipsToPixels(this, table::kWindowWidthTwips),
+               TwipsToPixels(this, table::kWindowHeightTwips, false));
 }
 
 void ChannelTableWindow::BuildGrid() {
@@ -139,25 +169,31 @@ void ChannelTableWindow::BuildGrid() {
   grid_->verticalHeader()->hide();
   grid_->setContextMenuPolicy(Qt::PreventContextMenu);
   grid_->setCornerButtonEnabled(false);
+  // Tab and hiding a focused editor would otherwise move the current cell.
+  grid_->setTabKeyNavigation(false);
   grid_->setWordWrap(false);
+  grid_->setTextElideMode(Qt::ElideNone);
   auto* header = grid_->horizontalHeader();
   header->setSectionsClickable(false);
   header->setSectionsMovable(false);
   header->setSectionResizeMode(QHeaderView::Fixed);
   header->setHighlightSections(false);
   header->setFixedHeight(TwipsToPixels(this, table::kTitleRowTwips, false));
-  header->setDefaultAlignment(Qt::AlignCenter);
+  // Long titles wrap inside the high title row.
+  header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+  header->setTextElideMode(Qt::ElideNone);
   for (int c = 0; c < table::kColumns; ++c) {
     auto* title = new QTableWidgetItem;
     title->setForeground(Colour(table::kTitleColour));
-    title->setTextAlignment(Qt::AlignCenter);
+    title->setTextAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     grid_->setHorizontalHeaderItem(c, title);
     if (table::kColumnTwips[c] == 0)
       grid_->setColumnHidden(c, true);
     else
       grid_->setColumnWidth(c, TwipsToPixels(this, table::kColumnTwips[c]));
   }
-  const int rowHeight = std::max(TwipsToPixels(this, 300, false), fontMetrics().height() + 6);
+  // Rows as high as the grid's default (240 twips) or the font needs.
+  const int rowHeight = std::max(TwipsToPixels(this, kRowTwips, false), fontMetrics().height() + 3);
   grid_->verticalHeader()->setMinimumSectionSize(1);
   grid_->verticalHeader()->setDefaultSectionSize(rowHeight);
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -175,6 +211,11 @@ void ChannelTableWindow::BuildGrid() {
     }
   }
   grid_->setFixedWidth(TwipsToPixels(this, table::kGridWidthTwips));
+  // As high as the title row and the sixteen members (the window can still
+  // scroll it when made smaller).
+  grid_->setMinimumHeight(header->height() + 3 * rowHeight + 2 * grid_->frameWidth());
+  gridHeight_ = header->height() + (table::kRows - 1) * rowHeight + 2 * grid_->frameWidth();
+  grid_->setMaximumHeight(gridHeight_);
 }
 
 void ChannelTableWindow::Sync() {
@@ -244,7 +285,10 @@ void ChannelTableWindow::PlaceEditors() {
   QList<QWidget*> all{freEdit_, nameEdit_};
   for (auto* l : lists_) all.push_back(l);
   for (QWidget* w : all)
-    if (w != shown && w->isVisible()) w->hide();
+    if (w != shown && w->isVisible()) {
+      if (w->hasFocus()) grid_->setFocus();
+      w->hide();
+    }
   if (!shown) return;
   const QModelIndex index = grid_->model()->index(page_.EditorRow() - 1, page_.EditorCol());
   const QRect rect = grid_->visualRect(index);

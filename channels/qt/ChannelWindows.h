@@ -54,6 +54,8 @@ class ChannelTableWindow : public QWidget, private PageListener, private PageTim
 
   // Copies the page's state into the widgets.
   void Sync();
+  // 11800 x 6400 twips.
+  QSize sizeHint() const override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,6 +68,7 @@ class ChannelTableWindow : public QWidget, private PageListener, private PageTim
   void Start(PageTimer timer, int milliseconds) override;
   void Stop(PageTimer timer) override;
   void BuildGrid();
+  void FitGridFont();
   void PlaceEditors();
   void ApplyFocus();
   void ActiveChanged(bool active);
@@ -86,6 +89,7 @@ class ChannelTableWindow : public QWidget, private PageListener, private PageTim
   QTimer* dblTimer_ = nullptr;
   QTimer* scrollTimer_ = nullptr;
   QPointer<QMdiSubWindow> subWindow_;
+  int gridHeight_ = 0;
   bool syncing_ = false;
   bool resync_ = false;
   bool active_ = false;
