@@ -348,7 +348,8 @@ int RunVerify(Session& s) {
   if (const int bad = packer.FirstUnpackableChannel(); bad != 0 || !packer.PackImage()) {
     s.console.Err("tq318: " + s.options.file + ": channel " + std::to_string(bad) +
                   " has a receive frequency that is not a number; it cannot be sent to a radio\n");
-    return kExitUsage;
+    // As a write of this file is refused.
+    return kExitTransfer;
   }
   Document fileView = fileDoc;
   ModCommFun unpacker(fileView, unused);
@@ -371,7 +372,8 @@ int RunVerify(Session& s) {
         out += "The radio holds the data of " + s.options.file + ".\n";
         if (!blocks.empty())
           out += "(" + std::to_string(blocks.size()) + " of " + std::to_string(mem::kMainSize / mem::kBlockLength) +
-                 " blocks differ only in bytes that hold no field of the file.)\n";
+                 " blocks differ only in bytes the file does not hold: firmware version,\n"
+                 " option bits, unused bytes.)\n";
       }
       s.console.Out(out);
       return kExitOk;

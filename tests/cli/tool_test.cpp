@@ -275,6 +275,7 @@ TEST(Tq318, EveryFailureHasItsExitStatus) {
       {"missing file", {}, {"write", "{MISSING}", "--yes"}, 2, {Text(9002)}},
       {"unknown option", {}, {"write", "{FILE}", "--frobnicate"}, 2, {"unknown option '--frobnicate'", "Try 'tq318 write --help'."}},
       {"read into a missing folder", {}, {"read", "--yes", "-o", "{NOFOLDER}"}, 2, {Text(9009), Text(9002)}},
+      {"a channel that cannot be sent", {}, {"verify", "{UNSENDABLE}", "--yes"}, 1, {"channel 5", "not a number"}},
       {"unreadable password file", {}, {"read", "--yes", "-o", "{OUT}", "--password-file", "{MISSING}"}, 2,
        {"password file"}},
   };
@@ -282,6 +283,9 @@ TEST(Tq318, EveryFailureHasItsExitStatus) {
     fakes::TempDir dir;
     const std::string file = SaveSample(dir, "a.dat");
     const std::string bad = dir.Write("bad.dat", "X200" + std::string(8593, '\0'));
+    Document unsendable = SampleDocument();
+    unsendable.working.Channels[1].RxFre = "4A0B0000";
+    const std::string unsendableFile = SaveSample(dir, "unsendable.dat", unsendable);
     Radiosim sim(c.simArgs);
     ASSERT_TRUE(sim.Running()) << c.what;
     Args args;
@@ -289,6 +293,7 @@ TEST(Tq318, EveryFailureHasItsExitStatus) {
       if (a == "{FILE}") args.push_back(file);
       else if (a == "{OUT}") args.push_back(dir / "out.dat");
       else if (a == "{BAD}") args.push_back(bad);
+      else if (a == "{UNSENDABLE}") args.push_back(unsendableFile);
       else if (a == "{MISSING}") args.push_back(dir / "missing.dat");
       else if (a == "{NOFOLDER}") args.push_back(dir / "no/such/folder/out.dat");
       else args.push_back(a);
@@ -313,6 +318,17 @@ TEST(Tq318, TheBandGroupQuestionIsAnsweredByYes) {
   const RunResult r = RunTool(Link(sim, {"write", file, "--yes"}));
   EXPECT_EQ(r.exitCode, 0) << Describe(r);
   EXPECT_TRUE(Contains(r.err, Text(9014)));
+}
+
+TEST(Tq318, AnEchoingCableWorksToo) {
+  fakes::TempDir dir;
+  const std::string file = SaveSample(dir, "a.dat");
+  Radiosim sim({"--echo"});
+  ASSERT_TRUE(sim.Running());
+  ASSERT_EQ(RunTool(Link(sim, {"write", file, "--yes", "-q"})).exitCode, 0);
+  const RunResult r = RunTool(Link(sim, {"verify", file, "--yes", "-q"}));
+  EXPECT_EQ(r.exitCode, 0) << Describe(r);
+  EXPECT_EQ(r.out, "");  // quiet: nothing when they match
 }
 
 TEST(Tq318, LostRepliesAreAskedForAgain) {
