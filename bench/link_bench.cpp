@@ -280,9 +280,9 @@ void Transfer(benchmark::State& state, int kind, bool paced) {
   // radiosim, scheduler) adds to the line time of request and reply (extra_ms,
   // which includes event_ms).
   state.counters["pc_ms"] = pcSum / runs;
-  state.counters["extra_ms"] = lineSum / runs;
   state.counters["event_ms"] = hopSum / runs;
   if (paced) {
+    state.counters["extra_ms"] = lineSum / runs;
     state.counters["ratio"] = ratioSum / runs;
     state.counters["ratio_best"] = bestRatio;
   }

@@ -71,9 +71,22 @@ PtyPair::PtyPair() {
     return;
   }
   slavePath_ = name;
+  keeper_ = HoldDevice(slavePath_);
 }
 
-PtyPair::~PtyPair() { CloseMaster(); }
+PtyPair::~PtyPair() {
+  CloseMaster();
+  ReleaseDevice(keeper_);
+}
+
+int HoldDevice(const std::string& slavePath) {
+  return ::open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
+
+void ReleaseDevice(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
 
 void PtyPair::Send(const std::vector<std::uint8_t>& bytes) {
   std::size_t done = 0;

@@ -36,7 +36,16 @@ class PtyPair {
 
  private:
   int master_ = -1;
+  int keeper_ = -1;  // see HoldDevice
   std::string slavePath_;
 };
+
+// Keeps a pseudo-terminal's number taken until it is closed. Qt's serial port
+// closes the device before it removes its lock file; were the number free in
+// between, another test opening a new pseudo-terminal with the same number at
+// that moment would find the device locked. Holding the slave end open until
+// the port object is gone closes that window. -1 when it cannot be opened.
+int HoldDevice(const std::string& slavePath);
+void ReleaseDevice(int& fd);
 
 }  // namespace tq::testing_pty

@@ -208,12 +208,17 @@ TEST(QtSerialPortTest, OpenClosesThePortItHadOpen) {
   ASSERT_TRUE(port.Open(SettingsFor(first.SlavePath())));
   ASSERT_TRUE(port.Open(SettingsFor(second.SlavePath())));
   EXPECT_EQ(port.DevicePath(), QString::fromStdString(second.SlavePath()));
-  // Nobody holds the first slave any more: its master end reports a hang-up.
-  pollfd p{first.MasterFd(), POLLIN, 0};
-  ASSERT_EQ(::poll(&p, 1, 5000), 1);
-  EXPECT_TRUE(p.revents & POLLHUP);
+  Bytes got;
+  port.SetReceiveHandler([&] { got = port.ReadAll(); });
+  first.Send({1});
+  second.Send({2});
+  ASSERT_TRUE(RunUntil([&] { return !got.empty(); }));
+  EXPECT_THAT(got, ElementsAre(2));
   port.Write(Bytes{0x41});
   EXPECT_THAT(second.Receive(1), ElementsAre(0x41));
+  // The first device is free again: another port object may open it.
+  QtSerialPort other;
+  EXPECT_TRUE(other.Open(SettingsFor(first.SlavePath()))) << other.LastError().toStdString();
 }
 
 // ---------------------------------------------------------------------------

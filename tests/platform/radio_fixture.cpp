@@ -27,6 +27,7 @@ Radiosim::Radiosim(const std::vector<std::string>& options) : process_(std::make
     return;
   }
   device_ = process_->readLine().trimmed().toStdString();
+  keeper_ = HoldDevice(device_);
 }
 
 Radiosim::~Radiosim() {
@@ -34,6 +35,7 @@ Radiosim::~Radiosim() {
     process_->kill();
     process_->waitForFinished(10000);
   }
+  ReleaseDevice(keeper_);
 }
 
 bool Radiosim::Stop() {

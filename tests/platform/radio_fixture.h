@@ -39,6 +39,7 @@ class Radiosim {
  private:
   std::unique_ptr<QProcess> process_;
   std::string device_;
+  int keeper_ = -1;  // HoldDevice: the device number stays taken until this object goes
 };
 
 Bytes ReadFileBytes(const std::string& path);
