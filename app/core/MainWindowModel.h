@@ -15,7 +15,7 @@ namespace tq {
 
 // Window names of the child windows (at most one instance of each is open).
 inline constexpr const char* kChannelPageName = "frmCommChInfo";
-inline constexpr const char* kChannelEditorName = "FrmCHInfoEdit";
+inline constexpr const char* kChannelEditorPageName = "FrmCHInfoEdit";
 inline constexpr const char* kOptionalFeaturesPageName = "FrmOptional";
 inline constexpr const char* kDtmfPageName = "FrmDTMF";
 inline constexpr const char* kMessagePageName = "FrmEMG";
