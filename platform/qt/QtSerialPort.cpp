@@ -142,10 +142,11 @@ bool QtSerialPort::Open(const PortOpenSettings& settings) {
 }
 
 void QtSerialPort::WatchReadNotifier() {
-  // Qt reads the device through a socket notifier of its own. When the device
-  // hangs up (the other end of a pseudo-terminal closes), reads return end of
-  // file without an error and that notifier would fire without end; looking
-  // at the device before each notification catches that case.
+  // Qt reads the device through a socket notifier of its own. A device that
+  // hangs up (a USB adapter unplugged) reads as end of file, which some Qt
+  // versions report as a read error and others not at all, leaving that
+  // notifier firing without end. Looking at the device before each
+  // notification catches the hang-up whatever Qt makes of it.
   for (QSocketNotifier* notifier : port_.findChildren<QSocketNotifier*>()) {
     if (notifier->type() == QSocketNotifier::Read) notifier->installEventFilter(this);
   }

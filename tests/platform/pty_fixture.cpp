@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -78,6 +79,8 @@ PtyPair::~PtyPair() {
   CloseMaster();
   ReleaseDevice(keeper_);
 }
+
+bool PtyPair::HangUpDevice() { return keeper_ >= 0 && ::ioctl(keeper_, TIOCVHANGUP) == 0; }
 
 int HoldDevice(const std::string& slavePath) {
   return ::open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

@@ -33,6 +33,10 @@ class PtyPair {
   std::vector<std::uint8_t> Receive(std::size_t count, int timeoutMs = 5000);
   // The radio end goes away, as a pulled cable.
   void CloseMaster();
+  // The device hangs up under whoever has it open while the radio end stays,
+  // as a USB adapter that is unplugged: reads give end of file, writes fail.
+  // False when the system does not let this process do it.
+  bool HangUpDevice();
 
  private:
   int master_ = -1;

@@ -429,6 +429,21 @@ TEST_F(ReceiveTest, PulledCableClosesThePortQuietly) {
   EXPECT_FALSE(port.IsOpen());
 }
 
+TEST_F(ReceiveTest, UnpluggedDeviceClosesThePortQuietly) {
+  // A hung-up device reads as end of file, which Qt does not report as an
+  // error; the port must notice all the same, and not spin on it.
+  port.SetThreshold(5);
+  pty.Send({1, 2});
+  WaitForWaiting(2);
+  if (!pty.HangUpDevice()) GTEST_SKIP() << "hanging up a terminal needs CAP_SYS_ADMIN";
+  ASSERT_TRUE(RunUntil([&] { return !port.IsOpen(); }));
+  EXPECT_TRUE(port.DeviceLost());
+  EXPECT_THAT(port.ReadAll(), IsEmpty());
+  port.Write(Bytes{1, 2, 3});
+  DrainEvents();
+  EXPECT_EQ(events, 0);
+}
+
 TEST_F(ReceiveTest, PulledCableFoundByTheNextWrite) {
   // The cable goes while nothing is read: the write that follows finds it.
   pty.CloseMaster();
