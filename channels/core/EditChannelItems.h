@@ -17,7 +17,9 @@ namespace tq {
 int ChannelItemMaximum(int item);
 bool ChannelItemTakesText(int item);
 
-// Applies (item, value) pairs in order to channel 1..128 with the store rule.
+// Applies (item, value) pairs in order to channel 1..128 with the store rule;
+// after each one the busy-lock rule runs as the channel table's re-show of the
+// row would.
 // Every pair is checked first: an unknown item number, a list or check value
 // that is not a whole number in its range, or a channel outside 1..128 changes
 // nothing, returns false and puts the reason into *error (when given).

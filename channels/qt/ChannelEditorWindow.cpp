@@ -308,13 +308,8 @@ bool ChannelEditorWindow::eventFilter(QObject* watched, QEvent* event) {
       if (widget != names_[i]) continue;
       const int accepted = page_.NameKey(i, code);
       if (accepted < 0) return true;
-      if (accepted >= 32 && accepted != code) {
-        // An upper-cased letter replaces the box's content.
-        names_[i]->setText(QString(QChar(accepted)));
-        page_.NameTextEdited(i, U(names_[i]->text()));
-        return true;
-      }
       if (accepted >= 32) {
+        // The (upper-cased) character replaces the box's content.
         names_[i]->setText(QString(QChar(accepted)));
         page_.NameTextEdited(i, U(names_[i]->text()));
         return true;
