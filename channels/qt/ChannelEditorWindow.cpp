@@ -163,6 +163,12 @@ ChannelEditorWindow::ChannelEditorWindow(ChannelsContext& ctx, QWidget* parent)
 }
 
 ChannelEditorWindow::~ChannelEditorWindow() {
+  // The children outlive this part of the object: nothing they do while being
+  // destroyed may reach the page.
+  for (QObject* child : findChildren<QObject*>()) {
+    child->blockSignals(true);
+    child->removeEventFilter(this);
+  }
   page_.SetListener(nullptr);
   if (!unloaded_) page_.Unload();
 }
