@@ -343,6 +343,12 @@ void ChannelTableWindow::ActiveChanged(bool active) {
   active_ = active;
   if (active) {
     page_.Activate();
+    // The MDI area gives the focus to the window's last focus widget once the
+    // activation is done; the page's wish comes after that.
+    QTimer::singleShot(0, this, [this] {
+      focusSerial_ = page_.FocusSerial() - 1;
+      ApplyFocus();
+    });
   } else {
     page_.Deactivate();
     page_.WindowLostFocus();

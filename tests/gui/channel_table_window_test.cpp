@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -147,6 +149,33 @@ TEST_F(TableFixture, ClosingTellsTheMainWindow) {
   window->CloseButton()->click();
   EXPECT_FALSE(w.store.TableOpen());
   EXPECT_EQ(w.host.showCHInfo.back(), false);
+}
+
+TEST(ChannelTableInMdi, ActivationEntersTheCellAndClosingTheSubWindowUnloads) {
+  GuiWorld w;
+  QMdiArea area;
+  area.resize(1000, 700);
+  area.show();
+  area.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+  auto* table = static_cast<ChannelTableWindow*>(CreateChannelTableWindow(w.ctx));
+  EXPECT_EQ(table->objectName(), "frmCommChInfo");
+  QMdiSubWindow* sub = area.addSubWindow(table);
+  sub->show();
+  area.setActiveSubWindow(sub);
+  QTest::qWait(20);
+  EXPECT_EQ(sub->size().width() >= TwipsToPixels(table, 11800), true);
+  ASSERT_FALSE(w.host.showCHInfo.empty());
+  EXPECT_TRUE(w.host.showCHInfo.back());
+  EXPECT_TRUE(table->FreEdit()->isVisible());
+  EXPECT_TRUE(table->FreEdit()->hasFocus());
+  QTest::keyClicks(table->FreEdit(), "470");
+  QTest::keyClick(table->FreEdit(), Qt::Key_Return);
+  EXPECT_NE(w.Channel(1), nullptr);
+  sub->close();
+  QTest::qWait(20);
+  EXPECT_FALSE(w.store.TableOpen());
+  EXPECT_FALSE(w.host.showCHInfo.back());
 }
 
 }  // namespace
