@@ -312,8 +312,32 @@ void MainWindowModel::ShowCHInfo(bool show) {
   const bool on = show && app_.settings.lock == 0;
   channelCommandsShown_ = on;
   SetVisible("MnuCHEdit", on);
-  for (auto& b : buttons_)
-    if (IsChannelButton(b)) b.enabled = on;
+  for (auto& b : buttons_) {
+    if (!IsChannelButton(b)) continue;
+    const auto it = channelCommandOffered_.find(b.key);
+    b.enabled = on && (it == channelCommandOffered_.end() || it->second);
+  }
+  Changed();
+}
+
+void MainWindowModel::EnableChannelCommands(bool channelValid, bool clipboardFull) {
+  struct Command {
+    const char* menu;
+    const char* button;  // empty: no button
+    bool offered;
+  };
+  const Command commands[] = {
+      {"MnuCHCut", "BtnCHCut", channelValid},          {"MnuCHCopy", "BtnCHCopy", channelValid},
+      {"MnuCHPaste", "BtnCHPaste", clipboardFull},     {"MnuCHEditInsert", "BtnCHInsert", true},
+      {"MnuCHDelete", "BtnCHDelete", true},            {"MnuCHMoveUp", "BtnCHMoveUp", true},
+      {"MnuCHMoveDown", "BtnCHMoveDown", true},        {"MnuCHHabits", "", true},
+  };
+  for (const auto& c : commands) {
+    if (auto* e = Entry(c.menu)) e->enabled = c.offered;
+    if (*c.button == '\0') continue;
+    channelCommandOffered_[c.button] = c.offered;
+    if (auto* b = Button(c.button)) b->enabled = channelCommandsShown_ && c.offered;
+  }
   Changed();
 }
 

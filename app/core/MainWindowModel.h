@@ -6,6 +6,7 @@
 // work that commands lead to (file steps, transfers, dialogs, pages) is done
 // behind MainWindowServices and ChildWindows.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -192,9 +193,13 @@ class MainWindowModel {
   const MenuEntry* FindMenu(const std::string& name) const;
   const ToolButton* FindButton(const std::string& key) const;
   bool HasTreeNode(const std::string& key) const;
-  // Menu entries and buttons by name, as the channel commands set them.
+  // Menu entries and buttons by name.
   void SetMenuEnabled(const std::string& name, bool enabled);
   void SetButtonEnabled(const std::string& key, bool enabled);
+  // The command-enabling step for the channel table's current channel: cut
+  // and copy need a valid channel, paste a filled clipboard, the others are
+  // always offered. The buttons stay off while ShowCHInfo has them off.
+  void EnableChannelCommands(bool channelValid, bool clipboardFull);
 
   const std::string& Caption() const { return caption_; }
   const std::string& RootText() const { return rootText_; }
@@ -251,6 +256,8 @@ class MainWindowModel {
   bool channelEditTimerOn_ = false;
   bool newDocTimerOn_ = false;
   bool channelCommandsShown_ = false;
+  // Per channel-edit command (by button key): offered for the current channel.
+  std::map<std::string, bool> channelCommandOffered_;
   int pendingChannelCommand_ = kChNone;
   int shownLanguage_ = 0;
   std::function<void()> changed_;

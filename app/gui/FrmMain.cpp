@@ -205,8 +205,9 @@ QString FrmMain::StatusPortText() const { return statusPort_->text(); }
 
 QMdiSubWindow* FrmMain::SubWindow(const std::string& name) const {
   const QString n = Q(name);
+  // A closed window may wait for its deletion; it is no longer open.
   for (QMdiSubWindow* w : area_->subWindowList())
-    if (w->objectName() == n) return w;
+    if (w->objectName() == n && !w->isHidden()) return w;
   return nullptr;
 }
 

@@ -1,6 +1,9 @@
 #include "Program.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QScreen>
 
 #include "FrmAbout.h"
@@ -14,6 +17,7 @@
 #include "GuiText.h"
 #include "QtMessageSink.h"
 #include "app/core/TestModeMarker.h"
+#include "channels/qt/ChannelWindows.h"
 #include "model/DataFile.h"
 #include "platform/qt/QtLinkTimers.h"
 #include "platform/qt/QtSerialPort.h"
@@ -31,6 +35,26 @@ class Program::Texts : public TextSource {
   Program& p_;
 };
 
+// What the channel windows ask of the main window.
+class Program::ChannelsHostImpl : public ChannelsHost {
+ public:
+  explicit ChannelsHostImpl(Program& p) : p_(p) {}
+  void ShowCHInfo(bool show) override { p_.model_->ShowCHInfo(show); }
+  void LoadTree() override { p_.model_->LoadTree(); }
+  bool LockMode() const override { return p_.app_->settings.lock != 0; }
+  void OpenChannelEditor() override { p_.model_->ShowPage(kChannelEditorPageName); }
+  void EnableChannelCommands(int channel) override {
+    // The channel clipboard is not there yet: nothing can be pasted.
+    p_.model_->EnableChannelCommands(IsChannelValid(p_.app_->document.working, channel), false);
+  }
+  void PopupChannelEditMenu(int globalX, int globalY) override {
+    if (QMenu* menu = p_.main_->ChannelEditMenu()) menu->popup(QPoint(globalX, globalY));
+  }
+
+ private:
+  Program& p_;
+};
+
 Program::Program(ProgramOptions options)
     : options_(std::move(options)),
       placement_(options_.placement != nullptr ? options_.placement : &placementStore_),
@@ -43,15 +67,25 @@ Program::Program(ProgramOptions options)
   files_ = std::make_unique<FileCommands>(app_->document, app_->ui(), app_->versions.Table(), app_->versions,
                                           app_->ProgramFolder(), dialogs, *this);
 
+  store_ = std::make_unique<ChannelStore>(app_->document, app_->ui(), habits_);
+  channelsHost_ = std::make_unique<ChannelsHostImpl>(*this);
+  store_->SetRefViews(channelsHost_.get());
+  channels_ = std::make_unique<ChannelsContext>(
+      ChannelsContext{app_->document, app_->ui(), habits_, *store_, *channelsHost_});
+
   main_ = std::make_unique<FrmMain>();
   model_ = std::make_unique<MainWindowModel>(*app_, *main_, mainTimers_, *this);
   main_->SetModel(model_.get());
-  model_->SetChangedCallback([this] { main_->SyncFromModel(); });
+  model_->SetChangedCallback([this] {
+    if (main_) main_->SyncFromModel();
+  });
   main_->SetCloseHandler([this] { return CloseRequested(); });
   main_->SetActivateHandler([this] {
     if (mainLoaded_) model_->OnActivate();
   });
-  main_->SetStoreChannelEdit([] {});
+  main_->SetStoreChannelEdit([this] {
+    if (ChannelTableView* table = store_->Table()) table->SetSaveEditData();
+  });
   mainTimers_.SetHandler([this](MainTimer t) { model_->OnTimer(t); });
   progress_ = new FrmProgress(main_.get());
   qtFileDialogs_.SetParent(main_.get());
@@ -72,10 +106,16 @@ Program::Program(ProgramOptions options)
 
 Program::~Program() {
   if (start_) delete start_.data();
+  // The pages go first, while everything they call back into is there.
+  for (QMdiSubWindow* w : main_->Area()->subWindowList()) delete w;
+  model_->SetChangedCallback(nullptr);
   main_.reset();
 }
 
 void Program::RegisterPages() {
+  main_->RegisterPage(kChannelPageName, [this]() -> QWidget* { return CreateChannelTableWindow(*channels_); });
+  main_->RegisterPage(kChannelEditorPageName,
+                      [this]() -> QWidget* { return CreateChannelEditorWindow(*channels_); });
   main_->RegisterPage(kRadioInfoPageName, [this]() -> QWidget* {
     return new FrmLocalInfo(app_->document.info, app_->texts);
   });
@@ -113,7 +153,10 @@ void Program::CheckTestMode() {
 
 void Program::LoadBatchSettings() {}
 
-void Program::LoadHabits() { trace_.push_back("habits"); }
+void Program::LoadHabits() {
+  trace_.push_back("habits");
+  habits_ = Habits::Load(HabitFilePath(app_->ProgramFolder()));
+}
 
 void Program::LoadMainWindow() {
   if (mainLoaded_) return;

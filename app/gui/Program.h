@@ -19,6 +19,9 @@
 #include "app/gui/FrmStart.h"
 #include "app/gui/QtFileDialogs.h"
 #include "app/gui/QtMainTimers.h"
+#include "channels/core/ChannelStore.h"
+#include "channels/core/ChannelsContext.h"
+#include "channels/core/Habits.h"
 #include "link/ModComm.h"
 #include "platform/qt/QtPlacementStore.h"
 #include "platform/qt/QtPortList.h"
@@ -75,6 +78,7 @@ class Program : public QObject,
   FrmStart* StartScreen() const { return start_; }
   FrmProgress* Progress() const { return progress_; }
   QtSerialPort& Port() { return *port_; }
+  ChannelStore& Store() { return *store_; }
   // Program-level events in order ("new document", "start screen", ...).
   const std::vector<std::string>& Trace() const { return trace_; }
   bool MainWindowLoaded() const { return mainLoaded_; }
@@ -137,6 +141,7 @@ class Program : public QObject,
 
  private:
   class Texts;
+  class ChannelsHostImpl;
   void SyncLinkSettings();
   void RegisterPages();
   WindowPlacement CurrentPlacement() const;
@@ -156,6 +161,10 @@ class Program : public QObject,
   std::unique_ptr<QtPasswordDialog> passwordDialog_;
   QtFileDialogs qtFileDialogs_;
   std::unique_ptr<FileCommands> files_;
+  Habits habits_;
+  std::unique_ptr<ChannelStore> store_;
+  std::unique_ptr<ChannelsHostImpl> channelsHost_;
+  std::unique_ptr<ChannelsContext> channels_;
   std::unique_ptr<QtSerialPort> port_;
   std::unique_ptr<QtLinkTimers> linkTimers_;
   QtMainTimers mainTimers_;

@@ -182,6 +182,36 @@ TEST(MainWindowModel, ChannelCommandsFollowTheChannelPageAndTheLock) {
   }
 }
 
+TEST(MainWindowModel, ChannelCommandsFollowTheCurrentChannel) {
+  MainFixture f;
+  f.model.Load();
+  f.model.ShowCHInfo(true);
+  f.model.EnableChannelCommands(false, false);  // an empty position, nothing copied yet
+  EXPECT_EQ(f.ChannelButtonsEnabled(),
+            (std::vector<std::string>{"BtnCHInsert", "BtnCHDelete", "BtnCHMoveUp", "BtnCHMoveDown"}));
+  EXPECT_FALSE(f.model.FindMenu("MnuCHCut")->enabled);
+  EXPECT_FALSE(f.model.FindMenu("MnuCHPaste")->enabled);
+  EXPECT_TRUE(f.model.FindMenu("MnuCHHabits")->enabled);
+  f.model.EnableChannelCommands(true, true);
+  EXPECT_EQ(f.ChannelButtonsEnabled(), kChannelButtons);
+  EXPECT_TRUE(f.model.FindMenu("MnuCHCopy")->enabled);
+
+  // Leaving the channel page, or lock mode, keeps every button off.
+  f.model.ShowCHInfo(false);
+  f.model.EnableChannelCommands(true, true);
+  EXPECT_TRUE(f.ChannelButtonsEnabled().empty());
+  f.inst.app->settings.lock = 1;
+  f.model.ShowCHInfo(true);
+  f.model.EnableChannelCommands(true, true);
+  EXPECT_TRUE(f.ChannelButtonsEnabled().empty());
+  // Back on an empty position: cut and copy stay off when the page is active again.
+  f.inst.app->settings.lock = 0;
+  f.model.EnableChannelCommands(false, true);
+  f.model.ShowCHInfo(true);
+  EXPECT_EQ(f.ChannelButtonsEnabled(), (std::vector<std::string>{"BtnCHPaste", "BtnCHInsert", "BtnCHDelete",
+                                                                  "BtnCHMoveUp", "BtnCHMoveDown"}));
+}
+
 TEST(MainWindowModel, CaptionStatusAndFilterComeFromTheLanguageTexts) {
   MainFixture f;
   f.inst.app->document.fileName = "/home/user/radios/shop.dat";

@@ -105,12 +105,32 @@ TEST(MainWindow, WithoutTheMarkerTheTogglesAreHidden) {
   EXPECT_FALSE(main.MenuAction("mnuTestData")->isVisible());
   EXPECT_TRUE(main.MenuAction("mnuBatchEdit")->isVisible());
   EXPECT_EQ(p.App().settings.lock, 0);
-  for (const char* hidden : {"mnuFMFre", "mnuTestFre", "MnuCHEdit", "mnuTileHorizontally", "mnuTileVertically",
+  for (const char* hidden : {"mnuFMFre", "mnuTestFre", "mnuTileHorizontally", "mnuTileVertically",
                              "mnuArrangeIcons", "mnuHelpTopics"})
     EXPECT_FALSE(main.MenuAction(hidden)->isVisible()) << hidden;
-  for (const char* disabled : {"BtnCHCut", "BtnCHCopy", "BtnCHPaste", "BtnCHInsert", "BtnCHDelete", "BtnCHMoveUp",
-                               "BtnCHMoveDown"})
-    EXPECT_FALSE(main.ButtonAction(disabled)->isEnabled()) << disabled;
+}
+
+TEST(MainWindow, TheChannelPageOpensWithTheMainWindowAndOffersTheChannelCommands) {
+  StartedProgram p;
+  FrmMain& main = p.Main();
+  p.OpenMainWindow();
+  ASSERT_NE(main.SubWindow(kChannelPageName), nullptr);
+  EXPECT_EQ(main.Area()->activeSubWindow(), main.SubWindow(kChannelPageName));
+  EXPECT_TRUE(WaitFor([&] { return main.MenuAction("MnuCHEdit")->isVisible(); }));
+  // Channel 1 of the new document is valid and nothing was copied yet.
+  EXPECT_TRUE(main.ButtonAction("BtnCHCut")->isEnabled());
+  EXPECT_TRUE(main.ButtonAction("BtnCHInsert")->isEnabled());
+  EXPECT_FALSE(main.ButtonAction("BtnCHPaste")->isEnabled());
+  EXPECT_FALSE(main.MenuAction("MnuCHPaste")->isEnabled());
+
+  // Another page becomes active: the channel commands go.
+  p.program->Model().ShowPage(kRadioInfoPageName);
+  EXPECT_TRUE(WaitFor([&] { return !main.MenuAction("MnuCHEdit")->isVisible(); }));
+  EXPECT_FALSE(main.ButtonAction("BtnCHInsert")->isEnabled());
+  // The channel page again.
+  p.program->Model().OnTreeNode("N1");
+  EXPECT_TRUE(WaitFor([&] { return main.MenuAction("MnuCHEdit")->isVisible(); }));
+  EXPECT_EQ(main.Area()->subWindowList().size(), 2);
 }
 
 TEST(MainWindow, LockModeWithTheMarkerKeepsChannelCommandsOffUntilUnlocked) {
@@ -180,6 +200,13 @@ TEST(MainWindow, FactoryOnTwiceAddsTheTestDataNodeOnce) {
   EXPECT_EQ(p.App().settings.factory, 1);
 }
 
+int CountPages(const FrmMain& main, const std::string& name) {
+  int n = 0;
+  for (QMdiSubWindow* w : main.Area()->subWindowList())
+    if (w->objectName().toStdString() == name && !w->isHidden()) ++n;
+  return n;
+}
+
 TEST(MainWindow, ChoosingAnOpenPageAgainFocusesIt) {
   StartedProgram p;
   p.OpenMainWindow();
@@ -187,16 +214,23 @@ TEST(MainWindow, ChoosingAnOpenPageAgainFocusesIt) {
   p.program->Model().ShowPage(kRadioInfoPageName);
   QMdiSubWindow* first = main.SubWindow(kRadioInfoPageName);
   ASSERT_NE(first, nullptr);
-  main.Area()->setActiveSubWindow(nullptr);
+  main.Area()->setActiveSubWindow(main.SubWindow(kChannelPageName));
   p.program->Model().ShowPage(kRadioInfoPageName);
-  EXPECT_EQ(main.Area()->subWindowList().size(), 1);
+  EXPECT_EQ(CountPages(main, kRadioInfoPageName), 1);
   EXPECT_EQ(main.SubWindow(kRadioInfoPageName), first);
   EXPECT_EQ(main.Area()->activeSubWindow(), first);
   EXPECT_TRUE(p.program->Model().FindWindowByName(kRadioInfoPageName));
 
-  // Close all: the page can be opened again afterwards.
+  // The same through the tree, with the channel page.
+  emit main.Tree()->itemClicked(main.Tree()->topLevelItem(0)->child(0), 0);
+  emit main.Tree()->itemClicked(main.Tree()->topLevelItem(0)->child(0), 0);
+  EXPECT_EQ(CountPages(main, kChannelPageName), 1);
+  EXPECT_EQ(main.Area()->activeSubWindow(), main.SubWindow(kChannelPageName));
+
+  // Close all: the pages can be opened again afterwards.
   main.MenuAction("mnuCloseAll")->trigger();
   EXPECT_FALSE(p.program->Model().FindWindowByName(kRadioInfoPageName));
+  EXPECT_FALSE(p.program->Model().FindWindowByName(kChannelPageName));
   p.program->Model().ShowPage(kRadioInfoPageName);
   EXPECT_TRUE(WaitFor([&] { return main.Area()->subWindowList().size() == 1; }));
 }
@@ -205,12 +239,15 @@ TEST(MainWindow, PagesNotBuiltStayInert) {
   StartedProgram p;
   p.OpenMainWindow();
   FrmMain& main = p.Main();
+  main.MenuAction("mnuCloseAll")->trigger();
+  Settle();
   for (const char* m : {"mnuOptFeat", "mnuDTMF", "mnuEmbeddedMsg", "mnuKeySet", "mnuScan", "mnuAlert",
                         "mnuBatchEdit", "mnuPrint"})
     main.MenuAction(m)->trigger();
   QTreeWidgetItem* root = main.Tree()->topLevelItem(0);
   for (int i = 0; i < root->childCount(); ++i) {
-    if (root->child(i)->data(0, Qt::UserRole).toString() == "N7") continue;  // starts a transfer
+    const QString key = root->child(i)->data(0, Qt::UserRole).toString();
+    if (key == "N7" || key == "N1") continue;  // a transfer, the channel page
     emit main.Tree()->itemClicked(root->child(i), 0);
   }
   Settle();
@@ -311,8 +348,12 @@ TEST(MainWindow, ALanguageChangeRecaptionsTheOpenWindow) {
   EXPECT_EQ(main.ButtonAction("ReadRadio")->toolTip().toStdString(), zh.Text(11004));
   EXPECT_EQ(main.Tree()->topLevelItem(0)->child(0)->text(0).toStdString(), zh.Text(12001));
   EXPECT_EQ(main.StatusPortText().toStdString(), zh.Text(12008) + "1");
-  // The child windows were closed.
-  EXPECT_TRUE(WaitFor([&] { return main.Area()->subWindowList().isEmpty(); }));
+  // The child windows were closed and the channel page opened again.
+  EXPECT_TRUE(WaitFor([&] { return main.Area()->subWindowList().size() == 1; }));
+  EXPECT_EQ(main.SubWindow(kRadioInfoPageName), nullptr);
+  ASSERT_NE(main.Page(kChannelPageName), nullptr);
+  EXPECT_FALSE(main.Page(kChannelPageName)->windowTitle().contains("Channel"));
+  EXPECT_FALSE(main.Page(kChannelPageName)->windowTitle().isEmpty());
 }
 
 }  // namespace
