@@ -114,10 +114,15 @@ Answer CliQuestions::Show(const Message& message) {
   const std::string text = TerminalText(message.text);
   const bool interactive = console_.Interactive();
 
+  const std::string previousOk = std::move(lastOk_);
+  lastOk_.clear();
   switch (message.buttons) {
     case Buttons::Ok:
       if (policy_.quiet && (message.key == kKeyReadDone || message.key == kKeyWriteDone)) return Answer::Ok;
-      console_.Err(WithLineEnd(text));
+      // A listing can raise the same box for many cells ("Not IsNumeric"):
+      // the terminal gets it once for a run of them.
+      lastOk_ = text;
+      if (text != previousOk) console_.Err(WithLineEnd(text));
       return Answer::Ok;
 
     case Buttons::YesNo:

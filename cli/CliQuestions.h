@@ -57,6 +57,7 @@ class CliQuestions : public MessageSink {
   int retriesLeft_ = 0;
   bool versionOffered_ = false;
   std::vector<int> shown_;
+  std::string lastOk_;  // the text of the last message box, when it had only OK
 };
 
 // FrmPassWord on the terminal: a hidden prompt when there is a terminal;

@@ -8,6 +8,7 @@
 
 #include "app/core/AppCore.h"
 #include "app/core/FileCommands.h"
+#include "app/core/PasswordDialogModel.h"
 #include "cli/CliQuestions.h"
 #include "cli/JsonOutput.h"
 #include "cli/ShowText.h"
@@ -214,9 +215,15 @@ class Transfer : public LinkViews, public TransferObserver {
       status = kExitUsage;
       return false;
     }
-    // As the main window's password command: set before the transfer, so a
-    // protected radio is read without the dialog.
-    if (pw.password) comm_.Password().RadioPassword = *pw.password;
+    // As the main window's password command: given to the password dialog's
+    // store rule before the transfer, so a protected radio is read without
+    // the dialog appearing.
+    if (pw.password) {
+      AccessCodeState access;
+      PasswordDialogModel dialog(comm_.Password(), access, s_.core.texts);
+      dialog.Open();
+      dialog.Ok(*pw.password);
+    }
     return true;
   }
 
@@ -366,7 +373,7 @@ int RunVerify(Session& s) {
     const auto diffs = CompareImages(radio.working, radio.workingSide, fileView.working, fileView.workingSide,
                                      s.core.texts, radio.Fre(nullptr));
     std::string out;
-    for (const Difference& d : diffs) out += FormatDifference(d) + "\n";
+    for (const Difference& d : diffs) out += PrintableText(FormatDifference(d)) + "\n";
     if (diffs.empty()) {
       if (!s.options.quiet) {
         out += "The radio holds the data of " + s.options.file + ".\n";

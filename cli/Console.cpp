@@ -96,14 +96,55 @@ void PosixConsole::WriteOut(const std::string& text) {
 
 void PosixConsole::WriteErr(const std::string& text) { WriteAll(STDERR_FILENO, text); }
 
-std::string TerminalText(const std::string& text) {
+std::string PrintableText(const std::string& s) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out.push_back(text[i] == '\r' ? '\n' : text[i]);
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b >= 0x20 && b < 0x7F) {
+      out.push_back(s[i++]);
+      continue;
+    }
+    // A well-formed sequence of a printable character (not C1 controls, not
+    // surrogates, shortest form) stays as it is.
+    const int length = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+    bool ok = length > 0 && i + static_cast<std::size_t>(length) <= s.size();
+    char32_t cp = length == 4 ? b & 0x07 : length == 3 ? b & 0x0F : b & 0x1F;
+    for (int k = 1; ok && k < length; ++k) {
+      const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+      ok = (c & 0xC0) == 0x80;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if (ok) {
+      const char32_t lowest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+      ok = cp >= lowest && cp >= 0xA0 && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+    }
+    if (ok) {
+      out.append(s, i, static_cast<std::size_t>(length));
+      i += static_cast<std::size_t>(length);
+      continue;
+    }
+    out += "\\x";
+    out.push_back(kHex[b >> 4]);
+    out.push_back(kHex[b & 0x0F]);
+    ++i;
   }
   return out;
+}
+
+std::string TerminalText(const std::string& text) {
+  std::string out;
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      out += PrintableText(line) + "\n";
+      line.clear();
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      continue;
+    }
+    line.push_back(text[i]);
+  }
+  return out + PrintableText(line);
 }
 
 }  // namespace tq::cli

@@ -59,7 +59,12 @@ class PosixConsole : public Console {
   void WriteErr(const std::string& text) override;
 };
 
-// Line ends of the language texts ("\r\n") as the terminal wants them.
+// A text from a file or a radio made safe for a terminal: printable ASCII
+// and well-formed UTF-8 of printable characters stay, every other byte
+// (control characters, escape sequences, stray bytes) becomes "\xNN".
+std::string PrintableText(const std::string& text);
+// A message for the terminal: the line ends of the language texts ("\r\n")
+// as plain line ends, every line made printable.
 std::string TerminalText(const std::string& text);
 
 }  // namespace tq::cli

@@ -5,6 +5,7 @@
 
 #include "app/core/RadioInfoPageModel.h"
 #include "channels/core/ChannelTablePage.h"
+#include "cli/Console.h"
 #include "cli/ImageFields.h"
 #include "model/Bands.h"
 #include "model/ModShowFreFun.h"
@@ -72,7 +73,10 @@ int DisplayWidth(const std::string& s) {
   return width;
 }
 
-std::string FormatTable(const std::vector<std::vector<std::string>>& rows) {
+std::string FormatTable(const std::vector<std::vector<std::string>>& input) {
+  std::vector<std::vector<std::string>> rows = input;
+  for (auto& row : rows)
+    for (auto& cell : row) cell = PrintableText(cell);
   std::vector<int> widths;
   for (const auto& row : rows) {
     if (widths.size() < row.size()) widths.resize(row.size(), 0);

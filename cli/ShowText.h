@@ -36,7 +36,7 @@ std::string ListItemText(const TextSource& texts, ChannelList list, int value);
 std::string ToneCellText(const TextSource& texts, int tone);
 
 // Columns of a text table, each as wide as its widest cell on a terminal
-// (East Asian wide characters take two columns).
+// (East Asian wide characters take two columns); every cell made printable.
 std::string FormatTable(const std::vector<std::vector<std::string>>& rows);
 // Terminal columns of a UTF-8 text.
 int DisplayWidth(const std::string& utf8);

@@ -123,6 +123,31 @@ TEST(CliQuestions, QuietDropsOnlyTheSuccessMessages) {
   EXPECT_EQ(console.err, "cannot open the port\n");
 }
 
+TEST(CliQuestions, ARunOfTheSameMessageIsPrintedOnce) {
+  ScriptConsole console;
+  CliQuestions q(console, AnswerPolicy{});
+  for (int i = 0; i < 5; ++i) q.Show(Box(0, Buttons::Ok, "Not IsNumeric"));
+  q.Show(Box(9021, Buttons::Ok, "out of band"));
+  q.Show(Box(0, Buttons::Ok, "Not IsNumeric"));
+  EXPECT_EQ(console.err, "Not IsNumeric\nout of band\nNot IsNumeric\n");
+  EXPECT_EQ(q.Shown().size(), 7u);
+}
+
+TEST(CliQuestions, TextsFromAFileOrARadioCannotSteerTheTerminal) {
+  EXPECT_EQ(PrintableText("TQ\x1b[2J-318"), "TQ\\x1B[2J-318");
+  EXPECT_EQ(PrintableText(std::string("A\0B\x7f", 4)), "A\\x00B\\x7F");
+  EXPECT_EQ(PrintableText("\xc2\x9b"), "\\xC2\\x9B");   // C1 control in UTF-8
+  EXPECT_EQ(PrintableText("\xe6\x8e"), "\\xE6\\x8E");   // cut sequence
+  EXPECT_EQ(PrintableText("\xc0\xaf"), "\\xC0\\xAF");   // overlong form
+  EXPECT_EQ(PrintableText("接收 25K"), "接收 25K");
+  EXPECT_EQ(TerminalText("first\r\nsecond\rthird\x07"), "first\nsecond\nthird\\x07");
+
+  ScriptConsole console;
+  CliQuestions q(console, AnswerPolicy{});
+  q.Show(Box(9012, Buttons::Ok, "PC is TQ-318\r\nRadio is \x1b]0;owned\x07"));
+  EXPECT_EQ(console.err, "PC is TQ-318\nRadio is \\x1B]0;owned\\x07\n");
+}
+
 TEST(CliQuestions, AVersionHandOverIsDeclinedAndRemembered) {
   ScriptConsole console;
   console.interactive = true;
