@@ -13,25 +13,12 @@
 #include "model/Document.h"
 #include "model/ModShowFreFun.h"
 #include "model/NewDocument.h"
+#include "dist/BuildToolUi.h"
 #include "model/Ui.h"
 
 namespace {
 
 using namespace tq;
-
-class NoTexts : public TextSource {
- public:
-  std::string Text(int) const override { return {}; }
-};
-
-// Messages go to the console; nothing here asks a question.
-class ConsoleMessages : public MessageSink {
- public:
-  Answer Show(const Message& m) override {
-    std::fprintf(stderr, "make_init_data: message %d %s\n", m.key, m.text.c_str());
-    return Answer::Ok;
-  }
-};
 
 struct ChannelPlan {
   const char* rx;     // MHz as typed
@@ -163,9 +150,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_init_data <Init folder>\n");
     return 2;
   }
-  NoTexts texts;
-  ConsoleMessages messages;
-  const Ui ui{texts, messages};
+  const BuildToolUi tool("make_init_data");
+  const Ui& ui = tool.ui();
   const std::string folder = argv[1];
   if (!Write(folder, kModelMV734, ui) || !Write(folder, kModelMV734G, ui)) return 1;
   return 0;

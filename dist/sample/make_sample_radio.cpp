@@ -13,24 +13,12 @@
 #include "model/ModShowFreFun.h"
 #include "model/NewDocument.h"
 #include "model/VersionTable.h"
+#include "dist/BuildToolUi.h"
 #include "model/Ui.h"
 
 namespace {
 
 using namespace tq;
-
-class NoTexts : public TextSource {
- public:
-  std::string Text(int) const override { return {}; }
-};
-
-class ConsoleMessages : public MessageSink {
- public:
-  Answer Show(const Message& m) override {
-    std::fprintf(stderr, "make_sample_radio: message %d %s\n", m.key, m.text.c_str());
-    return Answer::Ok;
-  }
-};
 
 struct Plan {
   int chNo;
@@ -60,9 +48,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_sample_radio <program folder> <output file>\n");
     return 2;
   }
-  NoTexts texts;
-  ConsoleMessages messages;
-  const Ui ui{texts, messages};
+  const BuildToolUi tool("make_sample_radio");
+  const Ui& ui = tool.ui();
 
   Document doc;
   doc.working.FormatTag = kOwnVersion;

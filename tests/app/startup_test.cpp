@@ -3,6 +3,7 @@
 
 #include "app/core/AppCore.h"
 #include "platform/core/IniFile.h"
+#include "support/FakeProcess.h"
 #include "support/FakeUi.h"
 #include "support/TempDir.h"
 
@@ -10,6 +11,7 @@ namespace tq {
 namespace {
 
 using fakes::FakeMessages;
+using fakes::FakeProcess;
 using fakes::TempDir;
 
 class FakeSystem : public SystemFacilities {
@@ -29,18 +31,6 @@ class FakeSystem : public SystemFacilities {
     v = {2, 10, 0};
     return osOk;
   }
-};
-
-class FakeProcess : public ProcessControl {
- public:
-  std::vector<std::string> started;
-  bool ended = false;
-  bool startWorks = true;
-  bool Start(const std::string& path) override {
-    started.push_back(path);
-    return startWorks;
-  }
-  void EndNow() override { ended = true; }
 };
 
 struct RecordingHooks : StartupHooks {

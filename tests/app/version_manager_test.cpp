@@ -2,25 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "app/core/VersionManager.h"
+#include "support/FakeProcess.h"
 #include "support/FakeUi.h"
 #include "support/TempDir.h"
 
 namespace tq {
 namespace {
 
+using fakes::FakeProcess;
 using fakes::FakeUi;
 using fakes::TempDir;
-
-struct FakeProcess : ProcessControl {
-  std::vector<std::string> started;
-  bool ended = false;
-  bool startWorks = true;
-  bool Start(const std::string& path) override {
-    started.push_back(path);
-    return startWorks;
-  }
-  void EndNow() override { ended = true; }
-};
 
 TEST(VersionManager, RootIsTheParentOfTheProgramFolder) {
   struct Case {
