@@ -24,7 +24,8 @@ FrmPassWord::FrmPassWord(QWidget* parent, PasswordState& password, AccessCodeSta
   entry_->setEchoMode(QLineEdit::Password);
   entry_->setText(Q(model_.InitialEntry()));
   entry_->selectAll();
-  entry_->setMinimumWidth(160);
+  entry_->setMinimumWidth(180);
+  setMinimumWidth(300);
 
   auto* ok = new QPushButton(this);
   ok->setObjectName("CommandOK");

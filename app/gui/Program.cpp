@@ -16,6 +16,7 @@
 #include "FrmStart.h"
 #include "GuiText.h"
 #include "QtMessageSink.h"
+#include "ToolIcons.h"
 #include "app/core/TestModeMarker.h"
 #include "channels/qt/ChannelWindows.h"
 #include "model/DataFile.h"
@@ -73,6 +74,7 @@ Program::Program(ProgramOptions options)
   channels_ = std::make_unique<ChannelsContext>(
       ChannelsContext{app_->document, app_->ui(), habits_, *store_, *channelsHost_});
 
+  QApplication::setWindowIcon(ToolIcon("App"));
   main_ = std::make_unique<FrmMain>();
   model_ = std::make_unique<MainWindowModel>(*app_, *main_, mainTimers_, *this);
   main_->SetModel(model_.get());

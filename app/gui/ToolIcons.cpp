@@ -105,7 +105,19 @@ void Draw(QPainter& p, const std::string& key) {
     p.setBrush(kInk);
     for (double x : {7.0, 10.5, 14.0, 17.5}) p.drawEllipse(QPointF(x, 10), 1, 1);
     for (double x : {8.5, 12.0, 15.5}) p.drawEllipse(QPointF(x, 14), 1, 1);
-  } else if (key == "About" || key == "N0") {
+  } else if (key == "App" || key == "N0") {
+    // The program: a hand-held radio.
+    p.setPen(QPen(kInk, 1.2));
+    p.setBrush(QColor(60, 66, 78));
+    p.drawRoundedRect(QRectF(6, 1, 3, 8), 1, 1);
+    p.drawRoundedRect(QRectF(5, 7, 14, 16), 3, 3);
+    p.setBrush(QColor(150, 215, 235));
+    p.drawRect(QRectF(8, 10, 8, 5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(150, 155, 165));
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 3; ++c) p.drawRect(QRectF(8 + c * 3, 17 + r * 3, 2, 2));
+  } else if (key == "About") {
     p.setPen(QPen(kBlue.darker(130), 1.2));
     p.setBrush(kBlue);
     p.drawEllipse(QRectF(3, 3, 18, 18));

@@ -152,7 +152,7 @@ QImage BackgroundTile(int language) {
   p.translate(kTile / 2.0, kTile / 2.0);
   p.rotate(-30);
   p.setFont(Font(FamilyFor(false), 22, QFont::Bold));
-  p.setPen(ground.darker(106));
+  p.setPen(ground.darker(105));
   p.drawText(QRectF(-80, -20, 160, 40), Qt::AlignCenter, kModelName);
   p.resetTransform();
   p.setPen(QPen(ground.darker(103), 1));

@@ -1,0 +1,103 @@
+// Pictures of every window of the main program in both languages, for a
+// person to look at (cut-off texts, overlapping controls, missing glyphs).
+// Runs only when TQ_SCREENSHOT_DIR names the folder for the pictures, for
+// example: TQ_SCREENSHOT_DIR=/tmp/shots xvfb-run -a ./gui_tests --gtest_filter='Screenshots*'
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPixmap>
+
+#include "GuiFixture.h"
+#include "app/gui/FrmAbout.h"
+#include "app/gui/FrmLanguage.h"
+#include "app/gui/FrmLocalInfo.h"
+#include "app/gui/FrmModelInfo.h"
+#include "app/gui/FrmPassWord.h"
+#include "app/gui/FrmProgress.h"
+#include "app/gui/FrmSetComm.h"
+#include "app/gui/QtMessageSink.h"
+#include "platform/qt/QtPortList.h"
+
+namespace tq::gui {
+namespace {
+
+using testing::Settle;
+using testing::StartedProgram;
+using testing::WaitFor;
+
+QString ShotFolder() { return qEnvironmentVariable("TQ_SCREENSHOT_DIR"); }
+
+void Shot(QWidget* w, const QString& name) {
+  w->show();
+  w->raise();
+  Settle();
+  ASSERT_TRUE(w->grab().save(QDir(ShotFolder()).filePath(name + ".png"))) << name.toStdString();
+}
+
+class Screenshots : public ::testing::TestWithParam<int> {};
+
+TEST_P(Screenshots, EveryWindow) {
+  if (ShotFolder().isEmpty()) GTEST_SKIP() << "TQ_SCREENSHOT_DIR is not set";
+  QDir().mkpath(ShotFolder());
+  const int lang = GetParam();
+  const QString suffix = lang == 2 ? "_zh" : "_en";
+  StartedProgram p("[language]\nIsFirstRun=0\ncomPort=1\nHandshaking=0\nStopBit=1\nLock=0\nFactory=0\n"
+                   "CurrentLanguage=" + std::to_string(lang) + "\n",
+                   [](testing::Installation& inst) { inst.WriteTestMarker(); });
+  AppCore& app = p.App();
+  Shot(p.program->StartScreen(), "start" + suffix);
+  p.OpenMainWindow();
+  FrmMain& main = p.Main();
+  main.resize(1100, 720);
+  Shot(&main, "main" + suffix);
+
+  p.program->Model().ShowPage(kRadioInfoPageName);
+  p.program->Model().ShowPage(kChannelEditorPageName);
+  main.Cascade();
+  Shot(&main, "main_pages" + suffix);
+  Shot(main.Page(kRadioInfoPageName), "radioinfo" + suffix);
+
+  FrmAbout about(&main, app.texts);
+  Shot(&about, "about" + suffix);
+  FrmLanguage language(&main, app);
+  Shot(&language, "language" + suffix);
+  QtPortList ports;
+  FrmSetComm port(&main, app, ports);
+  Shot(&port, "port" + suffix);
+  FrmModelInfo model(&main, app, [] {});
+  Shot(&model, "modelinfo" + suffix);
+  PasswordState password;
+  AccessCodeState access;
+  FrmPassWord pass(&main, password, access, app.texts);
+  Shot(&pass, "password" + suffix);
+  FrmProgress progress(&main);
+  progress.SetCaption(app.texts.Text(9027));
+  progress.SetLabel(app.texts.Text(9029));
+  progress.SetPercent(42);
+  Shot(&progress, "progress" + suffix);
+
+  // A message box: grabbed from inside its own event loop, then answered.
+  QtMessageSink boxes(app.texts, [lang] { return lang; });
+  boxes.SetParent(&main);
+  bool grabbed = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    poll.stop();
+    box->grab().save(QDir(ShotFolder()).filePath("message" + suffix + ".png"));
+    grabbed = true;
+    box->reject();
+  });
+  poll.start(20);
+  boxes.Show(Message{app.texts.Text(9006), Buttons::YesNoCancel, Icon::Exclamation, {}, 9006});
+  EXPECT_TRUE(grabbed);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, Screenshots, ::testing::Values(1, 2));
+
+}  // namespace
+}  // namespace tq::gui
