@@ -146,21 +146,29 @@ void ModComm::ResendOutstanding() {
 
 // --- Start commands ---
 
+// Opens the port once to prove it opens, closes it again and asks the user to
+// confirm the transfer. False (and idle again) when the port does not open or
+// the user cancels.
+bool ModComm::ProveAndConfirm(int kind, int questionKey) {
+  transferKind_ = kind;
+  if (!OpenForTransfer(kind)) {
+    transferKind_ = kIdle;
+    return false;
+  }
+  env_.port.Close();
+  if (env_.ui.Show(questionKey, Buttons::OkCancel, Icon::Question) != Answer::Ok) {
+    if (env_.port.IsOpen()) env_.port.Close();
+    transferKind_ = kIdle;
+    return false;
+  }
+  return true;
+}
+
 void ModComm::StartRead() {
   if (Busy()) return;
   env_.views.StoreChannelTableEdit();
-  transferKind_ = kKindRead;
   readStep_ = 0;
-  if (!OpenForTransfer(kKindRead)) {
-    transferKind_ = kIdle;
-    return;
-  }
-  env_.port.Close();
-  if (env_.ui.Show(9004, Buttons::OkCancel, Icon::Question) != Answer::Ok) {
-    if (env_.port.IsOpen()) env_.port.Close();
-    transferKind_ = kIdle;
-    return;
-  }
+  if (!ProveAndConfirm(kKindRead, 9004)) return;
   fun_.ClearMain();
   haveReadTestData_ = false;
   env_.progress.Show();
@@ -178,18 +186,8 @@ void ModComm::OnSaveDataTimer() {
   if (!writePending_) return;
   writePending_ = false;
   if (transferKind_ != kIdle) return;
-  transferKind_ = kKindWrite;
   writeStep_ = 0;
-  if (!OpenForTransfer(kKindWrite)) {
-    transferKind_ = kIdle;
-    return;
-  }
-  env_.port.Close();
-  if (env_.ui.Show(9005, Buttons::OkCancel, Icon::Question) != Answer::Ok) {
-    if (env_.port.IsOpen()) env_.port.Close();
-    transferKind_ = kIdle;
-    return;
-  }
+  if (!ProveAndConfirm(kKindWrite, 9005)) return;
   fun_.ClearMain();
   const int bad = fun_.FirstUnpackableChannel();
   if (bad != 0 || !fun_.PackImage()) {

@@ -113,6 +113,7 @@ class ModComm {
   // Prepares the link state for a transfer kind and (re)opens the port; false
   // (message 9003 shown) when it cannot be opened.
   bool OpenForTransfer(int kind);
+  bool ProveAndConfirm(int kind, int questionKey);
 
  private:
   // What the reply timer is guarding.
