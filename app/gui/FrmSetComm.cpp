@@ -11,6 +11,7 @@
 
 #include "GuiText.h"
 #include "StandardButtons.h"
+#include "model/FixedText.h"
 
 namespace tq::gui {
 
@@ -55,10 +56,12 @@ FrmSetComm::FrmSetComm(QWidget* parent, AppCore& app, const PortList& ports)
   auto* frameLayout = new QVBoxLayout(frame);
   frameLayout->addLayout(grid);
   frameLayout->addLayout(deviceRow);
-  // Choosing the device option or a device takes the device path.
+  // Choosing the device option or a device takes the device path (an empty
+  // path is taken when OK is pressed).
   auto takeDevice = [this] {
-    model_.SelectDevice(S(deviceBox_->currentText()));
-    ShowModel();
+    const std::string path = S(deviceBox_->currentText());
+    if (!TrimBlanks(path).empty()) model_.SelectDevice(path);
+    device_->setChecked(true);
   };
   connect(device_, &QRadioButton::clicked, this, takeDevice);
   connect(deviceBox_, &QComboBox::activated, this, takeDevice);
@@ -129,7 +132,7 @@ void FrmSetComm::ShowModel() {
 void FrmSetComm::ReCommTimer_Timer() {
   model_.Refresh();
   FillDevices();
-  ShowModel();
+  for (int p = 1; p <= kPortButtonCount; ++p) PortButton(p)->setEnabled(model_.ButtonEnabled(p));
 }
 
 void FrmSetComm::OnOk() {
