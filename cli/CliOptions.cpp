@@ -18,7 +18,7 @@ constexpr unsigned kAllCommands = ~0u;
 
 enum class Opt {
   Help, Version, Quiet, Lang, Port, Flow, StopBits, Yes, Password, PasswordFile, Retries,
-  Output, Raw, Json, Offset, Model, Band, Initialise
+  Output, Raw, Json, Offset, Model, Band, Initialise, Channel, Item, Value, OffsetDisplay
 };
 
 struct OptionSpec {
@@ -29,7 +29,7 @@ struct OptionSpec {
   Opt id;
 };
 
-constexpr std::array<OptionSpec, 18> kOptions{{
+constexpr std::array<OptionSpec, 22> kOptions{{
     {"help", 'h', false, kAllCommands, Opt::Help},
     {"version", 'V', false, kAllCommands, Opt::Version},
     {"quiet", 'q', false, kAllCommands, Opt::Quiet},
@@ -48,6 +48,10 @@ constexpr std::array<OptionSpec, 18> kOptions{{
     {"model", 0, true, Bit(Command::New), Opt::Model},
     {"band", 0, true, Bit(Command::New), Opt::Band},
     {"initialise", 0, false, Bit(Command::New), Opt::Initialise},
+    {"channel", 0, true, Bit(Command::Edit), Opt::Channel},
+    {"item", 0, true, Bit(Command::Edit), Opt::Item},
+    {"value", 0, true, Bit(Command::Edit), Opt::Value},
+    {"offset-display", 0, false, Bit(Command::Edit), Opt::OffsetDisplay},
 }};
 
 const OptionSpec* FindLong(std::string_view name) {
@@ -91,7 +95,9 @@ std::string HintFor(Command command) {
   return std::string("Try 'tq318 ") + CommandName(command) + " --help'.";
 }
 
-bool TakesFile(Command c) { return c == Command::Write || c == Command::Verify || c == Command::Show; }
+bool TakesFile(Command c) {
+  return c == Command::Write || c == Command::Verify || c == Command::Show || c == Command::Edit;
+}
 
 }  // namespace
 
@@ -104,6 +110,7 @@ const char* CommandName(Command command) {
     case Command::Show: return "show";
     case Command::New: return "new";
     case Command::Ports: return "ports";
+    case Command::Edit: return "edit";
     case Command::None: break;
   }
   return "";
@@ -111,7 +118,7 @@ const char* CommandName(Command command) {
 
 Command CommandOf(const std::string& word) {
   for (Command c : {Command::Read, Command::Write, Command::Verify, Command::Info, Command::Show, Command::New,
-                    Command::Ports})
+                    Command::Ports, Command::Edit})
     if (word == CommandName(c)) return c;
   return Command::None;
 }
@@ -196,6 +203,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     seen.push_back({spec, spelled, value.value_or("")});
   }
 
+  bool itemWaitsForValue = false;
   for (const Seen& s : seen) {
     if (o.command != Command::None && (s.spec->commands & Bit(o.command)) == 0)
       return fail("option " + Quoted(s.spelled) + " does not apply to '" + CommandName(o.command) + "'");
@@ -245,8 +253,25 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
       case Opt::Model: o.model = v; break;
       case Opt::Band: o.band = v; break;
       case Opt::Initialise: o.initialise = true; break;
+      case Opt::Channel:
+        if (!ParseInt(v, 1, 128, n)) return fail("--channel takes a channel number from 1 to 128");
+        o.channel = n;
+        break;
+      case Opt::Item:
+        if (itemWaitsForValue) return fail("each --item needs its --value before the next --item");
+        if (!ParseInt(v, 1, 99, n)) return fail("--item takes a channel item number, not " + Quoted(v));
+        o.items.emplace_back(n, std::string());
+        itemWaitsForValue = true;
+        break;
+      case Opt::Value:
+        if (!itemWaitsForValue) return fail("--value needs an --item before it");
+        o.items.back().second = v;  // may be empty: an empty receive frequency removes the channel
+        itemWaitsForValue = false;
+        break;
+      case Opt::OffsetDisplay: o.offsetDisplay = true; break;
     }
   }
+  if (itemWaitsForValue) return fail("--item " + std::to_string(o.items.back().first) + " has no --value");
 
   if (o.help || o.version) {
     result.ok = true;
@@ -269,6 +294,10 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
   if (o.command == Command::New) {
     if (o.model.empty()) return fail("'new' needs --model");
     if (o.band.empty()) return fail("'new' needs --band");
+  }
+  if (o.command == Command::Edit) {
+    if (o.channel == 0) return fail("'edit' needs --channel N");
+    if (o.items.empty()) return fail("'edit' needs at least one --item K --value V");
   }
   if (!o.raw.empty() && o.raw == o.output) return fail("--raw and -o name the same file");
 
@@ -336,6 +365,8 @@ std::string ToolHelp() {
       "  info    --port DEV               read the radio information block\n"
       "  show    FILE.dat                 print a data file (--json: as JSON)\n"
       "  new     --model M --band B -o FILE.dat   create a new data file\n"
+      "  edit    FILE.dat --channel N --item K --value V ...\n"
+      "                                   set channel items as the channel table does\n"
       "  ports                            list the serial ports\n"
       "\n"
       "Options for every command:\n"
@@ -439,6 +470,33 @@ std::string CommandHelp(Command command) {
           "\n"
           "Lists the serial ports the system offers, with their description and,\n"
           "for numbered ports, the number that --port accepts.\n";
+      break;
+    case Command::Edit:
+      h = "Usage: tq318 edit FILE.dat --channel N --item K --value V [--item K --value V ...]\n"
+          "                  [--offset-display]\n"
+          "\n"
+          "Sets items of channel N (1..128; group g, member m is (g - 1) x 16 + m) with\n"
+          "the rules of the channel table and saves the file. The pairs are applied in\n"
+          "the order given. A receive frequency typed into an empty channel creates it;\n"
+          "an empty receive frequency removes the channel (not the last one). A\n"
+          "frequency outside the band is moved to the band edge and the warning is\n"
+          "printed.\n"
+          "\n"
+          "  --channel N       the channel number\n"
+          "  --item K --value V   item number and value:\n"
+          "                    1 receive frequency (MHz, e.g. 435.1)\n"
+          "                    2 transmit column: frequency, or offset such as +5\n"
+          "                      with --offset-display\n"
+          "                    4 receive tone, 5 transmit tone (0 off, 1..50 CTCSS,\n"
+          "                      51..166 DCS normal, 167..282 DCS inverted)\n"
+          "                    6 power (0..2), 7 scan skip (0/1), 8 optional\n"
+          "                      signalling (0/1), 9 spacing (0..2), 10 PTT ID (0..3),\n"
+          "                    11 busy lock (0..2), 12 reverse/talkaround (0/1),\n"
+          "                    13 call 1, 22 call 2 (0 off, 1..16 DTMF code memory),\n"
+          "                    14 scramble, 15 transmit inhibit, 16 talkaround,\n"
+          "                    17 reverse, 18 whisper, 19 compander,\n"
+          "                    21 signalling relation (all 0/1)\n"
+          "  --offset-display  the transmit column takes a signed offset\n";
       break;
     case Command::None:
       return ToolHelp();

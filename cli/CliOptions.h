@@ -6,6 +6,7 @@
 // the command does not take is a usage error, like an unknown one.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tq::cli {
@@ -15,7 +16,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitTransfer = 1;  // the radio transfer failed, was refused or cancelled
 inline constexpr int kExitUsage = 2;     // a usage error, or a file that cannot be read or written
 
-enum class Command { None, Read, Write, Verify, Info, Show, New, Ports };
+enum class Command { None, Read, Write, Verify, Info, Show, New, Ports, Edit };
 
 // The command word of a command, and the command of a word (None when unknown).
 const char* CommandName(Command command);
@@ -49,6 +50,11 @@ struct Options {
   std::string model;           // new --model: code or displayed name
   std::string band;            // new --band: code or band text
   bool initialise = false;     // new --initialise: all default channels
+
+  int channel = 0;             // edit --channel: 1..128
+  // edit: (--item K, --value V) pairs in the order given.
+  std::vector<std::pair<int, std::string>> items;
+  bool offsetDisplay = false;  // edit --offset-display: the transmit column is an offset
 };
 
 struct ParseResult {

@@ -9,6 +9,7 @@
 #include "app/core/AppCore.h"
 #include "app/core/FileCommands.h"
 #include "app/core/PasswordDialogModel.h"
+#include "channels/core/EditChannelItems.h"
 #include "cli/CliQuestions.h"
 #include "cli/JsonOutput.h"
 #include "cli/ShowText.h"
@@ -154,6 +155,18 @@ int RunNew(Session& s) {
     s.console.Err(s.options.output + ": " + DisplayModelName(doc.modelName) + ", " + doc.bandText + ", " +
                   std::to_string(doc.working.ChannelCount) + " channel" + (doc.working.ChannelCount == 1 ? "" : "s") +
                   "\n");
+  return kExitOk;
+}
+
+int RunEdit(Session& s) {
+  if (!s.files.OpenFile(s.options.file)) return kExitUsage;
+  std::string error;
+  if (!EditChannelItems(s.core.document, s.ui(), s.options.channel, s.options.items, s.options.offsetDisplay,
+                        &error)) {
+    s.console.Err("tq318: " + error + "\nTry 'tq318 edit --help'.\n");
+    return kExitUsage;
+  }
+  if (!s.files.DirectSave()) return kExitUsage;
   return kExitOk;
 }
 
@@ -415,6 +428,7 @@ int RunCommand(const Options& options, const std::string& executablePath, Consol
     case Command::Show: return RunShow(s);
     case Command::New: return RunNew(s);
     case Command::Ports: return RunPorts(s);
+    case Command::Edit: return RunEdit(s);
     case Command::Read: return RunRead(s);
     case Command::Write: return RunWrite(s);
     case Command::Verify: return RunVerify(s);

@@ -64,6 +64,18 @@ TEST(CliOptions, EveryOptionLandsInItsField) {
   EXPECT_EQ(p.options.password, std::string());
 }
 
+TEST(CliOptions, EditTakesItemValuePairsInOrder) {
+  const ParseResult r = Parse({"edit", "a.dat", "--channel", "5", "--item", "1", "--value", "435.1", "--item=4",
+                               "--value=12", "--offset-display", "--item", "1", "--value", ""});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.command, Command::Edit);
+  EXPECT_EQ(r.options.file, "a.dat");
+  EXPECT_EQ(r.options.channel, 5);
+  EXPECT_TRUE(r.options.offsetDisplay);
+  const std::vector<std::pair<int, std::string>> expected = {{1, "435.1"}, {4, "12"}, {1, ""}};
+  EXPECT_EQ(r.options.items, expected);
+}
+
 TEST(CliOptions, DoubleDashEndsTheOptions) {
   const ParseResult r = Parse({"show", "--", "--json"});
   ASSERT_TRUE(r.ok) << r.error;
@@ -116,6 +128,14 @@ TEST(CliOptions, UsageErrorsSayWhatAndWhere) {
       {{"new", "-o", "n.dat", "--band", "0"}, "'new' needs --model", ""},
       {{"new", "-o", "n.dat", "--model", "MV734"}, "'new' needs --band", ""},
       {{"read", "-o", "a.dat", "--raw", "a.dat"}, "same file", ""},
+      {{"edit", "a.dat", "--item", "1", "--value", "435"}, "'edit' needs --channel N", ""},
+      {{"edit", "a.dat", "--channel", "3"}, "needs at least one --item", ""},
+      {{"edit", "a.dat", "--channel", "129", "--item", "1", "--value", "435"}, "--channel takes", ""},
+      {{"edit", "a.dat", "--channel", "3", "--value", "435"}, "--value needs an --item before it", ""},
+      {{"edit", "a.dat", "--channel", "3", "--item", "1", "--item", "4"}, "needs its --value", ""},
+      {{"edit", "a.dat", "--channel", "3", "--item", "4"}, "--item 4 has no --value", ""},
+      {{"edit", "a.dat", "--channel", "3", "--item", "x", "--value", "1"}, "--item takes", ""},
+      {{"show", "a.dat", "--channel", "3"}, "'--channel' does not apply to 'show'", ""},
   };
   for (const Refused& c : cases) {
     const ParseResult r = Parse(c.args);

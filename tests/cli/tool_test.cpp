@@ -537,6 +537,54 @@ TEST(Tq318, NewFollowsTheNewDocumentRules) {
   EXPECT_LT(FileSize(dir / "x.dat"), 0);
 }
 
+TEST(Tq318, EditSetsChannelItemsByTheTableRules) {
+  fakes::TempDir dir;
+  ASSERT_EQ(RunTool({"new", "--model", "MV734G", "--band", "0", "-o", dir / "e.dat"}).exitCode, 0);
+
+  // Channel 5 does not exist: typing its receive frequency creates it; then its tone.
+  const RunResult created =
+      RunTool({"edit", dir / "e.dat", "--channel", "5", "--item", "1", "--value", "435.1", "--item", "4", "--value", "12"});
+  ASSERT_EQ(created.exitCode, 0) << Describe(created);
+  Document doc = Open(dir / "e.dat");
+  ASSERT_EQ(doc.working.ChannelCount, 2);
+  const ChannelRecord& c = doc.working.Channels[1];
+  EXPECT_EQ(c.ChNo, 5);
+  EXPECT_EQ(c.RxFre.Raw(), "43510000");
+  EXPECT_EQ(c.TxPower, 2);
+  EXPECT_EQ(c.RxTone, 12);
+  EXPECT_EQ(c.TxTone, 12);  // the first tone set on a channel without tones sets both
+
+  // A transmit offset with the offset habit, then an out-of-band receive frequency: clamped to the
+  // band edge with the warning printed; the offset would carry the transmit frequency out of the
+  // band too, so it is clamped onto the receive frequency and the channel becomes simplex.
+  const RunResult offset = RunTool({"edit", dir / "e.dat", "--channel", "5", "--offset-display", "--item", "2",
+                                    "--value", "+5", "--item", "1", "--value", "500"});
+  ASSERT_EQ(offset.exitCode, 0) << Describe(offset);
+  EXPECT_TRUE(Contains(offset.err, Text(9021))) << offset.err;
+  doc = Open(dir / "e.dat");
+  EXPECT_EQ(doc.working.Channels[1].RxFre.Raw(), "48000000");
+  EXPECT_EQ(doc.working.Channels[1].OffSetDir, 0);
+  ASSERT_EQ(RunTool({"edit", dir / "e.dat", "--channel", "5", "--offset-display", "--item", "2", "--value", "-5"})
+                .exitCode,
+            0);
+  doc = Open(dir / "e.dat");
+  EXPECT_EQ(doc.working.Channels[1].OffSetDir, 1);
+  EXPECT_EQ(doc.working.Channels[1].OffSet.Raw(), "0500000");
+
+  // Clearing the receive frequency removes the channel, but never the last one.
+  ASSERT_EQ(RunTool({"edit", dir / "e.dat", "--channel", "5", "--item", "1", "--value", ""}).exitCode, 0);
+  ASSERT_EQ(RunTool({"edit", dir / "e.dat", "--channel", "1", "--item", "1", "--value", ""}).exitCode, 0);
+  doc = Open(dir / "e.dat");
+  ASSERT_EQ(doc.working.ChannelCount, 1);
+  EXPECT_EQ(doc.working.Channels[0].ChNo, 1);
+
+  // A value out of its list's range changes nothing.
+  const std::string before = fakes::ReadAll(dir / "e.dat");
+  const RunResult bad = RunTool({"edit", dir / "e.dat", "--channel", "1", "--item", "6", "--value", "7"});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_EQ(fakes::ReadAll(dir / "e.dat"), before);
+}
+
 TEST(Tq318, HelpVersionAndPorts) {
   const RunResult help = RunTool({"--help"});
   EXPECT_EQ(help.exitCode, 0);
