@@ -22,7 +22,14 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "link/MemoryMap.h"
 #include "link/ModComm.h"
+#include "link/WireProtocol.h"
 #include "platform/qt/QtLinkTimers.h"
 #include "platform/qt/QtSerialPort.h"
 
@@ -288,10 +295,70 @@ void Transfer(benchmark::State& state, int kind, bool paced) {
   }
 }
 
+// The floor: the same read conversation with plain blocking-free POSIX calls
+// and no Qt, no link, no checks. What the pseudo-terminal, radiosim and the
+// scheduler add on this machine at this moment; the difference to the
+// ratio of BM_PacedRead is the program's own share.
+void BM_PacedReadFloor(benchmark::State& state) {
+  Radiosim radio(QStringList{"--baud", "9600"});
+  if (radio.Device().empty()) {
+    state.SkipWithError("radiosim did not start");
+    return;
+  }
+  const int fd = ::open(radio.Device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    state.SkipWithError("cannot open the device");
+    return;
+  }
+  termios t{};
+  ::tcgetattr(fd, &t);
+  ::cfmakeraw(&t);
+  ::tcsetattr(fd, TCSANOW, &t);
+  // One request, then wait until `reply` bytes have come.
+  auto exchange = [fd](const Bytes& frame, int reply, long long& bytes) {
+    ::tcflush(fd, TCIFLUSH);
+    if (::write(fd, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size())) return false;
+    int got = 0;
+    std::uint8_t buffer[256];
+    while (got < reply) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 1000) <= 0) return false;
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n > 0) got += static_cast<int>(n);
+    }
+    bytes += static_cast<long long>(frame.size()) + got;
+    return true;
+  };
+  double ratioSum = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    long long bytes = 0;
+    const Clock::time_point start = Clock::now();
+    bool ok = exchange(HandshakeFrame(), kHandshakeReplyLength, bytes) &&
+              exchange(IdentFrame(), kIdentReplyLength, bytes) &&
+              exchange(ReadFrame(mem::kPasswordBlock), kReadReplyLength, bytes);
+    for (int a = 0; ok && a <= mem::kModelBlock; a += mem::kBlockLength) {
+      ok = exchange(ReadFrame(a), kReadReplyLength, bytes);
+    }
+    ok = ok && exchange(EndFrame(), kEndReplyLength, bytes);
+    if (!ok) {
+      state.SkipWithError("no reply");
+      break;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    ratioSum += seconds / (static_cast<double>(bytes) * kBitsPerByte / kBaud);
+    ++runs;
+  }
+  ::close(fd);
+  if (runs > 0) state.counters["ratio"] = ratioSum / runs;
+}
+
 void BM_PacedRead(benchmark::State& state) { Transfer(state, kKindRead, true); }
 void BM_PacedWrite(benchmark::State& state) { Transfer(state, kKindWrite, true); }
 void BM_UnpacedRead(benchmark::State& state) { Transfer(state, kKindRead, false); }
 
+BENCHMARK(BM_PacedReadFloor)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PacedRead)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PacedWrite)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnpacedRead)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
