@@ -9,33 +9,11 @@
 namespace tq {
 
 namespace {
-constexpr int kCtrlX = 24, kCtrlV = 22, kCtrlC = 3;
-
-template <std::size_t N>
-constexpr int CountOf(const int (&)[N]) { return static_cast<int>(N); }
-
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-
-std::string FormatTyped(const std::string& text) {
-  if (!IsNumeric(text)) return text;
-  return FormatUnits(NumericUnits(text, Rounding::HalfAwayFromZero));
-}
-
 // The position a stored value selects: its own when in the list, else the first.
 int PositionOf(int value, std::size_t count) {
   return value >= 0 && value < static_cast<int>(count) ? value : 0;
 }
 
-// Frequency boxes: digits and "."; "+" and "-" only where an offset may be typed.
-bool FreKey(int code, bool signs) {
-  if (code == kCtrlX || code == kCtrlV || code == kCtrlC) return false;
-  if (code > 127 || code < 0) return false;
-  if (code >= 32 && code <= 126) {
-    if (IsDigit(code) || code == '.') return true;
-    return signs && (code == '+' || code == '-');
-  }
-  return true;
-}
 }  // namespace
 
 #define EDITOR_STEP ChangeScope scope_(changeDepth_, [this] { Changed(); })
@@ -322,10 +300,10 @@ void FrmCHInfoEdit::Apply(int item, int value) {
   store_.SetChannelItem(SelectedGroup(), SelectedMember(), item, value);
 }
 
-bool FrmCHInfoEdit::RxKeyAccept(int code) const { return !locked_ && FreKey(code, false); }
+bool FrmCHInfoEdit::RxKeyAccept(int code) const { return !locked_ && FreBoxAccepts(code, false); }
 
 bool FrmCHInfoEdit::TxKeyAccept(int code) const {
-  return !locked_ && FreKey(code, store_.OffsetDisplay());
+  return !locked_ && FreBoxAccepts(code, store_.OffsetDisplay());
 }
 
 void FrmCHInfoEdit::RxTextEdited(const std::string& text) {
@@ -420,7 +398,7 @@ int FrmCHInfoEdit::NameKey(int box, int code) const {
   if (locked_ || !namesEnabled_) return -1;
   if (code >= 0 && code < 32) return code;  // Backspace and the other control codes
   if (code >= 'a' && code <= 'z') return code - 'a' + 'A';
-  if ((code >= 'A' && code <= 'Z') || IsDigit(code)) return code;
+  if ((code >= 'A' && code <= 'Z') || IsDigitCode(code)) return code;
   return -1;
 }
 
@@ -439,7 +417,7 @@ bool FrmCHInfoEdit::IdKeyAccept(int code) const {
   if (locked_ || !idEnabled_) return false;
   if (code == kCtrlX || code == kCtrlV || code == kCtrlC) return false;
   if (code >= 0 && code < 32) return true;
-  return IsDigit(code);
+  return IsDigitCode(code);
 }
 
 void FrmCHInfoEdit::IdTextEdited(const std::string& text) {

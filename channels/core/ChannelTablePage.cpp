@@ -9,22 +9,6 @@
 
 namespace tq {
 
-namespace {
-// Character codes the frequency boxes discard: Ctrl+X, Ctrl+V, Ctrl+C.
-constexpr int kCtrlX = 24, kCtrlV = 22, kCtrlC = 3;
-
-template <std::size_t N>
-constexpr int CountOf(const int (&)[N]) { return static_cast<int>(N); }
-
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-
-// "#0.00000" of a typed number; a text that is not a number stays as it is.
-std::string FormatTyped(const std::string& text) {
-  if (!IsNumeric(text)) return text;
-  return FormatUnits(NumericUnits(text, Rounding::HalfAwayFromZero));
-}
-}  // namespace
-
 #define TABLE_STEP ChangeScope scope_(changeDepth_, [this] { Changed(); })
 
 frmCommChInfo::frmCommChInfo(ChannelStore& store, ChannelsHost& host, PageTimers& timers)
@@ -535,14 +519,7 @@ void frmCommChInfo::TimerFired(PageTimer timer) {
 
 bool frmCommChInfo::FreKeyAccept(int code) const {
   if (locked_) return false;
-  if (code == kCtrlX || code == kCtrlV || code == kCtrlC) return false;
-  if (code > 127 || code < 0) return false;
-  if (code >= 32 && code <= 126) {
-    if (IsDigit(code) || code == '.') return true;
-    if ((code == '+' || code == '-') && editorCol_ == 2 && store_.OffsetDisplay()) return true;
-    return false;
-  }
-  return true;  // Backspace and the other control codes
+  return FreBoxAccepts(code, editorCol_ == 2 && store_.OffsetDisplay());
 }
 
 void frmCommChInfo::FreTextEdited(const std::string& text) {
