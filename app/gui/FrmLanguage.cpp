@@ -22,22 +22,12 @@ FrmLanguage::FrmLanguage(QWidget* parent, AppCore& app)
   list_->setCurrentIndex(model_.Selected());
   new EnterMovesFocus(list_);
 
-  auto* ok = new QPushButton(this);
-  ok->setObjectName("CommandOK");
-  auto* cancel = new QPushButton(this);
-  cancel->setObjectName("CommandCancel");
-  CaptionStandardButtons(this, app.texts);
-  connect(ok, &QPushButton::clicked, this, [this] {
+
+  auto* buttons = OkCancelRow(this, app.texts, [this] {
     model_.Select(list_->currentIndex());
     changed_ = model_.Ok();
     accept();
   });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);
   layout->addWidget(list_);

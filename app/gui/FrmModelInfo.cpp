@@ -30,26 +30,16 @@ FrmModelInfo::FrmModelInfo(QWidget* parent, AppCore& app, std::function<void()> 
   new EnterMovesFocus(model_);
   new EnterMovesFocus(band_);
 
-  auto* ok = new QPushButton(this);
-  ok->setObjectName("CommandOK");
-  auto* cancel = new QPushButton(this);
-  cancel->setObjectName("CommandCancel");
-  CaptionStandardButtons(this, app.texts);
-  connect(ok, &QPushButton::clicked, this, [this] {
+
+  auto* form = new QFormLayout;
+  form->addRow(Q(page_.ModelLabel()), model_);
+  form->addRow(Q(page_.BandLabel()), band_);
+  auto* buttons = OkCancelRow(this, app.texts, [this] {
     page_.SelectModel(model_->currentIndex());
     page_.SelectBand(band_->currentIndex());
     page_.Ok();
     accept();
   });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-  auto* form = new QFormLayout;
-  form->addRow(Q(page_.ModelLabel()), model_);
-  form->addRow(Q(page_.BandLabel()), band_);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);

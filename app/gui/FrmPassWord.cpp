@@ -27,24 +27,13 @@ FrmPassWord::FrmPassWord(QWidget* parent, PasswordState& password, AccessCodeSta
   entry_->setMinimumWidth(180);
   setMinimumWidth(300);
 
-  auto* ok = new QPushButton(this);
-  ok->setObjectName("CommandOK");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(this);
-  cancel->setObjectName("CommandCancel");
-  CaptionStandardButtons(this, texts);
-  connect(ok, &QPushButton::clicked, this, &FrmPassWord::OnOk);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   // The label stands 50 twips left of the entry box.
   auto* row = new QHBoxLayout;
   row->setSpacing(TwipsToPixels(50, logicalDpiX()));
   row->addWidget(label);
   row->addWidget(entry_, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = OkCancelRow(this, texts, [this] { OnOk(); }, true);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addLayout(buttons);

@@ -77,18 +77,7 @@ FrmSetComm::FrmSetComm(QWidget* parent, AppCore& app, const PortList& ports)
   lists->addRow(kFlowControlCaption.For(lang), handshaking_);
   lists->addRow(kStopBitsCaption.For(lang), stopBit_);
 
-  auto* ok = new QPushButton(this);
-  ok->setObjectName("CommandOK");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(this);
-  cancel->setObjectName("CommandCancel");
-  CaptionStandardButtons(this, app.texts);
-  connect(ok, &QPushButton::clicked, this, &FrmSetComm::OnOk);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = OkCancelRow(this, app.texts, [this] { OnOk(); }, true);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frame);

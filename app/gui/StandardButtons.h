@@ -2,8 +2,13 @@
 // Small helpers every window of the programming software uses: the captions
 // of the standard buttons, and the frequency boxes without a context menu.
 #include <QAbstractButton>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QWidget>
+
+#include <functional>
 
 #include "app/gui/GuiText.h"
 #include "model/Ui.h"
@@ -22,6 +27,25 @@ inline void CaptionStandardButtons(QWidget* window, const TextSource& texts) {
   for (const auto& b : kButtons)
     for (auto* button : window->findChildren<QAbstractButton*>(b.name))
       button->setText(Q(texts.Text(b.key)));
+}
+
+// The OK and Cancel buttons of a dialog, right-aligned in a row, captioned
+// from the language texts: OK runs onOk, Cancel rejects the dialog.
+inline QHBoxLayout* OkCancelRow(QDialog* dialog, const TextSource& texts, std::function<void()> onOk,
+                                bool okIsDefault = false) {
+  auto* ok = new QPushButton(dialog);
+  ok->setObjectName("CommandOK");
+  ok->setDefault(okIsDefault);
+  auto* cancel = new QPushButton(dialog);
+  cancel->setObjectName("CommandCancel");
+  CaptionStandardButtons(dialog, texts);
+  QObject::connect(ok, &QPushButton::clicked, dialog, std::move(onOk));
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  return row;
 }
 
 // A text box that shows no context menu on a right click (the frequency
