@@ -13,6 +13,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -208,6 +211,14 @@ int main(int argc, char** argv) {
     Log("serving on " + pty.slavePath + (options.timing.echo ? ", echo" : "") +
         (options.timing.baud ? ", " + std::to_string(options.timing.baud) + " baud" : ", unpaced"));
   }
+
+  // Bytes are due at exact instants, one byte time apart. Linux lets a
+  // sleeping process's timers run late by its timer slack (50 us by default)
+  // to batch wake-ups; that would make every wake-up, and so the last byte of
+  // every reply, that much later than the line itself.
+#ifdef __linux__
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
 
   tq::sim::RadioWire wire(radio, options.timing);
   std::vector<std::uint8_t> buffer(4096);
