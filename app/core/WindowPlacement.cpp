@@ -22,13 +22,4 @@ void SavePlacement(PlacementStore& store, const std::string& appName,
   store.Write(appName, kPlacementSection, "MainHeight", placement.height);
 }
 
-int TwipsToPixels(int twips, double dpi) {
-  return static_cast<int>(std::lround(static_cast<double>(twips) * dpi / 1440.0));
-}
-
-int PixelsToTwips(int pixels, double dpi) {
-  if (dpi <= 0) return 0;
-  return static_cast<int>(std::lround(static_cast<double>(pixels) * 1440.0 / dpi));
-}
-
 }  // namespace tq

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Twips.h"
+
 namespace tq {
 
 struct WindowPlacement {
@@ -31,9 +33,5 @@ WindowPlacement LoadPlacement(const PlacementStore& store, const std::string& ap
 // Nothing is stored while the window is minimised.
 void SavePlacement(PlacementStore& store, const std::string& appName,
                    const WindowPlacement& placement, bool minimised);
-
-// Twips and pixels at a screen's logical resolution (dots per inch).
-int TwipsToPixels(int twips, double dpi);
-int PixelsToTwips(int pixels, double dpi);
 
 }  // namespace tq

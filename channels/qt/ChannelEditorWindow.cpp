@@ -163,12 +163,7 @@ ChannelEditorWindow::ChannelEditorWindow(ChannelsContext& ctx, QWidget* parent)
 }
 
 ChannelEditorWindow::~ChannelEditorWindow() {
-  // The children outlive this part of the object: nothing they do while being
-  // destroyed may reach the page.
-  for (QObject* child : findChildren<QObject*>()) {
-    child->blockSignals(true);
-    child->removeEventFilter(this);
-  }
+  DetachChildren(this);
   page_.SetListener(nullptr);
   if (!unloaded_) page_.Unload();
 }

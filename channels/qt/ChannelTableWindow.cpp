@@ -16,12 +16,20 @@
 
 #include "ChannelWindows.h"
 #include "QtText.h"
+#include "platform/core/Twips.h"
 
 namespace tq {
 
 int TwipsToPixels(const QWidget* widget, int twips, bool horizontal) {
   const int dpi = widget ? (horizontal ? widget->logicalDpiX() : widget->logicalDpiY()) : 96;
-  return (twips * dpi + 720) / 1440;
+  return TwipsToPixels(twips, static_cast<double>(dpi));
+}
+
+void DetachChildren(QObject* window) {
+  for (QObject* child : window->findChildren<QObject*>()) {
+    child->blockSignals(true);
+    child->removeEventFilter(window);
+  }
 }
 
 namespace {
@@ -152,12 +160,7 @@ void ChannelTableWindow::FitGridFont() {
 }
 
 ChannelTableWindow::~ChannelTableWindow() {
-  // The children outlive this part of the object: nothing they do while being
-  // destroyed may reach the page.
-  for (QObject* child : findChildren<QObject*>()) {
-    child->blockSignals(true);
-    child->removeEventFilter(this);
-  }
+  DetachChildren(this);
   page_.SetListener(nullptr);
   if (!unloaded_) page_.Unload();
 }

@@ -27,6 +27,10 @@ namespace tq {
 inline constexpr const char* kChannelTableName = "frmCommChInfo";
 inline constexpr const char* kChannelEditorName = "FrmCHInfoEdit";
 
+// A window's children outlive the window's own part of its destruction:
+// nothing they do while being destroyed may reach its page.
+void DetachChildren(QObject* window);
+
 // Twips to pixels at the widget's logical DPI.
 int TwipsToPixels(const QWidget* widget, int twips, bool horizontal = true);
 
