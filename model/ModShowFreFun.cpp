@@ -343,7 +343,6 @@ std::string ToneText(int index) {
 
 // --- Channel addresses ---
 
-int ChannelNumber(int groupIndex, int member) { return groupIndex * 16 + member; }
 
 // --- One channel item ---
 

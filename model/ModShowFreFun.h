@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "ChannelAddress.h"
 #include "NumberText.h"
 #include "RadioImage.h"
 #include "Ui.h"
@@ -80,10 +81,6 @@ constexpr int kToneCount = 283;
 std::string ToneText(int index);
 const std::array<std::string, kToneCount>& ToneList();
 
-// --- Channel addresses ---
-int ChannelNumber(int groupIndex, int member);  // group 0..7, member 1..16
-inline int GroupIndexOf(int channel) { return (channel - 1) / 16; }
-inline int MemberOf(int channel) { return (channel - 1) % 16 + 1; }
 
 // The per-item field rule for one existing channel: the value is text for
 // items 1, 2, 3 and 20 and the decimal text of a list position or check value
