@@ -1,6 +1,7 @@
 #include "EditChannelItems.h"
 
 #include "ChannelStore.h"
+#include "model/ChannelAddress.h"
 #include "model/NumberText.h"
 
 namespace tq {
@@ -69,8 +70,8 @@ bool EditChannelItems(Document& doc, const Ui& ui, int channel,
   Habits habits;
   habits.offsetDisplay = offsetDisplay;
   ChannelStore store(doc, ui, habits);
-  const int g = (channel - 1) / 16;
-  const int m = (channel - 1) % 16 + 1;
+  const int g = GroupIndexOf(channel);
+  const int m = MemberOf(channel);
   for (const auto& [item, value] : items) {
     if (ChannelItemTakesText(item)) {
       store.SetChannelItem(g, m, item, value);
