@@ -41,7 +41,7 @@ bool LoadLines(const std::string& path, std::vector<std::string>& lines) {
   // A UTF-8 byte-order mark is not part of the first line.
   if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);
   std::size_t start = 0;
-  while (start <= content.size()) {
+  while (start < content.size()) {  // a final line break ends the last line, it starts none
     auto end = content.find('\n', start);
     if (end == std::string::npos) end = content.size();
     std::string line = content.substr(start, end - start);
