@@ -22,6 +22,8 @@ std::string TextUpToNul(std::span<const std::uint8_t> bytes) {
 inline constexpr const char* kLineBreak = "\r\n";
 // "A value is outside what the program offers; nothing was sent".
 inline constexpr int kKeyValueOutOfRange = 9090;
+// "The radio reports a band code this program has no band for; kept".
+inline constexpr int kKeyUnlistedBand = 9091;
 
 }  // namespace
 
@@ -478,7 +480,7 @@ bool ModComm::PasswordStep(std::span<const std::uint8_t, 16> data) {
 
 bool ModComm::CheckRadioFits() {
   const std::string docModel = CleanModelName(doc_.modelName);
-  const int docBand = BandCode(doc_.bandText);
+  const int docBand = doc_.BandCodeValue();
   const std::span<const std::uint8_t> ident(identReply_);
   const std::string radioModel = TextUpToNul(ident.subspan(1, 7));
   const int radioBand = identReply_[8];
@@ -658,6 +660,10 @@ void ModComm::OnReadOKTimer() {
   doc_.fileName = kUntitledName;
   doc_.untitled = true;
   env_.views.AfterRead();
+  // A band this program has no text for: the code stays in the data, say so.
+  if (doc_.unlistedBandCode >= 0)
+    env_.ui.ShowText(env_.ui.Text(kKeyUnlistedBand) + " " + std::to_string(doc_.unlistedBandCode), Buttons::Ok,
+                     Icon::Exclamation, kKeyUnlistedBand);
 }
 
 }  // namespace tq

@@ -235,7 +235,7 @@ bool ModCommFun::PackImage() {
 
   const std::string model = CleanModelName(doc_.modelName).substr(0, kModelCodeSize);
   img.Model.ModelName = model;
-  img.Model.BandCode = static_cast<Integer>(BandCode(doc_.bandText));
+  img.Model.BandCode = static_cast<Integer>(doc_.BandCodeValue());
   for (int i = 0; i < kModelCodeSize; ++i)
     M(kModelCode + i) = i < static_cast<int>(model.size()) ? static_cast<std::uint8_t>(model[static_cast<std::size_t>(i)]) : 0x00;
   M(kBandCode) = Low8(img.Model.BandCode);
@@ -411,7 +411,7 @@ void ModCommFun::UnpackImage() {
   StoreWithNul(img.Model.ModelName, model);
   img.Model.BandCode = M(kBandCode);
   doc_.modelName = model;
-  doc_.SetBandText(BandText(img.Model.BandCode));
+  doc_.SetBandCode(img.Model.BandCode);
 
   UnpackSettings();
   StoreOptionBits();

@@ -210,12 +210,12 @@ ImageFault CheckImageContent(const RadioImage& image) {
 
 void RefreshModelRecord(Document& doc) {
   doc.working.Model.ModelName = doc.modelName;
-  doc.working.Model.BandCode = static_cast<Integer>(BandCode(doc.bandText));
+  doc.working.Model.BandCode = static_cast<Integer>(doc.BandCodeValue());
 }
 
 void TakeModelFromImage(Document& doc, const RadioImage& image) {
   doc.modelName = CleanModelName(image.Model.ModelName.Raw());
-  doc.SetBandText(BandText(image.Model.BandCode));
+  doc.SetBandCode(image.Model.BandCode);
 }
 
 FileStatus OpenDataFile(Document& doc, const std::string& path, const Ui& ui,

@@ -163,6 +163,30 @@ const FieldRange* SettingRange(std::string_view name) {
   return nullptr;
 }
 
+const FieldRange* ChannelItemRange(int item) {
+  switch (item) {
+    case kItemRxTone: return ChannelFieldRange("RxTone");
+    case kItemTxTone: return ChannelFieldRange("TxTone");
+    case kItemTxPower: return ChannelFieldRange("TxPower");
+    case kItemScanSkip: return ChannelFieldRange("ScanSkip");
+    case kItemOptSignal: return ChannelFieldRange("OptSignal");
+    case kItemChSpace: return ChannelFieldRange("ChSpace");
+    case kItemPttId: return ChannelFieldRange("PttId");
+    case kItemBusyLock: return ChannelFieldRange("BusyLock");
+    case kItemRevTalkSel: return ChannelFieldRange("RevTalkSel");
+    case kItemAutoDial1: return ChannelFieldRange("AutoDial1");
+    case kItemScramble: return ChannelFieldRange("Scramble");
+    case kItemTxInhibit: return ChannelFieldRange("TxInhibit");
+    case kItemTalkAround: return ChannelFieldRange("TalkAround");
+    case kItemReverse: return ChannelFieldRange("Reverse");
+    case kItemWhisper: return ChannelFieldRange("Whisper");
+    case kItemCompander: return ChannelFieldRange("Compander");
+    case kItemSignalRelation: return ChannelFieldRange("SignalRelation");
+    case kItemAutoDial2: return ChannelFieldRange("AutoDial2");
+    default: return nullptr;
+  }
+}
+
 std::vector<RangeProblem> ChannelRangeProblems(const ChannelRecord& channel) {
   std::vector<RangeProblem> out;
   if (!kOffSetDirRange.Allows(channel.OffSetDir)) out.push_back({channel.ChNo, "OffSetDir", channel.OffSetDir});

@@ -41,6 +41,10 @@ const FieldRange* ChannelFieldRange(std::string_view field);
 // Settings.Scan.ScanMode, ResetInhibit, SideRecord.Flag, ...).
 const FieldRange* SettingRange(std::string_view name);
 
+// The range of a channel item number (the table's and editor's lists and
+// checks by the store's item numbers); null for the text items.
+const FieldRange* ChannelItemRange(int item);
+
 // Every field of one channel outside its range, in record order.
 std::vector<RangeProblem> ChannelRangeProblems(const ChannelRecord& channel);
 // Every setting outside its range (the settings record, ResetInhibit and the

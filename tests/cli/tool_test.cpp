@@ -583,6 +583,21 @@ TEST(Tq318, EditSetsChannelItemsByTheTableRules) {
   const RunResult bad = RunTool({"edit", dir / "e.dat", "--channel", "1", "--item", "6", "--value", "7"});
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_EQ(fakes::ReadAll(dir / "e.dat"), before);
+
+  // A frequency the table's key filter would never let through is refused,
+  // not turned into the lower band limit.
+  for (const std::string& value : {std::string("435,1"), std::string("nan"), std::string("435.1abc"),
+                                   std::string("0x1B3"), std::string("\xEF\xBC\x94\xEF\xBC\x93\xEF\xBC\x95"),
+                                   std::string("+435"), std::string("435\t")}) {
+    for (const char* item : {"1", "2"}) {
+      const RunResult refused = RunTool({"edit", dir / "e.dat", "--channel", "1", "--item", item, "--value", value});
+      EXPECT_EQ(refused.exitCode, 2) << item << " " << value << Describe(refused);
+      EXPECT_FALSE(Contains(refused.err, Text(9021))) << refused.err;
+      EXPECT_EQ(fakes::ReadAll(dir / "e.dat"), before) << value;
+    }
+  }
+  // Signs belong to an offset, typed only with the offset habit.
+  EXPECT_EQ(RunTool({"edit", dir / "e.dat", "--channel", "1", "--item", "2", "--value", "+5"}).exitCode, 2);
 }
 
 TEST(Tq318, HelpVersionAndPorts) {

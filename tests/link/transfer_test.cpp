@@ -466,6 +466,34 @@ TEST_F(Transfer, SameBandGroupAsksBeforeWriting) {
   }
 }
 
+// A radio whose band code has no band text: the code stays in the document
+// (and goes back to the radio), the limits stay, and the read says so.
+TEST_F(Transfer, BandCodeWithoutTextIsKeptAndReported) {
+  LoadRadio("MV734G", 15);
+  r.radio.memory[0x0B07] = 15;
+  r.link.StartRead();
+  r.Run();
+  ASSERT_EQ(Keys(), (std::vector<int>{9004, 9009, 9091}));
+  EXPECT_EQ(r.ui.messages.shown.back().text, "T9091 15");
+  EXPECT_EQ(r.doc.unlistedBandCode, 15);
+  EXPECT_EQ(r.doc.working.Model.BandCode, 15);
+  EXPECT_EQ(r.doc.band.lower, 400);
+  EXPECT_EQ(r.doc.band.upper, 480);
+
+  r.ui.messages.Clear();
+  r.radio.frames.clear();
+  r.link.StartWrite();
+  r.Run();
+  EXPECT_EQ(Keys().back(), 9010);
+  int modelBlocks = 0;
+  for (const Bytes& f : r.radio.frames)
+    if (IsWriteTo(f, 0x0B00)) {
+      ++modelBlocks;
+      EXPECT_EQ(f[4 + 7], 15) << "the radio gets its own code back";
+    }
+  EXPECT_EQ(modelBlocks, 1);
+}
+
 TEST_F(Transfer, BandsOfGroupFiveNeverPass) {
   LoadRadio("MV734G", 41);
   FillSource(r.doc);

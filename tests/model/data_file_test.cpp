@@ -451,6 +451,26 @@ TEST_F(DataFileTest, FifoOrDeviceIsRefusedWithoutBlocking) {
   EXPECT_EQ(side.Flag, 1);
 }
 
+// A band code without band text survives Open and Save unchanged.
+TEST_F(DataFileTest, BandCodeWithoutTextIsKeptInTheFile) {
+  Document doc = FullDocument();
+  doc.SetBandCode(15);
+  doc.fileName = Path("odd.dat");
+  ASSERT_TRUE(SaveDataFile(doc, fake_.ui));
+  Document opened;
+  ASSERT_EQ(Open(opened, Path("odd.dat")), FileStatus::Ok);
+  EXPECT_EQ(opened.unlistedBandCode, 15);
+  EXPECT_EQ(opened.working.Model.BandCode, 15);
+  opened.fileName = Path("again.dat");
+  ASSERT_TRUE(SaveDataFile(opened, fake_.ui));
+  Document again;
+  ASSERT_EQ(Open(again, Path("again.dat")), FileStatus::Ok);
+  EXPECT_EQ(again.working.Model.BandCode, 15);
+  // Choosing a band by its text leaves the odd code behind.
+  again.SetBandText("136 - 174 MHz");
+  EXPECT_EQ(again.BandCodeValue(), 8);
+}
+
 TEST_F(DataFileTest, SaveIntoAMissingFolderOrOverAFolderFails) {
   Document doc = FullDocument();
   doc.fileName = Path("no/such/folder/x.dat");
