@@ -8,6 +8,7 @@ TQ_PACKAGES=(
   qt6-base-dev qt6-serialport-dev libgl-dev
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 tq_install_missing() {

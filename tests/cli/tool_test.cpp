@@ -12,6 +12,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,23 @@ TEST(Tq318, WriteSendsTheFileAsTheProgramPacksIt) {
   const auto packed = Packed(Open(file));
   // Everything up to the model block, which carries the radio's own code and version.
   EXPECT_TRUE(std::equal(packed.begin(), packed.begin() + 0x0B00, dump.begin()));
+}
+
+// The sample radio that ./run.sh starts is an ordinary radio: it is read, and
+// a write back is accepted.
+TEST(Tq318, TheSampleRadioTakesAWrite) {
+  fakes::TempDir dir;
+  const std::string memory =
+      (std::filesystem::path(TQ_DIST_ROOT).parent_path() / "sample" / "sample-radio.bin").string();
+  ASSERT_EQ(FileSize(memory), 2832) << memory;
+  Radiosim sim({"--memory", memory});
+  ASSERT_TRUE(sim.Running());
+  const RunResult read = RunTool(Link(sim, {"read", "--yes", "-q", "-o", dir / "s.dat"}));
+  ASSERT_EQ(read.exitCode, 0) << Describe(read);
+  const RunResult write = RunTool(Link(sim, {"write", dir / "s.dat", "--yes"}));
+  EXPECT_EQ(write.exitCode, 0) << Describe(write);
+  EXPECT_TRUE(Contains(write.err, Text(9010))) << write.err;
+  EXPECT_EQ(RunTool(Link(sim, {"verify", dir / "s.dat", "--yes", "-q"})).exitCode, 0);
 }
 
 TEST(Tq318, VerifyMatchesAfterAWriteAndNamesAChangedField) {
