@@ -239,6 +239,19 @@ TEST(Tq318, VerifyMatchesAfterAWriteAndNamesAChangedField) {
       << changed.out;
   EXPECT_TRUE(Contains(changed.out, "1 field differs")) << changed.out;
   EXPECT_TRUE(Contains(changed.out, "0x0040")) << changed.out;  // the block of slot 4
+
+  // A value no page offers (power 7 would reach the Reverse bit): named,
+  // nothing compared and nothing sent.
+  bytes[at] = 7;
+  WriteBytes(dir, "a.dat", bytes);
+  const RunResult bent = RunTool(Link(sim, {"verify", file, "--yes"}));
+  EXPECT_EQ(bent.exitCode, 1) << Describe(bent);
+  EXPECT_TRUE(Contains(bent.err, "CH-5 TxPower = 7")) << bent.err;
+  const RunResult refused = RunTool(Link(sim, {"write", file, "--yes"}));
+  EXPECT_EQ(refused.exitCode, 1) << Describe(refused);
+  EXPECT_TRUE(Contains(refused.err, Text(9090))) << refused.err;
+  EXPECT_TRUE(Contains(refused.err, "CH-5 TxPower = 7")) << refused.err;
+  EXPECT_FALSE(Contains(refused.err, Text(9010))) << refused.err;
 }
 
 TEST(Tq318, InfoPrintsEveryFieldByItsLabel) {
