@@ -1,13 +1,10 @@
 // A data file of any content: opened by the program's rules, then shown as
 // `tq318 show` shows it, checked for a write, packed into radio memory and
 // unpacked again, as a read would take it back.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <string>
 
+#include "FuzzFiles.h"
 #include "cli/ShowText.h"
 #include "link/ModCommFun.h"
 #include "model/DataFile.h"
@@ -15,31 +12,11 @@
 #include "model/VersionTable.h"
 #include "support/FakeUi.h"
 
-namespace {
-
-const std::string& Folder() {
-  static const std::string folder = [] {
-    char name[] = "/tmp/tq_fuzz_dataXXXXXX";
-    const char* made = ::mkdtemp(name);
-    return std::string(made ? made : "/tmp");
-  }();
-  return folder;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tq;
-  const std::string path = Folder() + "/f.dat";
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  const std::string path = fuzz::WriteInput("f.dat", data, size);
   // The side file beside it: the first five bytes, when there are five.
-  {
-    std::ofstream side(Folder() + "/f.NVD", std::ios::binary | std::ios::trunc);
-    side.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size < 5 ? size : 5));
-  }
+  fuzz::WriteInput("f.NVD", data, size < 5 ? size : 5);
 
   fakes::FakeUi fake;
   const VersionTable versions{{{"V200", "V100"}, {"V200", "V101"}, {"V200", "V200"}}};

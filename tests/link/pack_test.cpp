@@ -7,6 +7,7 @@
 #include "link/MemoryMap.h"
 #include "link/ModCommFun.h"
 #include "model/Bands.h"
+#include "model/ChannelFrequency.h"
 
 namespace tq {
 namespace {
@@ -230,6 +231,24 @@ TEST(Packing, WideSettingValuesStayInsideTheirBits) {
     c.set(wide, 0xFF);
     wide.Pack();
     EXPECT_EQ(wide.At(c.bits.byte), before | c.bits.ByteMask()) << c.name;
+  }
+}
+
+// A receive field that starts with a NUL holds no frequency for the packer,
+// the codecs and the clipboard alike: the slot stays empty.
+TEST(Packing, NulFirstReceiveFieldIsAnEmptySlot) {
+  for (const std::string rx : {std::string(1, '\0') + "3510000", std::string(" ") + '\0' + "351000",
+                               std::string("FFFFFFFF"), std::string("        ")}) {
+    PackRig r;
+    r.Add(Channel(1, "43510000"));
+    ChannelRecord ch = Channel(2, "");
+    ch.RxFre = rx;
+    r.Add(ch);
+    r.Pack();
+    EXPECT_EQ(r.doc.working.Channels[1].Reserved, 1);
+    EXPECT_EQ(r.At(mem::kEmptyBitmap), 0xFE) << "only slot 0 is in use";
+    EXPECT_FALSE(HasFrequency(ch));
+    EXPECT_EQ(GetShowFre(ch.RxFre.View(), r.doc.Fre()), "");
   }
 }
 
