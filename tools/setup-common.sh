@@ -9,6 +9,8 @@ TQ_PACKAGES=(
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth
   clang libclang-rt-14-dev
+  # the Debian package (CPack, dpkg-shlibdeps) and its test
+  dpkg-dev file desktop-file-utils
 )
 
 tq_install_missing() {
