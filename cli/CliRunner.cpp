@@ -11,6 +11,7 @@
 #include "app/core/PasswordDialogModel.h"
 #include "channels/core/EditChannelItems.h"
 #include "cli/CliQuestions.h"
+#include "cli/CsvCommands.h"
 #include "cli/JsonOutput.h"
 #include "cli/ShowText.h"
 #include "cli/TestDataOption.h"
@@ -436,6 +437,8 @@ int RunCommand(const Options& options, const std::string& executablePath, Consol
     case Command::New: return RunNew(s);
     case Command::Ports: return RunPorts(s);
     case Command::Edit: return RunEdit(s);
+    case Command::Import: return RunImport(s.files, s.core.document, s.ui(), options, console);
+    case Command::Export: return RunExport(s.files, s.core.document, s.ui(), options, console);
     case Command::Read: return RunRead(s);
     case Command::Write: return RunWrite(s);
     case Command::Verify: return RunVerify(s);
