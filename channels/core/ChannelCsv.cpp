@@ -514,7 +514,7 @@ std::string FormatImportReport(const CsvImportReport& report, const TextSource& 
     out += texts.Text(kKeyCsvLine) + " " + std::to_string(m.line) + ": " + m.asWritten + " " +
            texts.Text(kKeyCsvStoredAs) + " " + m.asStored + "\n";
   if (!report.refused.empty()) {
-    out += texts.Text(kKeyCsvRefusedHead) + "\n";
+    out += "\n" + texts.Text(kKeyCsvRefusedHead) + "\n";
     for (const CsvRowRefused& r : report.refused) {
       out += LineText(texts, r) + ": " + texts.Text(kKeyCsvReasonBase + static_cast<int>(r.reason));
       if (!r.detail.empty()) out += " (" + r.detail + ")";

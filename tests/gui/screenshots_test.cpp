@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 
 #include "GuiFixture.h"
 #include "app/gui/FrmAbout.h"
+#include "app/gui/FrmChannelCsv.h"
 #include "app/gui/FrmLanguage.h"
 #include "app/gui/FrmLocalInfo.h"
 #include "app/gui/FrmModelInfo.h"
@@ -83,6 +85,24 @@ TEST_P(Screenshots, EveryWindow) {
   progress.SetLabel(app.texts.Text(9029));
   progress.SetPercent(42);
   Shot(&progress, "progress" + suffix);
+
+  // Channel lists as CSV files: the File menu, the import choice and a report with refused rows.
+  QMenu* fileMenu = main.findChild<QMenu*>("mnuFile");
+  ASSERT_NE(fileMenu, nullptr);
+  fileMenu->popup(main.mapToGlobal(QPoint(10, 30)));
+  Shot(fileMenu, "filemenu" + suffix);
+  fileMenu->hide();
+  FrmCsvImportOptions csvChoice(&main, app.texts, "/home/user/repeaters.csv");
+  Shot(&csvChoice, "csvimport" + suffix);
+  Document scratch;
+  const Habits habits;
+  ChannelStore scratchStore(scratch, app.ui(), habits);
+  const CsvImportReport csv = ImportChannelsCsv(
+      scratchStore, "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,Mode,Power\n1,Club,438.025,-,5,Tone,88.5,FM,5W\n"
+                    "2,Air,125.5,,,,,AM,\n3,Link,446.1,,,Tone,69.4,NFM,\n4,Odd,446.003,,,,,FM,L\n",
+      {});
+  FrmCsvReport csvReport(&main, app.texts, kKeyCsvImportTitle, FormatImportReport(csv, app.texts));
+  Shot(&csvReport, "csvreport" + suffix);
 
   // A message box: grabbed from inside its own event loop, then answered.
   QtMessageSink boxes(app.texts, [lang] { return lang; });
