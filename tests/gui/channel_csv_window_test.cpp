@@ -30,7 +30,8 @@ struct CsvProgram {
   fakes::FakeFileDialogs dialogs;
   std::unique_ptr<Program> program;
 
-  explicit CsvProgram(const std::string& setup = testing::kEnglishSetup) : inst(setup) {
+  explicit CsvProgram(const std::string& setup = testing::kEnglishSetup, bool marker = false) : inst(setup) {
+    if (marker) inst.WriteTestMarker();
     ProgramOptions options;
     options.executablePath = inst.Executable();
     options.messages = &messages;
@@ -68,6 +69,13 @@ TEST(ChannelCsvWindow, MenuEntriesInBothLanguages) {
     EXPECT_EQ(exportAction->text(), QString::fromUtf8(c.exportText));
     EXPECT_TRUE(import->isVisible());
   }
+}
+
+TEST(ChannelCsvWindow, TheEditLockHidesImportButNotExport) {
+  CsvProgram p("[language]\nIsFirstRun=0\ncomPort=1\nHandshaking=0\nStopBit=1\nLock=1\nFactory=0\nCurrentLanguage=1\n",
+               true);
+  EXPECT_FALSE(p.program->MainWindow()->MenuAction("mnuImportCsv")->isVisible());
+  EXPECT_TRUE(p.program->MainWindow()->MenuAction("mnuExportCsv")->isVisible());
 }
 
 TEST(ChannelCsvWindow, ImportShowsTheReportAndTheChannelPageTheList) {
