@@ -15,6 +15,7 @@
 #include "model/ModShowFreFun.h"
 #include "model/VersionTable.h"
 #include "support/FakeUi.h"
+#include "support/OpenedDocument.h"
 #include "support/TempDir.h"
 
 namespace tq::clitest {
@@ -28,14 +29,7 @@ std::string Describe(const RunResult& r) {
 
 std::string ReadAll(const std::string& path) { return fakes::ReadAll(path); }
 
-Document Open(const std::string& path) {
-  Document doc;
-  const fakes::FakeTexts texts;
-  fakes::FakeMessages messages;
-  const VersionTable versions(std::vector<VersionTable::Pair>{{"V200", "V200"}});
-  EXPECT_EQ(OpenDataFile(doc, path, Ui{texts, messages}, versions, nullptr), FileStatus::Ok) << path;
-  return doc;
-}
+Document Open(const std::string& path) { return fakes::OpenedDocument(path); }
 
 // The sample radio that run.sh gives the simulated radio, as a read brings it
 // into the program, saved as a data file.
