@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 
 #include "GuiFixture.h"
 #include "channels/core/ChannelCsv.h"
@@ -103,6 +104,15 @@ TEST(ChannelCsvWindow, ImportShowsTheReportAndTheChannelPageTheList) {
   EXPECT_EQ(FindChannel(image, 1), -1);
   EXPECT_GE(FindChannel(image, 14), 0);
   EXPECT_TRUE(p.messages.shown.empty());
+  // The open channel page shows the new list.
+  QWidget* page = p.program->MainWindow()->Page(kChannelPageName);
+  ASSERT_NE(page, nullptr);
+  auto* grid = page->findChild<QTableWidget*>();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->item(0, 1) ? grid->item(0, 1)->text() : QString(), "");
+  ASSERT_NE(grid->item(2, 1), nullptr);
+  EXPECT_EQ(grid->item(2, 1)->text(), "446.00625");
+  EXPECT_EQ(grid->item(3, 2)->text(), "433.02500");
 }
 
 TEST(ChannelCsvWindow, CancelledChoiceChangesNothingAndExportWritesTheList) {
