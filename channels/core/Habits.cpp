@@ -63,11 +63,13 @@ bool Habits::Save(const std::string& path) const {
   return static_cast<bool>(out);
 }
 
-std::string HabitFilePath(const std::string& programDir) {
-  if (programDir.empty()) return kHabitFileName;
+std::string PreferenceFilePath(const std::string& programDir, const char* fileName) {
+  if (programDir.empty()) return fileName;
   const char last = programDir.back();
-  if (last == '/' || last == '\\') return programDir + kHabitFileName;
-  return programDir + "/" + kHabitFileName;
+  if (last == '/' || last == '\\') return programDir + fileName;
+  return programDir + "/" + fileName;
 }
+
+std::string HabitFilePath(const std::string& programDir) { return PreferenceFilePath(programDir, kHabitFileName); }
 
 }  // namespace tq
