@@ -321,8 +321,10 @@ bool ApplyBatchRequest(Document& doc, const Ui& ui, const BatchRequest& r, std::
     if (!target.random) {
       const int i = find(page.ToneItems(), *t.value);
       if (i < 0) {
-        error = std::string("--") + option + ": no tone " + Quoted(*t.value) + " (tones as shown: " +
-                page.ToneItems()[0] + ", 67.0 ... 254.1, 023N ... 754N, 023I ... 754I, or random)";
+        const auto& tones = page.ToneItems();  // off, 50 CTCSS, 116 DCS normal, 116 DCS inverted
+        error = std::string("--") + option + ": no tone " + Quoted(*t.value) + " (tones as shown: " + tones[0] +
+                ", " + tones[1] + " ... " + tones[50] + ", " + tones[51] + " ... " + tones[166] + ", " +
+                tones[167] + " ... " + tones[282] + ", or random)";
         return false;
       }
       target.start = i;

@@ -126,6 +126,11 @@ TEST(ChannelEditCommands, CopyAndPasteThroughTheMenuOfTheRunningProgram) {
   EXPECT_TRUE(answer.Done());
   EXPECT_EQ(doc.working.Channels[FindChannel(doc.working, n)].RxFre, doc.working.Channels[0].RxFre);
   EXPECT_EQ(FileBytes(p.inst.ProgramFolder() + "/Habit.ini"), std::string(10, '\0'));
+
+  // The clipboard outlives a new document.
+  main.ButtonAction("NewFile")->trigger();
+  Settle();
+  EXPECT_TRUE(p.program->Clipboard().Full());
 }
 
 }  // namespace
