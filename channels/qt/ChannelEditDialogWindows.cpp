@@ -20,6 +20,17 @@
 
 namespace tq {
 
+namespace {
+// A row of buttons: the left widget (if any), a stretch, then the others.
+QHBoxLayout* ButtonRow(QWidget* left, std::initializer_list<QWidget*> right) {
+  auto* row = new QHBoxLayout;
+  if (left) row->addWidget(left);
+  row->addStretch(1);
+  for (QWidget* w : right) row->addWidget(w);
+  return row;
+}
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Confirmation
 
@@ -38,14 +49,9 @@ FrmCHEditConfirm::FrmCHEditConfirm(ConfirmDialogPage& page, QWidget* parent) : Q
   yes_->setDefault(true);
   no_ = new QPushButton(Q(page.NoText()), this);
   no_->setObjectName("CommandNo");
-  auto* row = new QHBoxLayout;
-  row->addWidget(check_);
-  row->addStretch(1);
-  row->addWidget(yes_);
-  row->addWidget(no_);
   layout->addWidget(message);
   layout->addSpacing(8);
-  layout->addLayout(row);
+  layout->addLayout(ButtonRow(check_, {yes_, no_}));
   setFixedSize(sizeHint());
   connect(check_, &QCheckBox::toggled, this, [this](bool on) { page_.SetChecked(on); });
   connect(yes_, &QPushButton::clicked, this, [this] {
@@ -78,12 +84,8 @@ FrmCHEditHabits::FrmCHEditHabits(HabitsDialogPage& page, QWidget* parent) : QDia
   ok_->setDefault(true);
   auto* cancel = new QPushButton(Q(page.CancelText()), this);
   cancel->setObjectName("CommandCancel");
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  row->addWidget(ok_);
-  row->addWidget(cancel);
   layout->addSpacing(8);
-  layout->addLayout(row);
+  layout->addLayout(ButtonRow(nullptr, {ok_, cancel}));
   setMinimumWidth(320);
   setFixedSize(sizeHint().expandedTo(minimumSize()));
   connect(ok_, &QPushButton::clicked, this, [this] {
@@ -127,12 +129,7 @@ FrmCHBatchWindow::FrmCHBatchWindow(FrmCHBatch& page, QWidget* parent) : QDialog(
   apply_->setObjectName("cmdApply");
   close_ = new QPushButton(Q(page.Text(batch::kKeyClose)), this);
   close_->setObjectName("cmdClose");
-  auto* row = new QHBoxLayout;
-  row->addWidget(editItems_);
-  row->addStretch(1);
-  row->addWidget(apply_);
-  row->addWidget(close_);
-  layout->addLayout(row);
+  layout->addLayout(ButtonRow(editItems_, {apply_, close_}));
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(editItems_, &QPushButton::clicked, this, [this] {
@@ -386,11 +383,7 @@ void FrmCHBatchWindow::BuildItems() {
     page_.SelectAll(false);
     Sync();
   });
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(selectAll);
-  buttons->addWidget(selectNone);
-  grid->addLayout(buttons, 11, 0, 1, 2);
+  grid->addLayout(ButtonRow(nullptr, {selectAll, selectNone}), 11, 0, 1, 2);
 }
 
 void FrmCHBatchWindow::Sync() {

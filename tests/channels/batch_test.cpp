@@ -366,22 +366,10 @@ TEST(BatchApply, ListsBoxesCallsAndTheBusyLockRule) {
 TEST(BatchApply, RefreshesTheOpenViews) {
   BatchWorld w;
   w.Offer({kBatchScanSkip});
-  struct Table : ChannelTableView {
-    int all = 0;
-    void reShowGrid(int) override {}
-    void reShowAllGrid() override { ++all; }
-    void ChangeGroup() override {}
-    void ReShowAllTxFre(bool) override {}
-    void ReShowChInfoByLanguage() override {}
-    void SetEditDisable() override {}
-    void SetSaveEditData() override {}
-    void MoveToRow(int) override {}
-    void SetCodeMoveTopRow(bool) override {}
-    bool CodeMoveTopRow() const override { return false; }
-  } table;
+  testing_channels::RecordingTable table;
   w.store.AttachTable(&table);
   w.page.Apply();
-  EXPECT_EQ(table.all, 1);
+  EXPECT_EQ(table.allReshown, 1);
 }
 
 }  // namespace
