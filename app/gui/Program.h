@@ -121,6 +121,7 @@ class Program : public QObject,
   void ShowPortSettings() override;
   void ShowLanguage() override;
   void ShowAbout() override;
+  void ShowTestData() override;
   std::string AskAccessCode() override;
   void RunChannelCommand(int code) override;
   void ShowBatchEdit() override;

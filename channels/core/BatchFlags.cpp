@@ -34,7 +34,7 @@ bool BatchFlags::Save(const std::string& path) const {
 }
 
 std::string BatchFunFilePath(const std::string& programDir) {
-  return PreferenceFilePath(programDir, kBatchFunFileName);
+  return ProgramFolderPreference(programDir, kBatchFunFileName);
 }
 
 }  // namespace tq

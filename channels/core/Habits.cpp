@@ -4,6 +4,8 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/core/PreferenceFiles.h"
+
 namespace tq {
 
 void Habits::FromArray(const std::array<bool, 5>& h) {
@@ -63,13 +65,13 @@ bool Habits::Save(const std::string& path) const {
   return static_cast<bool>(out);
 }
 
-std::string PreferenceFilePath(const std::string& programDir, const char* fileName) {
-  if (programDir.empty()) return fileName;
+std::string ProgramFolderPreference(const std::string& programDir, const char* fileName) {
+  if (programDir.empty()) return PreferenceFilePath(fileName);
   const char last = programDir.back();
-  if (last == '/' || last == '\\') return programDir + fileName;
-  return programDir + "/" + fileName;
+  if (last == '/' || last == '\\') return PreferenceFilePath(programDir + fileName);
+  return PreferenceFilePath(programDir + "/" + fileName);
 }
 
-std::string HabitFilePath(const std::string& programDir) { return PreferenceFilePath(programDir, kHabitFileName); }
+std::string HabitFilePath(const std::string& programDir) { return ProgramFolderPreference(programDir, kHabitFileName); }
 
 }  // namespace tq

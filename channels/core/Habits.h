@@ -43,9 +43,9 @@ struct Habits {
   bool operator==(const Habits&) const = default;
 };
 
-// A preference file of the program folder: folder + "/" + name. Every
-// preference file ("Habit.ini", "BatchFun.ini") finds its place through here.
-std::string PreferenceFilePath(const std::string& programDir, const char* fileName);
+// A preference file of the program folder ("Habit.ini", "BatchFun.ini"):
+// folder + "/" + name, through the one preference-file resolver.
+std::string ProgramFolderPreference(const std::string& programDir, const char* fileName);
 
 // The habits file of a program folder: folder + "/Habit.ini".
 std::string HabitFilePath(const std::string& programDir);
