@@ -417,7 +417,7 @@ const char* kLinkOptionsHelp =
 std::string CommandHelp(Command command) {
   std::string h;
   switch (command) {
-    case Command::Batch: return BatchHelp();
+    case Command::Batch: h = BatchHelp(); break;
     case Command::Read:
       h = "Usage: tq318 read --port DEV -o FILE.dat [--raw FILE.bin] [OPTIONS]\n"
           "\n"

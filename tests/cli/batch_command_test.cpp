@@ -47,7 +47,7 @@ TEST(BatchOptions, TheCommandLineLandsInTheRequest) {
   EXPECT_EQ(r.checks[6], false);
   EXPECT_EQ(r.seed, 7u);
   EXPECT_TRUE(ParseArguments({"help", "batch"}).options.help);
-  EXPECT_EQ(CommandHelp(Command::Batch), BatchHelp());
+  EXPECT_EQ(CommandHelp(Command::Batch).rfind(BatchHelp(), 0), 0u);
 }
 
 TEST(BatchOptions, UsageErrors) {
