@@ -135,3 +135,24 @@ TEST(ChannelEditCommands, CopyAndPasteThroughTheMenuOfTheRunningProgram) {
 
 }  // namespace
 }  // namespace tq
+
+namespace tq {
+namespace {
+
+TEST(ChannelEditCommands, BatchEditOpensOverTheFlagsReadAtStartUp) {
+  gui::testing::StartedProgram p;
+  // Start-up created the missing flags file with every item offered.
+  EXPECT_EQ(FileBytes(p.inst.ProgramFolder() + "/BatchFun.ini"), std::string(20, '\x01'));
+  p.OpenMainWindow();
+  bool shown = false;
+  gui::testing::DialogAnswer answer("FrmCHBatch", [&](QWidget* d) {
+    shown = d->findChild<QWidget*>("picValues")->isVisible();
+    d->findChild<QPushButton*>("cmdClose")->click();
+  });
+  p.Main().MenuAction("mnuBatchEdit")->trigger();
+  EXPECT_TRUE(answer.Done());
+  EXPECT_TRUE(shown);
+}
+
+}  // namespace
+}  // namespace tq
