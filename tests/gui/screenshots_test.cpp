@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 
+#include "ChannelEditShots.h"
 #include "GuiFixture.h"
 #include "app/gui/FrmAbout.h"
 #include "app/gui/FrmChannelCsv.h"
@@ -85,6 +86,12 @@ TEST_P(Screenshots, EveryWindow) {
   progress.SetLabel(app.texts.Text(9029));
   progress.SetPercent(42);
   Shot(&progress, "progress" + suffix);
+
+  testing::ShotChannelEditWindows(
+      *p.program, main, suffix, [](QWidget* w, const QString& name) { Shot(w, name); },
+      [](const QString& name) {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(ShotFolder()).filePath(name + ".png"));
+      });
 
   // Channel lists as CSV files: the File menu, the import choice and a report with refused rows.
   QMenu* fileMenu = main.findChild<QMenu*>("mnuFile");
