@@ -368,6 +368,8 @@ std::string ToolHelp() {
       "  edit    FILE.dat --channel N --item K --value V ...\n"
       "                                   set channel items as the channel table does\n"
       "  ports                            list the serial ports\n"
+      "  dealer  read|write|batch --port DEV   the dealer setup tool's fields\n"
+      "                                   ('tq318 dealer --help')\n"
       "\n"
       "Options for every command:\n"
       "  -h, --help        this help; 'tq318 COMMAND --help' for a command\n"
