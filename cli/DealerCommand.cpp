@@ -125,14 +125,14 @@ void PrintFields(Console& console, SetupWindowModel& m, bool json) {
   if (json) {
     QJsonObject o;
     const auto s = [](const std::string& t) { return QString::fromLocal8Bit(t.data(), static_cast<qsizetype>(t.size())); };
-    o[Text(Txt::RadioType, kEnglish)] = s(type);
-    o[Text(Txt::Frequency, kEnglish)] = s(band);
+    o[Text(Txt::RadioType, setup::kEnglish)] = s(type);
+    o[Text(Txt::Frequency, setup::kEnglish)] = s(band);
     for (int c = 0; c < kCheckCount; ++c)
-      o[Text(CheckLabel(static_cast<Check>(c)), kEnglish)] = m.Checked(static_cast<Check>(c));
+      o[Text(CheckLabel(static_cast<Check>(c)), setup::kEnglish)] = m.Checked(static_cast<Check>(c));
     for (int b = 0; b < kBoxCount; ++b) {
       const auto box = static_cast<Box>(b);
-      if (box == Box::ProgramPassword) o[Text(BoxLabel(box), kEnglish)] = hasPassword;
-      else o[Text(BoxLabel(box), kEnglish)] = s(m.BoxText(box));
+      if (box == Box::ProgramPassword) o[Text(BoxLabel(box), setup::kEnglish)] = hasPassword;
+      else o[Text(BoxLabel(box), setup::kEnglish)] = s(m.BoxText(box));
     }
     console.Out(QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString());
     return;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "setuptool/core/SetupTexts.h"
 #include "setuptool/qt/SetupQt.h"
 
 namespace tq::setup {
