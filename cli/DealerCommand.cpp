@@ -56,8 +56,10 @@ class DealerViews : public SetupViews {
   int radiosWritten = 0;
 
   void Message(Txt text, BoxIcon icon) override {
+    // The read before a write or a batch is a step of it, not a result.
+    const bool stepDone = text == Txt::ReadComplete && options_.action != DealerAction::Read;
     const bool success = text == Txt::ReadComplete || text == Txt::WriteComplete || text == Txt::MulWriteComplete;
-    if (!success || !options_.quiet) console_.Err(TerminalText(model->T(text)) + "\n");
+    if (!stepDone && (!success || !options_.quiet)) console_.Err(TerminalText(model->T(text)) + "\n");
     (void)icon;
     if (IsEnd(text)) ended = text;
   }

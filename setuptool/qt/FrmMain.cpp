@@ -60,6 +60,9 @@ void FrmMain::Build() {
     boxes_[static_cast<std::size_t>(i)] = box;
     labels_[static_cast<std::size_t>(i)] = new QLabel(central);
     labels_[static_cast<std::size_t>(i)]->setBuddy(box);
+    // Wide enough for a whole 16-character field (the serial number).
+    const int chars = std::min(BoxMaxBytes(static_cast<setup::Box>(i)), 16) + 1;
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0'))) + 12);
     connect(box, &QLineEdit::textEdited, this, [this, i, box] {
       if (!model_ || updating_) return;
       model_->SetBoxText(static_cast<setup::Box>(i), SL(box->text()));

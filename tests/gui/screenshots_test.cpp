@@ -22,6 +22,7 @@
 #include "platform/qt/QtPortList.h"
 #include "setuptool/qt/FrmProtectPassWord.h"
 #include "setuptool/qt/SetupProgram.h"
+#include "support/FixedSystem.h"
 #include "support/TempDir.h"
 
 namespace tq::gui {
@@ -104,28 +105,13 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, Screenshots, ::testing::Values(1, 2));
 
 // --- The setup tool TQ_318SetO: its window (as read from a protected radio,
 // the password shown as "*") and the protection dialog in both modes.
-class SetupLocale : public SystemFacilities {
- public:
-  explicit SetupLocale(bool chinese) : chinese_(chinese) {}
-  bool SystemLocaleIsChinese() const override { return chinese_; }
-  char UserDecimalSeparator() const override { return '.'; }
-  void SetUserDecimalSeparator(char) override {}
-  bool QueryOsVersion(OsVersion& v) const override {
-    v = OsVersion{1, 0, 0};
-    return true;
-  }
-
- private:
-  bool chinese_;
-};
-
 TEST_P(Screenshots, SetupTool) {
   if (ShotFolder().isEmpty()) GTEST_SKIP() << "TQ_SCREENSHOT_DIR is not set";
   QDir().mkpath(ShotFolder());
   const bool chinese = GetParam() == 2;
   const QString suffix = chinese ? "_zh" : "_en";
   fakes::TempDir dir;
-  SetupLocale locale(chinese);
+  fakes::FixedSystem locale(chinese);
   setup::SetupProgramOptions o;
   o.programDir = dir.Path().string();
   o.system = &locale;

@@ -17,6 +17,7 @@
 #include "GuiFixture.h"
 #include "setuptool/qt/FrmProtectPassWord.h"
 #include "setuptool/qt/SetupProgram.h"
+#include "support/FixedSystem.h"
 #include "support/TempDir.h"
 
 namespace tq::setup {
@@ -25,21 +26,6 @@ namespace {
 using tq::gui::testing::DialogAnswer;
 using tq::gui::testing::Settle;
 using tq::gui::testing::WaitFor;
-
-class Locale : public SystemFacilities {
- public:
-  explicit Locale(bool chinese) : chinese_(chinese) {}
-  bool SystemLocaleIsChinese() const override { return chinese_; }
-  char UserDecimalSeparator() const override { return '.'; }
-  void SetUserDecimalSeparator(char) override {}
-  bool QueryOsVersion(OsVersion& v) const override {
-    v = OsVersion{1, 0, 0};
-    return true;
-  }
-
- private:
-  bool chinese_;
-};
 
 class Ports : public PortList {
  public:
@@ -50,7 +36,7 @@ class Ports : public PortList {
 
 struct SetupWindowRig {
   fakes::TempDir dir;
-  Locale locale;
+  fakes::FixedSystem locale;
   Ports ports;
   std::unique_ptr<SetupProgram> program;
   explicit SetupWindowRig(bool chinese, const std::string& device = {}) : locale(chinese) {

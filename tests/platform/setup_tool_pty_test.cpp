@@ -16,6 +16,7 @@
 #include "pty_fixture.h"
 #include "radio_fixture.h"
 #include "setuptool/core/SetupWindowModel.h"
+#include "support/FixedSystem.h"
 #include "support/TempDir.h"
 
 namespace tq::testing_pty {
@@ -70,21 +71,6 @@ int Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-class System : public SystemFacilities {
- public:
-  bool SystemLocaleIsChinese() const override { return false; }
-  char UserDecimalSeparator() const override { return '.'; }
-  void SetUserDecimalSeparator(char) override {}
-  bool QueryOsVersion(OsVersion& v) const override {
-    v = OsVersion{1, 0, 0};
-    return true;
-  }
-};
-class NoPorts : public PortList {
- public:
-  std::vector<SystemPort> ListSystemPorts() const override { return {}; }
-};
-
 class Views : public SetupViews {
  public:
   SetupWindowModel* model = nullptr;
@@ -107,8 +93,8 @@ class Views : public SetupViews {
 
 struct Tool {
   fakes::TempDir dir;
-  System system;
-  NoPorts ports;
+  fakes::FixedSystem system;
+  fakes::FixedPortList ports;
   QtSerialPort port;
   QtLinkTimers timers;
   Views views;

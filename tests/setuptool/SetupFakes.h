@@ -15,6 +15,7 @@
 #include "link/fake_link.h"
 #include "setuptool/core/SetupWindowModel.h"
 #include "sim/RadioCore.h"
+#include "support/FixedSystem.h"
 #include "support/TempDir.h"
 
 namespace tq::setup::testing {
@@ -118,24 +119,8 @@ class ClockTimers : public Timers {
   VirtualClock& clock_;
 };
 
-class FakeSystem : public SystemFacilities {
- public:
-  bool chinese = false;
-  bool osKnown = true;
-  bool SystemLocaleIsChinese() const override { return chinese; }
-  char UserDecimalSeparator() const override { return '.'; }
-  void SetUserDecimalSeparator(char) override {}
-  bool QueryOsVersion(OsVersion& v) const override {
-    v = OsVersion{1, 5, 0};
-    return osKnown;
-  }
-};
-
-class FakePortList : public PortList {
- public:
-  std::vector<SystemPort> ports;
-  std::vector<SystemPort> ListSystemPorts() const override { return ports; }
-};
+using FakeSystem = fakes::FixedSystem;
+using FakePortList = fakes::FixedPortList;
 
 // What the user does in the protection dialog: type and press OK, or Cancel.
 struct DialogAnswer {
