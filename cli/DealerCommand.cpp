@@ -10,8 +10,10 @@
 
 #include "cli/CliOptions.h"
 #include "cli/DealerOptions.h"
+#include "platform/core/PreferenceFiles.h"
 #include "platform/qt/QtLinkTimers.h"
 #include "platform/qt/QtSerialPort.h"
+#include "platform/qt/QtUserFolder.h"
 #include "setuptool/core/SetupWindowModel.h"
 
 namespace tq::cli {
@@ -164,7 +166,8 @@ void ApplyFields(SetupWindowModel& m, const DealerOptions& o, const std::optiona
 std::string ConfigPath(const std::string& executable) {
   if (const char* c = std::getenv("TQ_SETUP_CONFIG"); c && *c) return c;
   const auto slash = executable.find_last_of('/');
-  return (slash == std::string::npos ? std::string(".") : executable.substr(0, slash)) + "/mysetup.ini";
+  return PreferenceFilePath((slash == std::string::npos ? std::string(".") : executable.substr(0, slash)) +
+                            "/mysetup.ini");
 }
 
 }  // namespace
@@ -190,6 +193,7 @@ int RunDealerMain(int argc, char** argv, const std::vector<std::string>& args, C
   char* qtArgv[] = {argv[0], nullptr};
   (void)argc;
   QCoreApplication app(qtArgc, qtArgv);
+  UsePerUserPreferenceFolder();
 
   CliSystem system(ChineseFor(o));
   NoPorts ports;

@@ -9,6 +9,7 @@
 #include "cli/Console.h"
 #include "cli/DealerCommand.h"
 #include "cli/DealerOptions.h"
+#include "platform/qt/QtUserFolder.h"
 
 int main(int argc, char** argv) {
   using namespace tq::cli;
@@ -35,5 +36,6 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QCoreApplication app(qtArgc, qtArgv);
+  tq::UsePerUserPreferenceFolder();
   return RunCommand(options, QCoreApplication::applicationFilePath().toStdString(), console);
 }

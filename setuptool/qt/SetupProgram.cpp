@@ -2,6 +2,8 @@
 
 #include <QDate>
 
+#include "platform/core/PreferenceFiles.h"
+
 namespace tq::setup {
 
 SetupProgram::SetupProgram(const SetupProgramOptions& options) {
@@ -12,7 +14,7 @@ SetupProgram::SetupProgram(const SetupProgramOptions& options) {
   port_.SetReceiveHandler([this] { model_->Comm().OnComm(); });
   timers_.SetHandler([this](LinkTimer t) { model_->Comm().OnTimer(t); });
   const QDate today = QDate::currentDate();
-  model_->Start(SetupStartup{options.programDir + "/mysetup.ini", {today.year(), today.month(), today.day()},
+  model_->Start(SetupStartup{PreferenceFilePath(options.programDir + "/mysetup.ini"), {today.year(), today.month(), today.day()},
                              options.portDevice});
   window_->Attach(*model_);
 }

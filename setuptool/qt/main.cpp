@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "platform/qt/QtUserFolder.h"
 #include "setuptool/qt/SetupProgram.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // An installed tree keeps each user's mysetup.ini in the per-user folder.
+  tq::UsePerUserPreferenceFolder();
   tq::setup::SetupProgramOptions options;
   options.programDir = QCoreApplication::applicationDirPath().toStdString();
   const QStringList args = QCoreApplication::arguments();
