@@ -18,20 +18,10 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 
-out=$(mktemp)
-"$prog/radiosim" --swap-after-write-ms 3000 --unplugged-ms 1500 >"$out" 2>/dev/null &
-sim=$!
-trap 'kill "$sim" 2>/dev/null || true; rm -f "$out"' EXIT
-dev=""
-for _ in $(seq 1 50); do
-  dev=$(head -n 1 "$out" 2>/dev/null || true)
-  [ -n "$dev" ] && break
-  sleep 0.1
-done
-if [ -z "$dev" ]; then
-  echo "The simulated radio did not start."
-  exit 1
-fi
+source tools/radiosim-common.sh
+tq_start_radiosim --swap-after-write-ms 3000 --unplugged-ms 1500 || exit 1
+dev=$SIM_DEVICE
+sim=$SIM_PID
 echo "Simulated radios on $dev (Read, Write, or MulWrite: each radio is replaced 3 s after it was written;"
 echo "kill -USR1 $sim replaces it at once)."
 "$prog/TQ_318SetO" --port "$dev" "$@"

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "platform/qt/PortArgument.h"
 #include "platform/qt/QtUserFolder.h"
 #include "setuptool/qt/SetupProgram.h"
 
@@ -14,16 +15,9 @@ int main(int argc, char** argv) {
   tq::UsePerUserPreferenceFolder();
   tq::setup::SetupProgramOptions options;
   options.programDir = QCoreApplication::applicationDirPath().toStdString();
-  const QStringList args = QCoreApplication::arguments();
-  for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == "--port" && i + 1 < args.size()) {
-      options.portDevice = args[++i].toStdString();
-    } else if (args[i].startsWith("--port=")) {
-      options.portDevice = args[i].mid(7).toStdString();
-    } else {
-      std::fprintf(stderr, "usage: TQ_318SetO [--port DEVICE]\n");
-      return 2;
-    }
+  if (!tq::ParsePortArgument(QCoreApplication::arguments(), options.portDevice)) {
+    std::fprintf(stderr, "usage: TQ_318SetO [--port DEVICE]\n");
+    return 2;
   }
   tq::setup::SetupProgram program(options);
   program.Window().show();

@@ -193,12 +193,12 @@ struct SetupRig {
 
   std::string Config() const { return dir / "mysetup.ini"; }
 
-  void Start(CalendarDate today = {2024, 1, 1}) {
+  void Start(CalendarDate today = {2024, 1, 1}, const std::string& portOverride = "/dev/fake-radio") {
     model = std::make_unique<SetupWindowModel>(system, ports, SetupLinkPorts{port, timers}, window);
     port.comm = &model->Comm();
     timers.comm = &model->Comm();
     port.radio = radio.get();
-    model->Start(SetupStartup{Config(), today, "/dev/fake-radio"});
+    model->Start(SetupStartup{Config(), today, portOverride});
   }
   // Runs the clock until nothing is left; false at the safety limit.
   bool Run(int limit = 200000) {

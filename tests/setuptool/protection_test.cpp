@@ -131,10 +131,11 @@ TEST(SetupProtection, WhatAWriteAsks) {
     rig.radio = MakeRadio(c.radioPassword, "", c.radioAnswer);
     rig.Start();
     if (c.expectDialog) rig.window.answers.push_back({"Q", "A", false});
-    // Reveal first when the radio's answer is unknown, so that the box is usable.
     ReadTypeWrite(rig, c.typed);
     EXPECT_EQ(rig.window.dialogs.size(), c.expectDialog ? 1u : 0u) << c.what;
-    if (c.expectDialog && !rig.window.dialogs.empty()) EXPECT_EQ(rig.window.dialogs[0].newQuestion, c.newQuestion);
+    if (c.expectDialog && !rig.window.dialogs.empty()) {
+      EXPECT_EQ(rig.window.dialogs[0].newQuestion, c.newQuestion) << c.what;
+    }
     EXPECT_EQ(rig.window.messages.back(), Txt::WriteComplete) << c.what;
     EXPECT_EQ(RadioText(*rig.radio, sim::kProtectAnswer), c.radioAnswer) << c.what;  // Cancel keeps them
   }

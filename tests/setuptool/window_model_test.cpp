@@ -8,20 +8,9 @@
 namespace tq::setup::testing {
 namespace {
 
-struct PortRig {
-  fakes::TempDir dir;
-  VirtualClock clock;
-  BenchPort port{clock};
-  ClockTimers timers{clock};
-  FakeSystem system;
-  FakePortList ports;
-  RecordingWindow window;
-  std::unique_ptr<SetupWindowModel> model;
-  std::string Config() const { return dir / "mysetup.ini"; }
-  void Start(const std::string& override = {}) {
-    model = std::make_unique<SetupWindowModel>(system, ports, SetupLinkPorts{port, timers}, window);
-    model->Start(SetupStartup{Config(), {2024, 11, 5}, override});
-  }
+// The window started on 5 November 2024, with no port given for the run.
+struct PortRig : SetupRig {
+  void Start(const std::string& portOverride = {}) { SetupRig::Start({2024, 11, 5}, portOverride); }
   std::vector<std::string> Captions() const {
     std::vector<std::string> out;
     for (const auto& p : model->PortItems()) out.push_back(p.caption);
