@@ -33,24 +33,17 @@ bool SetupComm::OpenPort() {
   return true;
 }
 
-bool SetupComm::StartRead() {
-  if (kind_ != Kind::Idle) return false;
-  kind_ = Kind::Read;
-  if (!OpenPort()) {
-    Fail(Failure::CannotOpenPort);
-    return false;
-  }
-  SendHandshake();
-  return true;
-}
+bool SetupComm::StartRead() { return Start(Kind::Read); }
+bool SetupComm::StartWrite() { return Start(Kind::Write); }
 
-bool SetupComm::StartWrite() {
+bool SetupComm::Start(Kind kind) {
   if (kind_ != Kind::Idle) return false;
-  kind_ = Kind::Write;
+  kind_ = kind;
   if (!OpenPort()) {
     Fail(Failure::CannotOpenPort);
     return false;
   }
+  if (kind == Kind::Batch) host_.BatchStatusChanged(BatchStatus::Writing);
   SendHandshake();
   return true;
 }
@@ -61,14 +54,7 @@ bool SetupComm::StartBatch(int radioCount) {
   radioNumber_ = 1;
   polls_ = 0;
   host_.BatchRadioNumber(radioNumber_);
-  kind_ = Kind::Batch;
-  if (!OpenPort()) {
-    Fail(Failure::CannotOpenPort);
-    return false;
-  }
-  host_.BatchStatusChanged(BatchStatus::Writing);
-  SendHandshake();
-  return true;
+  return Start(Kind::Batch);
 }
 
 void SetupComm::StopBatch() {

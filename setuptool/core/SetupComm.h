@@ -96,6 +96,7 @@ class SetupComm {
  private:
   enum class Step { None, Handshake, ReadBlocks, WriteReads, BatchModelRead, Writing };
 
+  bool Start(Kind kind);
   bool OpenPort();
   void Send(const std::vector<std::uint8_t>& frame, int echoLength);
   void SendHandshake();

@@ -82,32 +82,32 @@ TEST(SetupProtection, UnknownAnswerMasksThePasswordUntilProtectIsAnswered) {
   EXPECT_FALSE(again.model->PasswordMasked());
 }
 
-TEST(SetupProtection, WrongAnswerWritesTheOldPasswordBack) {
-  SetupRig rig;
-  rig.radio = MakeRadio("1234", "My phone", "3456");
-  rig.Start();
-  rig.window.answers.push_back({std::nullopt, "9999", true});
-  ReadTypeWrite(rig, "5678");
-  ASSERT_EQ(rig.window.dialogs.size(), 1u);
-  EXPECT_FALSE(rig.window.dialogs[0].newQuestion);
-  EXPECT_EQ(rig.window.messages,
-            (std::vector<Txt>{Txt::ReadComplete, Txt::ProtectAnswerError, Txt::WriteComplete}));
-  EXPECT_EQ(RadioText(*rig.radio, sim::kProgramPassword), "1234");
-  EXPECT_EQ(RadioText(*rig.radio, sim::kProtectQuestion), "My phone");
-  EXPECT_EQ(RadioText(*rig.radio, sim::kProtectAnswer), "3456");
-  EXPECT_TRUE(rig.model->PasswordChangeDropped());
-  EXPECT_EQ(rig.model->BoxText(Box::ProgramPassword), "1234");
-}
-
-TEST(SetupProtection, RightAnswerChangesThePassword) {
-  SetupRig rig;
-  rig.radio = MakeRadio("1234", "My phone", "3456");
-  rig.Start();
-  rig.window.answers.push_back({std::nullopt, "3456", true});
-  ReadTypeWrite(rig, "5678");
-  EXPECT_EQ(rig.window.dialogs.size(), 1u);
-  EXPECT_EQ(RadioText(*rig.radio, sim::kProgramPassword), "5678");
-  EXPECT_EQ(RadioText(*rig.radio, sim::kProtectAnswer), "3456");
+// Changing a protected password: the answer decides; a wrong one writes
+// the old password back.
+TEST(SetupProtection, ChangingAProtectedPasswordNeedsTheAnswer) {
+  const struct {
+    const char* answer;
+    const char* written;
+    bool dropped;
+  } cases[] = {{"9999", "1234", true}, {"3456", "5678", false}};
+  for (const auto& c : cases) {
+    SetupRig rig;
+    rig.radio = MakeRadio("1234", "My phone", "3456");
+    rig.Start();
+    rig.window.answers.push_back({std::nullopt, c.answer, true});
+    ReadTypeWrite(rig, "5678");
+    ASSERT_EQ(rig.window.dialogs.size(), 1u) << c.answer;
+    EXPECT_FALSE(rig.window.dialogs[0].newQuestion);
+    EXPECT_EQ(rig.window.dialogs[0].question, "My phone");
+    const std::vector<Txt> wrong{Txt::ReadComplete, Txt::ProtectAnswerError, Txt::WriteComplete};
+    const std::vector<Txt> right{Txt::ReadComplete, Txt::WriteComplete};
+    EXPECT_EQ(rig.window.messages, c.dropped ? wrong : right) << c.answer;
+    EXPECT_EQ(RadioText(*rig.radio, sim::kProgramPassword), c.written);
+    EXPECT_EQ(RadioText(*rig.radio, sim::kProtectQuestion), "My phone");
+    EXPECT_EQ(RadioText(*rig.radio, sim::kProtectAnswer), "3456");
+    EXPECT_EQ(rig.model->PasswordChangeDropped(), c.dropped);
+    EXPECT_EQ(rig.model->BoxText(Box::ProgramPassword), c.written);
+  }
 }
 
 // The decisions of a write, case by case.
