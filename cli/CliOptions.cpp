@@ -6,6 +6,7 @@
 #include <charconv>
 #include <fstream>
 
+#include "cli/DealerOptions.h"
 #include "cli/TestDataOption.h"
 #include "model/VersionTable.h"
 
@@ -114,6 +115,7 @@ const char* CommandName(Command command) {
     case Command::New: return "new";
     case Command::Ports: return "ports";
     case Command::Edit: return "edit";
+    case Command::Dealer: return "dealer";
     case Command::None: break;
   }
   return "";
@@ -509,6 +511,8 @@ std::string CommandHelp(Command command) {
           "                    21 signalling relation (all 0/1)\n"
           "  --offset-display  the transmit column takes a signed offset\n";
       break;
+    case Command::Dealer:
+      return DealerHelp();
     case Command::None:
       return ToolHelp();
   }
