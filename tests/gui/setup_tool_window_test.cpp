@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "GuiFixture.h"
 #include "setuptool/qt/FrmProtectPassWord.h"
@@ -139,6 +141,14 @@ TEST(SetupToolWindow, ReadFromRadiosimMasksAnUnknownProtectedPassword) {
   ASSERT_TRUE(sim.waitForStarted(10000));
   ASSERT_TRUE(WaitFor([&] { return sim.canReadLine(); }));
   const std::string device = sim.readLine().trimmed().toStdString();
+  // The pseudo-terminal's number stays taken until the windows are gone
+  // (Qt removes a port's lock file only after it closed the device).
+  struct Hold {
+    int fd;
+    ~Hold() {
+      if (fd >= 0) ::close(fd);
+    }
+  } hold{::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)};
   // The radio also carries a protection answer the PC does not know: it is
   // written by a first tool run, then a fresh configuration reads it.
   {
