@@ -17,7 +17,7 @@ inline constexpr int kExitTransfer = 1;  // the radio transfer failed, was refus
 inline constexpr int kExitUsage = 2;     // a usage error, or a file that cannot be read or written
 
 // Dealer is run by its own parser (cli/DealerOptions.h) before ParseArguments.
-enum class Command { None, Read, Write, Verify, Info, Show, New, Ports, Edit, Dealer };
+enum class Command { None, Read, Write, Verify, Info, Show, New, Ports, Edit, Batch, Dealer };
 
 // The command word of a command, and the command of a word (None when unknown).
 const char* CommandName(Command command);
@@ -58,6 +58,8 @@ struct Options {
   bool offsetDisplay = false;  // edit --offset-display: the transmit column is an offset
 
   std::string testData;        // read, write --test-data: the factory test-data record (.ted)
+
+  std::vector<std::string> batchArgs;  // batch: its whole command line (cli/BatchCommand.h)
 };
 
 struct ParseResult {
