@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "cli/BatchCommand.h"
+#include "cli/DealerOptions.h"
 #include "cli/CsvCommands.h"
 #include "cli/TestDataOption.h"
 #include "model/VersionTable.h"
@@ -119,6 +120,7 @@ const char* CommandName(Command command) {
     case Command::Ports: return "ports";
     case Command::Edit: return "edit";
     case Command::Batch: return "batch";
+    case Command::Dealer: return "dealer";
     case Command::Import: return "import";
     case Command::Export: return "export";
     case Command::None: break;
@@ -391,7 +393,9 @@ std::string ToolHelp() {
       "  edit    FILE.dat --channel N --item K --value V ...\n"
       "                                   set channel items as the channel table does\n"
       "  batch   FILE.dat [--range A-B] [items...]   batch channel settings\n"
-      "  ports                            list the serial ports\n" +
+      "  ports                            list the serial ports\n"
+      "  dealer  read|write|batch --port DEV   the dealer setup tool's fields\n"
+      "                                   ('tq318 dealer --help')\n" +
       CsvToolHelp() +
       "\n"
       "Options for every command:\n"
@@ -526,6 +530,8 @@ std::string CommandHelp(Command command) {
           "                    21 signalling relation (all 0/1)\n"
           "  --offset-display  the transmit column takes a signed offset\n";
       break;
+    case Command::Dealer:
+      return DealerHelp();
     case Command::Import:
     case Command::Export: h = CsvCommandHelp(command); break;
     case Command::None:
