@@ -6,6 +6,7 @@
 #include <charconv>
 #include <fstream>
 
+#include "cli/SetCommand.h"
 #include "model/VersionTable.h"
 
 namespace tq::cli {
@@ -18,7 +19,8 @@ constexpr unsigned kAllCommands = ~0u;
 
 enum class Opt {
   Help, Version, Quiet, Lang, Port, Flow, StopBits, Yes, Password, PasswordFile, Retries,
-  Output, Raw, Json, Offset, Model, Band, Initialise, Channel, Item, Value, OffsetDisplay
+  Output, Raw, Json, Offset, Model, Band, Initialise, Channel, Item, Value, OffsetDisplay,
+  List
 };
 
 struct OptionSpec {
@@ -29,7 +31,7 @@ struct OptionSpec {
   Opt id;
 };
 
-constexpr std::array<OptionSpec, 22> kOptions{{
+constexpr std::array<OptionSpec, 23> kOptions{{
     {"help", 'h', false, kAllCommands, Opt::Help},
     {"version", 'V', false, kAllCommands, Opt::Version},
     {"quiet", 'q', false, kAllCommands, Opt::Quiet},
@@ -52,6 +54,7 @@ constexpr std::array<OptionSpec, 22> kOptions{{
     {"item", 0, true, Bit(Command::Edit), Opt::Item},
     {"value", 0, true, Bit(Command::Edit), Opt::Value},
     {"offset-display", 0, false, Bit(Command::Edit), Opt::OffsetDisplay},
+    {"list", 0, true, Bit(Command::Set), Opt::List},
 }};
 
 const OptionSpec* FindLong(std::string_view name) {
@@ -96,7 +99,8 @@ std::string HintFor(Command command) {
 }
 
 bool TakesFile(Command c) {
-  return c == Command::Write || c == Command::Verify || c == Command::Show || c == Command::Edit;
+  return c == Command::Write || c == Command::Verify || c == Command::Show || c == Command::Edit ||
+         c == Command::Set;
 }
 
 }  // namespace
@@ -111,6 +115,7 @@ const char* CommandName(Command command) {
     case Command::New: return "new";
     case Command::Ports: return "ports";
     case Command::Edit: return "edit";
+    case Command::Set: return "set";
     case Command::None: break;
   }
   return "";
@@ -118,7 +123,7 @@ const char* CommandName(Command command) {
 
 Command CommandOf(const std::string& word) {
   for (Command c : {Command::Read, Command::Write, Command::Verify, Command::Info, Command::Show, Command::New,
-                    Command::Ports, Command::Edit})
+                    Command::Ports, Command::Edit, Command::Set})
     if (word == CommandName(c)) return c;
   return Command::None;
 }
@@ -269,6 +274,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         itemWaitsForValue = false;
         break;
       case Opt::OffsetDisplay: o.offsetDisplay = true; break;
+      case Opt::List: o.listName = v; break;
     }
   }
   if (itemWaitsForValue) return fail("--item " + std::to_string(o.items.back().first) + " has no --value");
@@ -281,7 +287,8 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
 
   if (TakesFile(o.command)) {
     if (positionals.empty()) return fail(std::string("'") + CommandName(o.command) + "' needs a data file");
-    if (positionals.size() > 1) return fail("unexpected argument " + Quoted(positionals[1]));
+    if (o.command == Command::Set) o.assignments.assign(positionals.begin() + 1, positionals.end());
+    else if (positionals.size() > 1) return fail("unexpected argument " + Quoted(positionals[1]));
     o.file = positionals[0];
   } else if (!positionals.empty()) {
     return fail("unexpected argument " + Quoted(positionals[0]));
@@ -299,6 +306,8 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     if (o.channel == 0) return fail("'edit' needs --channel N");
     if (o.items.empty()) return fail("'edit' needs at least one --item K --value V");
   }
+  if (o.command == Command::Set)
+    if (std::string e = CheckSetArguments(o); !e.empty()) return fail(e);
   if (!o.raw.empty() && o.raw == o.output) return fail("--raw and -o name the same file");
 
   result.ok = true;
@@ -367,6 +376,7 @@ std::string ToolHelp() {
       "  new     --model M --band B -o FILE.dat   create a new data file\n"
       "  edit    FILE.dat --channel N --item K --value V ...\n"
       "                                   set channel items as the channel table does\n"
+      "  set     FILE.dat NAME=VALUE ...  set radio-wide settings as their pages do\n"
       "  ports                            list the serial ports\n"
       "\n"
       "Options for every command:\n"
@@ -497,6 +507,9 @@ std::string CommandHelp(Command command) {
           "                    17 reverse, 18 whisper, 19 compander,\n"
           "                    21 signalling relation (all 0/1)\n"
           "  --offset-display  the transmit column takes a signed offset\n";
+      break;
+    case Command::Set:
+      h = SetCommandHelp();
       break;
     case Command::None:
       return ToolHelp();

@@ -16,7 +16,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitTransfer = 1;  // the radio transfer failed, was refused or cancelled
 inline constexpr int kExitUsage = 2;     // a usage error, or a file that cannot be read or written
 
-enum class Command { None, Read, Write, Verify, Info, Show, New, Ports, Edit };
+enum class Command { None, Read, Write, Verify, Info, Show, New, Ports, Edit, Set };
 
 // The command word of a command, and the command of a word (None when unknown).
 const char* CommandName(Command command);
@@ -55,6 +55,10 @@ struct Options {
   // edit: (--item K, --value V) pairs in the order given.
   std::vector<std::pair<int, std::string>> items;
   bool offsetDisplay = false;  // edit --offset-display: the transmit column is an offset
+
+  // set: NAME=VALUE arguments in the order given, and --list NAME.
+  std::vector<std::string> assignments;
+  std::string listName;
 };
 
 struct ParseResult {

@@ -12,6 +12,7 @@
 #include "channels/core/EditChannelItems.h"
 #include "cli/CliQuestions.h"
 #include "cli/JsonOutput.h"
+#include "cli/SetCommand.h"
 #include "cli/ShowText.h"
 #include "cli/VerifyCompare.h"
 #include "link/ModComm.h"
@@ -429,6 +430,8 @@ int RunCommand(const Options& options, const std::string& executablePath, Consol
     case Command::New: return RunNew(s);
     case Command::Ports: return RunPorts(s);
     case Command::Edit: return RunEdit(s);
+    case Command::Set:
+      return RunSetCommand(options, s.core.document, s.files, s.core.ProgramFolder(), console);
     case Command::Read: return RunRead(s);
     case Command::Write: return RunWrite(s);
     case Command::Verify: return RunVerify(s);

@@ -19,6 +19,8 @@
 #include "ToolIcons.h"
 #include "app/core/TestModeMarker.h"
 #include "channels/qt/ChannelWindows.h"
+#include "features/core/FeaturePages.h"
+#include "features/qt/FeatureWindows.h"
 #include "model/DataFile.h"
 #include "platform/qt/QtLinkTimers.h"
 #include "platform/qt/QtSerialPort.h"
@@ -51,6 +53,8 @@ class Program::ChannelsHostImpl : public ChannelsHost {
   void PopupChannelEditMenu(int globalX, int globalY) override {
     if (QMenu* menu = p_.main_->ChannelEditMenu()) menu->popup(QPoint(globalX, globalY));
   }
+  // The scan and alert pages re-show their channel references.
+  void ReshowByCh(std::string_view name) override { p_.features_->Events().ReshowByCh(name); }
 
  private:
   Program& p_;
@@ -73,6 +77,7 @@ Program::Program(ProgramOptions options)
   store_->SetRefViews(channelsHost_.get());
   channels_ = std::make_unique<ChannelsContext>(
       ChannelsContext{app_->document, app_->ui(), habits_, *store_, *channelsHost_});
+  features_ = std::make_unique<FeatureWindows>(app_->document, app_->texts, *store_);
 
   QApplication::setWindowIcon(ToolIcon("App"));
   main_ = std::make_unique<FrmMain>();
@@ -121,6 +126,8 @@ void Program::RegisterPages() {
   main_->RegisterPage(kRadioInfoPageName, [this]() -> QWidget* {
     return new FrmLocalInfo(app_->document.info, app_->texts);
   });
+  for (const char* name : FeaturePageNames())
+    main_->RegisterPage(name, [this, name]() -> QWidget* { return features_->Create(name, app_->settings.lock != 0); });
 }
 
 // --- Start-up ---
@@ -284,7 +291,10 @@ std::string Program::AskAccessCode() {
 // --- Views of the link and the file commands ---
 
 void Program::StoreChannelTableEdit() { model_->SetSaveEditData(); }
-void Program::StorePendingEdits() { model_->SetSaveEditData(); }
+void Program::StorePendingEdits() {
+  model_->SetSaveEditData();
+  features_->Events().CommitPending();
+}
 void Program::CloseAllChildWindows() { model_->CloseCurAllWindows(); }
 void Program::CloseRadioInfoWindow() { main_->Close(kRadioInfoPageName); }
 void Program::ShowRadioInfoWindow() { model_->ShowPage(kRadioInfoPageName); }

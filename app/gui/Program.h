@@ -28,6 +28,7 @@
 #include "platform/qt/QtSystemFacilities.h"
 
 namespace tq {
+class FeatureWindows;
 class QtSerialPort;
 class QtLinkTimers;
 }  // namespace tq
@@ -79,6 +80,7 @@ class Program : public QObject,
   FrmProgress* Progress() const { return progress_; }
   QtSerialPort& Port() { return *port_; }
   ChannelStore& Store() { return *store_; }
+  FeatureWindows& Features() { return *features_; }
   // Program-level events in order ("new document", "start screen", ...).
   const std::vector<std::string>& Trace() const { return trace_; }
   bool MainWindowLoaded() const { return mainLoaded_; }
@@ -165,6 +167,7 @@ class Program : public QObject,
   std::unique_ptr<ChannelStore> store_;
   std::unique_ptr<ChannelsHostImpl> channelsHost_;
   std::unique_ptr<ChannelsContext> channels_;
+  std::unique_ptr<FeatureWindows> features_;  // the feature pages
   std::unique_ptr<QtSerialPort> port_;
   std::unique_ptr<QtLinkTimers> linkTimers_;
   QtMainTimers mainTimers_;

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTabWidget>
 
 #include "GuiFixture.h"
 #include "app/gui/FrmAbout.h"
@@ -19,6 +20,8 @@
 #include "app/gui/FrmProgress.h"
 #include "app/gui/FrmSetComm.h"
 #include "app/gui/QtMessageSink.h"
+#include "features/core/FeaturePages.h"
+#include "features/qt/FeatureWindow.h"
 #include "platform/qt/QtPortList.h"
 
 namespace tq::gui {
@@ -59,6 +62,23 @@ TEST_P(Screenshots, EveryWindow) {
   main.Cascade();
   Shot(&main, "main_pages" + suffix);
   Shot(main.Page(kRadioInfoPageName), "radioinfo" + suffix);
+
+  // The feature pages, in normal and in lock mode.
+  for (int lock : {0, 1}) {
+    app.settings.lock = lock;
+    main.CloseAll();
+    for (const char* name : FeaturePageNames()) {
+      p.program->Model().ShowPage(name);
+      auto* window = qobject_cast<FeatureWindow*>(main.Page(name));
+      ASSERT_NE(window, nullptr) << name;
+      const int tabs = window->Tabs() ? window->Tabs()->count() : 1;
+      for (int t = 0; t < tabs; ++t) {
+        if (window->Tabs()) window->Tabs()->setCurrentIndex(t);
+        Shot(window, QString(name).toLower() + (t ? QString::number(t + 1) : "") + (lock ? "_lock" : "") + suffix);
+      }
+    }
+  }
+  app.settings.lock = 0;
 
   FrmAbout about(&main, app.texts);
   Shot(&about, "about" + suffix);
