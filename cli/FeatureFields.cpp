@@ -78,6 +78,13 @@ bool FeatureFields::Set(const std::string& name, const std::string& value, std::
         return false;
       }
       page->Pick(id, position);
+      if (page->At(id).Shown() != value) {
+        // The page refused the pick and took another item (a key function
+        // the radio cannot use now).
+        error = name + ": '" + value + "' is refused now (the page takes '" + page->At(id).Shown() +
+                "'); offered: " + Joined(c.items);
+        return false;
+      }
       return true;
     }
     case ControlKind::Check:

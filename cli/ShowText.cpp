@@ -201,7 +201,10 @@ std::string ShowDocument(Document& doc, const Ui& ui, bool offsetColumn) {
     more.push_back({"FmPresets[" + std::to_string(i) + "]", p.Blank != 0 ? "-" : freq(p.Frequency), ""});
   }
   std::string sideText;
-  for (const FlatField& f : FlattenSide(doc.workingSide)) sideText += (sideText.empty() ? "" : "  ") + f.path.substr(f.path.find('.') + 1) + " " + f.Shown();
+  for (const FlatField& f : FlattenSide(doc.workingSide)) {
+    sideText += (sideText.empty() ? "" : "  ") + f.path.substr(f.path.find('.') + 1) + " " + f.Shown();
+    if (const std::string page = ShownTextOf(pageTexts, f.path); !page.empty()) sideText += " (" + page + ")";
+  }
   more.push_back({"SideRecord", sideText, ""});
   out += FormatTable(more);
   return out;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "ChannelRefLists.h"
 #include "FeatureEvents.h"
 #include "FeatureNames.h"
 #include "channels/core/PageGuard.h"
@@ -99,7 +100,7 @@ void FeaturePage::Select(int id, int index) {
   FeatureControl& c = C(id);
   const int n = static_cast<int>(c.items.size());
   c.selected = n == 0 ? -1 : (index < 0 || index >= n ? 0 : index);
-  Picked(id);
+  if (n > 0) Picked(id);  // an empty list selects nothing, so nothing is stored
 }
 
 void FeaturePage::SetCheck(int id, bool checked) {
@@ -123,6 +124,26 @@ int FeaturePage::ShownNumber(int id) const {
   int v = 0;
   const auto r = std::from_chars(shown.data(), shown.data() + shown.size(), v);
   return r.ec == std::errc() && r.ptr == shown.data() + shown.size() ? v : 0;
+}
+
+void FeaturePage::SetItems(int id, std::vector<std::string> items) {
+  FeatureControl& c = C(id);
+  c.items = std::move(items);
+  c.selected = -1;
+}
+
+void FeaturePage::ShowChannelRef(int groupList, int channelList, Byte& group) {
+  SetItems(groupList, GroupItems(Image()));
+  SelectByText(groupList, std::to_string(group));
+  group = static_cast<Byte>(ShownNumber(groupList));
+  if (At(groupList).items.empty()) SetItems(channelList, {});
+}
+
+void FeaturePage::GroupPicked(int groupList, int channelList, Byte& group, Byte channel) {
+  group = static_cast<Byte>(ShownNumber(groupList));
+  SetItems(channelList, ChannelItems(Image(), group));
+  SelectByText(channelList, std::to_string(channel));
+  group = static_cast<Byte>(ShownNumber(groupList));
 }
 
 // --- Items ---

@@ -120,7 +120,9 @@ class FeaturePage {
   FeatureEvents* Events() const { return ctx_.events; }
   FeatureControl& C(int id) { return controls_[static_cast<std::size_t>(id)]; }
   int Add(FeatureControl control);
-  // Selects an item as if the user had picked it: the storing rule runs.
+  // Selects an item as if the user had picked it: the storing rule runs. A
+  // position outside the list selects the first item; in an empty list
+  // nothing is selected and nothing runs.
   void Select(int id, int index);
   // Ticks or clears a check as if clicked (the storing rule runs).
   void SetCheck(int id, bool checked);
@@ -130,6 +132,15 @@ class FeaturePage {
   void SelectByText(int id, const std::string& text);
   // The number a list shows, or 0 when it shows none.
   int ShownNumber(int id) const;
+  // Replaces a list's items; nothing is selected afterwards.
+  void SetItems(int id, std::vector<std::string> items);
+  // A channel reference shown in a group list and a channel list: the
+  // groups are rebuilt and the stored group selected by text (the page's
+  // rule for a group pick runs), then read back (0 when none is shown).
+  void ShowChannelRef(int groupList, int channelList, Byte& group);
+  // The rule of a group pick: the channel list is rebuilt for the group
+  // shown and the stored channel selected by text; the group is read back.
+  void GroupPicked(int groupList, int channelList, Byte& group, Byte channel);
   void Changed();
 
   std::string caption_;

@@ -108,5 +108,49 @@ TEST_F(SetFixture, ListPrintsWhatThePageOffersInTheFilesState) {
   EXPECT_EQ(Set({"--list", "Settings.Nothing"}).exitCode, 2);
 }
 
+TEST_F(SetFixture, ScanKeyAndAlertFieldsFollowTheirPages) {
+  ASSERT_EQ(RunTool({"edit", file, "--channel", "24", "--item", "1", "--value", "435.1"}).exitCode, 0);
+  const RunResult r =
+      Set({"Settings.Scan.ScanBackTimeA=1.5", "Settings.Scan.PriorityMode=Priority CH1",
+           "Settings.Scan.Priority1Group=2", "Settings.Scan.Priority1Channel=8", "Settings.Keys.Pf1LongFunction=Scan",
+           "Settings.Dtmf.CodeTable[7]=77", "Settings.Alert.AlarmType=Remote Alarm",
+           "Settings.Alert.AlarmIdType=DTMF Group Call Code", "Settings.Alert.AlarmIdCode=M7", "SideRecord.Flag=On"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Document doc = OpenFile(file);
+  const SettingsRecord& s = doc.working.Settings;
+  EXPECT_EQ(s.Scan[ScanBackTimeA], 15);
+  EXPECT_EQ(s.Scan[Priority1Group], 2);
+  EXPECT_EQ(s.Scan[Priority1Channel], 8);
+  EXPECT_EQ(s.Keys.Pf1LongFunction, 8);
+  EXPECT_EQ(s.Alert[AlarmIdType], 1);
+  EXPECT_EQ(s.Alert[AlarmIdCode], 7);
+  EXPECT_EQ(doc.workingSide.Flag, 1);
+
+  // The lists as the pages offer them in this state.
+  EXPECT_EQ(Set({"--list", "Settings.Scan.Priority1Group"}).out, "1\n2\n");
+  EXPECT_EQ(Set({"--list", "Settings.Alert.AlarmIdCode"}).out, "M1\nM2\nM3\nM7\n");
+  EXPECT_TRUE(Has(Set({"--list", "Settings.Keys.Pf1LongFunction"}).out, "\nEmergency Alarm\n"));
+  EXPECT_FALSE(Has(Set({"--list", "Settings.Keys.Pf1ShortFunction"}).out, "\nEmergency Alarm\n"));
+
+  // Turning scanning off clears the scan function from the keys.
+  ASSERT_EQ(Set({"Settings.Scan.ScanMode=Off"}).exitCode, 0);
+  EXPECT_EQ(OpenFile(file).working.Settings.Keys.Pf1LongFunction, 0);
+
+  const std::string before = fakes::ReadAll(file);
+  struct Case { std::vector<std::string> pairs; std::string says; };
+  for (const Case& c : std::vector<Case>{
+           {{"Settings.Keys.Pf2ShortFunction=Scan"}, "is refused now"},
+           {{"Settings.Scan.ScanMode=On", "Settings.Scan.Priority1Channel=9"}, "'9' is not offered; offered: 8"},
+           {{"Settings.Scan.ScanMode=On", "Settings.Scan.RevertChoice=Priority CH2"}, "is not offered"},
+           {{"Settings.Scan.ScanMode=On", "Settings.Scan.Priority2Group=1"}, "disabled"},
+           {{"SideRecord.Flag=Off", "Settings.Alert.AlarmCycle=3"}, "disabled"},
+       }) {
+    const RunResult refused = Set(c.pairs);
+    EXPECT_EQ(refused.exitCode, 2) << c.pairs.back();
+    EXPECT_TRUE(Has(refused.err, c.says)) << refused.err;
+    EXPECT_EQ(fakes::ReadAll(file), before);
+  }
+}
+
 }  // namespace
 }  // namespace tq::clitest

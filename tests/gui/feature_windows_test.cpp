@@ -13,8 +13,12 @@
 #include "GuiFixture.h"
 #include "app/gui/FrmMain.h"
 #include "channels/qt/ChannelWindows.h"
+#include "channels/qt/QtText.h"
+#include "features/core/AlertPage.h"
 #include "features/core/DtmfPage.h"
+#include "features/core/KeyPage.h"
 #include "features/core/OptionalFeaturesPage.h"
+#include "features/core/ScanPage.h"
 #include "features/qt/FeatureWindow.h"
 
 namespace tq::gui {
@@ -146,6 +150,73 @@ TEST(FeatureWindows, AWriteCommitsTheIdBeingTyped) {
   p.program->StorePendingEdits();
   EXPECT_EQ(p.App().document.working.Settings.Dtmf.OwnId.Trimmed(), "7654");
   EXPECT_EQ(p.App().document.working.Settings.Dtmf.OwnIdLength, 4);
+}
+
+void Choose(QComboBox* box, const QString& text) {
+  const int i = box->findText(text);
+  ASSERT_GE(i, 0) << text.toStdString();
+  box->setCurrentIndex(i);
+  emit box->activated(i);
+}
+
+TEST(FeatureWindows, ScanOffClearsTheScanKeyOnTheOpenKeyPage) {
+  StartedProgram p;
+  p.OpenMainWindow();
+  RadioImage& img = p.App().document.working;
+  img.Settings.Scan[ScanMode] = 1;
+  img.Settings.Keys.Pf2LongFunction = 8;
+  for (const char* node : {"N8", "N9"}) p.program->Model().OnTreeNode(node);
+  Settle();
+  FeatureWindow* keys = Window(p, "FrmKeySet");
+  FeatureWindow* scan = Window(p, "FrmScan");
+  ASSERT_TRUE(keys && scan);
+  auto* pf2 = Control<QComboBox>(keys, static_cast<FrmKeySet&>(keys->Page()).FunctionListId(2));
+  EXPECT_EQ(pf2->currentText().toStdString(), p.App().texts.Text(keys::kKeyFunctionBase + 8));
+  Choose(Control<QComboBox>(scan, 0), Q(p.App().texts.Text(scan::kKeyOff)));
+  EXPECT_EQ(img.Settings.Keys.Pf2LongFunction, 0);
+  EXPECT_EQ(pf2->currentIndex(), 0);
+  EXPECT_FALSE(scan->Control(1)->isEnabled());
+}
+
+TEST(FeatureWindows, ChannelAndCodeChangesReachTheOpenScanAndAlertPages) {
+  StartedProgram p;
+  p.OpenMainWindow();
+  RadioImage& img = p.App().document.working;
+  ChannelStore& store = p.program->Store();
+  store.SetChannelItem(0, 5, kItemRxFre, "435.1");  // channels 1 and 5
+  img.Settings.Scan = ScanRecord{1, 1, 0, 10, 10, 5, 5, 0, 1, 5, 0, 0};
+  DtmfRecord& d = img.Settings.Dtmf;
+  d.CodeTable[7].Length = 2;
+  d.CodeTable[7].Code = "77";
+  img.Settings.Alert = AlertRecord{1, 1, 7, 10, 10, 10, 0, 1, 1, 0};
+  p.App().document.workingSide.Flag = 1;
+  for (const char* node : {"N9", "N10", "N4"}) p.program->Model().OnTreeNode(node);
+  Settle();
+  FeatureWindow* scan = Window(p, "FrmScan");
+  FeatureWindow* alert = Window(p, "FrmAlert");
+  FeatureWindow* dtmf = Window(p, "FrmDTMF");
+  ASSERT_TRUE(scan && alert && dtmf);
+  QComboBox* channel = Control<QComboBox>(scan, 3);
+  EXPECT_EQ(channel->currentText(), "5");
+
+  // Channel 5 is deleted: the open scan page moves to channel 1.
+  store.SetChannelItem(0, 5, kItemRxFre, "");
+  EXPECT_EQ(channel->count(), 1);
+  EXPECT_EQ(channel->currentText(), "1");
+  EXPECT_EQ(img.Settings.Scan[Priority1Channel], 1);
+
+  // Group-call code 7 is cleared on the DTMF page: "M7" leaves the alert page.
+  QComboBox* codes = Control<QComboBox>(alert, alert::kListIdCode);
+  ASSERT_NE(codes->findText("M7"), -1);
+  auto& page = static_cast<FrmDTMF&>(dtmf->Page());
+  QLineEdit* box7 = Control<QLineEdit>(dtmf, page.GroupBoxId(7));
+  dtmf->Tabs()->setCurrentIndex(2);
+  box7->setFocus();
+  box7->selectAll();
+  QTest::keyClick(box7, Qt::Key_Backspace);
+  EXPECT_EQ(codes->findText("M7"), -1);
+  EXPECT_EQ(codes->currentText().toStdString(), codes->count() ? codes->itemText(0).toStdString() : "");
+  EXPECT_NE(img.Settings.Alert[AlarmIdCode], 7);
 }
 
 }  // namespace

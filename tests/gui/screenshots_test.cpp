@@ -79,6 +79,20 @@ TEST_P(Screenshots, EveryWindow) {
     }
   }
   app.settings.lock = 0;
+  // The pages that list channels, with a full and an empty channel table.
+  for (bool empty : {false, true}) {
+    main.CloseAll();
+    RadioImage& img = app.document.working;
+    img.ChannelCount = 0;
+    for (int n = 1; !empty && n <= kMaxChannels; n += 3) {
+      img.Channels[static_cast<std::size_t>(img.ChannelCount)] = img.Channels[0];
+      img.Channels[static_cast<std::size_t>(img.ChannelCount++)].ChNo = static_cast<Integer>(n);
+    }
+    for (const char* name : {"FrmScan", "FrmAlert"}) {
+      p.program->Model().ShowPage(name);
+      Shot(main.Page(name), QString(name).toLower() + (empty ? "_empty" : "_full") + suffix);
+    }
+  }
 
   FrmAbout about(&main, app.texts);
   Shot(&about, "about" + suffix);
