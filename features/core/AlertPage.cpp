@@ -38,14 +38,9 @@ void FrmAlert::Build() {
   const int columns[kListCount] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0};
   const int rows[kListCount] = {1, 2, 3, 4, 5, 6, 0, 1, 2, 3, 0};
   for (int k = 0; k < kListCount; ++k) {
-    FeatureControl c;
-    c.name = "Combo" + std::to_string(k);
-    c.label = T(kKeyLabel + k);
-    c.field = k == kListSwitch ? std::string("SideRecord.Flag") : std::string("Settings.Alert.") + kFields[k];
-    c.items = items[k];
-    c.column = columns[k];
-    c.row = rows[k];
-    Add(std::move(c));
+    Add(ListControl("Combo" + std::to_string(k), T(kKeyLabel + k),
+                    k == kListSwitch ? std::string("SideRecord.Flag") : std::string("Settings.Alert.") + kFields[k],
+                    items[k], {columns[k], rows[k]}));
   }
 }
 

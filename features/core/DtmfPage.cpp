@@ -78,39 +78,17 @@ void FrmDTMF::Build() {
   items[7].insert(items[7].begin(), T(kKeyNone));
 
   auto list = [&](int k, int tab, int column, int row) {
-    FeatureControl c;
-    c.name = "Combo" + std::to_string(k);
-    c.label = T(kListLabelKeys[k]);
-    c.field = std::string("Settings.Dtmf.") + kListFields[k];
-    c.items = items[k];
-    c.tab = tab;
-    c.column = column;
-    c.row = row;
-    lists_[k] = Add(std::move(c));
+    lists_[k] = Add(ListControl("Combo" + std::to_string(k), T(kListLabelKeys[k]),
+                                std::string("Settings.Dtmf.") + kListFields[k], items[k], {column, row, tab}));
   };
   auto box = [&](const std::string& name, const std::string& label, const std::string& field, int maxLength,
                  int tab, int column, int row) {
-    FeatureControl c;
-    c.kind = ControlKind::Box;
-    c.name = name;
-    c.label = label;
-    c.field = "Settings.Dtmf." + field;
-    c.maxLength = maxLength;
-    c.tab = tab;
-    c.column = column;
-    c.row = row;
-    return Add(std::move(c));
+    return Add(BoxControl(name, label, "Settings.Dtmf." + field, maxLength, {column, row, tab}));
   };
 
   // Tab 1: the times and the side tone, then the PTT-ID codes.
   for (int k = 0; k < 5; ++k) list(k, 0, 0, k);
-  FeatureControl side;
-  side.kind = ControlKind::Check;
-  side.name = "Check1";
-  side.label = T(kKeySideTone);
-  side.field = "Settings.Dtmf.SideTone";
-  side.row = 5;
-  sideTone_ = Add(std::move(side));
+  sideTone_ = Add(CheckControl("Check1", T(kKeySideTone), "Settings.Dtmf.SideTone", {0, 5}));
   for (int k = 0; k < 2; ++k)
     codeBoxes_[k] = box("txtCode" + std::to_string(k), T(kCodeLabelKeys[k]), kCodeFields[k], kMaxCode, 0, 1, k);
   // Tab 2: own ID, the decoder lists, stun and kill codes.

@@ -146,7 +146,39 @@ void FeaturePage::GroupPicked(int groupList, int channelList, Byte& group, Byte 
   group = static_cast<Byte>(ShownNumber(groupList));
 }
 
-// --- Items ---
+// --- Controls and items ---
+
+namespace {
+FeatureControl Placed(ControlKind kind, std::string name, std::string label, std::string field, Place place) {
+  FeatureControl c;
+  c.kind = kind;
+  c.name = std::move(name);
+  c.label = std::move(label);
+  c.field = std::move(field);
+  c.column = place.column;
+  c.row = place.row;
+  c.tab = place.tab;
+  return c;
+}
+}  // namespace
+
+FeatureControl ListControl(std::string name, std::string label, std::string field, std::vector<std::string> items,
+                           Place place) {
+  FeatureControl c = Placed(ControlKind::List, std::move(name), std::move(label), std::move(field), place);
+  c.items = std::move(items);
+  return c;
+}
+
+FeatureControl CheckControl(std::string name, std::string label, std::string field, Place place) {
+  return Placed(ControlKind::Check, std::move(name), std::move(label), std::move(field), place);
+}
+
+FeatureControl BoxControl(std::string name, std::string label, std::string field, int maxLength, Place place) {
+  FeatureControl c = Placed(ControlKind::Box, std::move(name), std::move(label), std::move(field), place);
+  c.maxLength = maxLength;
+  return c;
+}
+
 
 std::vector<std::string> NumberItems(int first, int last, int step, const std::string& suffix) {
   std::vector<std::string> items;

@@ -55,6 +55,17 @@ struct FeatureControl {
   std::string Shown() const;
 };
 
+// Where the window puts a control: column pair and row, on a tab (or in a frame).
+struct Place {
+  int column = 0;
+  int row = 0;
+  int tab = 0;
+};
+FeatureControl ListControl(std::string name, std::string label, std::string field, std::vector<std::string> items,
+                           Place place);
+FeatureControl CheckControl(std::string name, std::string label, std::string field, Place place);
+FeatureControl BoxControl(std::string name, std::string label, std::string field, int maxLength, Place place);
+
 class FeaturePage {
  public:
   FeaturePage(FeatureContext& ctx, const char* windowName);

@@ -30,27 +30,17 @@ void FrmKeySet::Build() {
   master_.clear();
   for (int f = 0; f < kFunctionCount; ++f) master_.push_back(T(kKeyFunctionBase + f));
   for (int k = 0; k < kFunctionLists; ++k) {
-    FeatureControl c;
-    c.name = "Combo" + std::to_string(k);
-    c.label = T(k % 2 == 0 ? kKeyLong : kKeyShort);
-    c.field = std::string("Settings.Keys.") + kFields[k];
+    std::vector<std::string> items;
     for (int f = 0; f < kFunctionCount; ++f)
-      if (KeyFunctionOffered(f, k, Doc().modelName)) c.items.push_back(master_[static_cast<std::size_t>(f)]);
-    c.tab = k / 2;
-    c.row = k % 2;
-    Add(std::move(c));
+      if (KeyFunctionOffered(f, k, Doc().modelName)) items.push_back(master_[static_cast<std::size_t>(f)]);
+    Add(ListControl("Combo" + std::to_string(k), T(k % 2 == 0 ? kKeyLong : kKeyShort),
+                    std::string("Settings.Keys.") + kFields[k], std::move(items), {0, k % 2, k / 2}));
   }
   const int timeLabels[2] = {kKeyLongTime, kKeyAlarmTime};
   const char* timeFields[2] = {"Settings.Keys.LongPressTime", "Settings.Keys.AlarmLongPressTime"};
   for (int t = 0; t < 2; ++t) {
-    FeatureControl c;
-    c.name = "Combo" + std::to_string(9 + t);
-    c.label = T(timeLabels[t]);
-    c.field = timeFields[t];
-    c.items = TenthsItems(10, 25);
-    c.tab = 2;  // below the frames
-    c.row = t;
-    Add(std::move(c));
+    // Below the frames.
+    Add(ListControl("Combo" + std::to_string(9 + t), T(timeLabels[t]), timeFields[t], TenthsItems(10, 25), {0, t, 2}));
   }
 }
 

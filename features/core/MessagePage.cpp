@@ -18,13 +18,8 @@ FrmEMG::FrmEMG(FeatureContext& ctx) : FeaturePage(ctx, kFeatureMessage) {}
 void FrmEMG::Build() {
   caption_ = T(kKeyCaption);
   for (int i = 0; i < kMessageLineCount; ++i) {
-    FeatureControl c;
-    c.kind = ControlKind::Box;
-    c.name = "Text" + std::to_string(i + 1);
-    c.field = "Settings.MessageLines[" + std::to_string(i) + "]";
-    c.maxLength = kLineLength;
-    c.row = i;
-    Add(std::move(c));
+    Add(BoxControl("Text" + std::to_string(i + 1), "", "Settings.MessageLines[" + std::to_string(i) + "]",
+                   kLineLength, {0, i}));
   }
 }
 

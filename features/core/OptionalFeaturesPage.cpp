@@ -56,25 +56,14 @@ void FrmOptional::Build() {
   // Created in the order of the window: left the squelch, voice, battery and
   // group lists and the plain checks; right the time-out and VOX family.
   auto list = [&](int k, int column, int row) {
-    FeatureControl c;
-    c.kind = ControlKind::List;
-    c.name = "Combo" + std::to_string(k);
-    c.label = T(kKeyListLabel + k);
-    c.field = std::string("Settings.Features.") + kListFields[k];
-    c.items = items[k];
-    c.column = column;
-    c.row = row;
-    lists_[k] = Add(std::move(c));
+    lists_[k] = Add(ListControl("Combo" + std::to_string(k), T(kKeyListLabel + k),
+                                std::string("Settings.Features.") + kListFields[k], items[k], {column, row}));
   };
   auto check = [&](int j, int column, int row) {
-    FeatureControl c;
-    c.kind = ControlKind::Check;
-    c.name = "Check" + std::to_string(j);
-    c.label = T(j == kCheckResetInhibit ? kKeyResetInhibit : kKeyCheckLabel + j);
-    c.field = j == kCheckResetInhibit ? std::string("ResetInhibit") : std::string("Settings.Features.") + kCheckFields[j];
-    c.column = column;
-    c.row = row;
-    checks_[j] = Add(std::move(c));
+    checks_[j] = Add(CheckControl(
+        "Check" + std::to_string(j), T(j == kCheckResetInhibit ? kKeyResetInhibit : kKeyCheckLabel + j),
+        j == kCheckResetInhibit ? std::string("ResetInhibit") : std::string("Settings.Features.") + kCheckFields[j],
+        {column, row}));
   };
   int row = 0;
   for (int k : {0, 1, 11, 2, 3, 10}) list(k, 0, row++);

@@ -35,24 +35,12 @@ void FrmScan::Build() {
   const int columns[kListCount] = {0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1};
   const int rows[kListCount] = {0, 1, 2, 2, 3, 3, 4, 0, 1, 2, 3};
   for (int k = 0; k < kListCount; ++k) {
-    FeatureControl c;
-    c.name = "Combo" + std::to_string(k);
-    c.label = kListLabelKeys[k] ? T(kListLabelKeys[k]) : std::string();
-    c.field = std::string("Settings.Scan.") + kFields[k];
-    c.items = items[k];
-    c.column = columns[k];
-    c.row = rows[k];
-    c.joinPrevious = k == 3 || k == 5;
+    FeatureControl c = ListControl("Combo" + std::to_string(k), kListLabelKeys[k] ? T(kListLabelKeys[k]) : std::string(),
+                                   std::string("Settings.Scan.") + kFields[k], items[k], {columns[k], rows[k]});
+    c.joinPrevious = k == 3 || k == 5;  // the channel list stands beside its group list
     Add(std::move(c));
   }
-  FeatureControl tone;
-  tone.kind = ControlKind::Check;
-  tone.name = "Check1";
-  tone.label = T(kKeyTone);
-  tone.field = "Settings.Scan.ScanEntryTone";
-  tone.column = 1;
-  tone.row = 4;
-  Add(std::move(tone));
+  Add(CheckControl("Check1", T(kKeyTone), "Settings.Scan.ScanEntryTone", {1, 4}));
 }
 
 void FrmScan::Show() {

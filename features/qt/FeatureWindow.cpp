@@ -27,18 +27,6 @@ namespace tq {
 namespace {
 constexpr int kListTwips = 1500;   // width of a list
 constexpr int kColumnGapTwips = 400;
-
-// The next control of the window that takes the focus by Tab.
-void FocusNext(QWidget* window, QWidget* from) {
-  QWidget* w = from->nextInFocusChain();
-  while (w && w != from) {
-    if (window->isAncestorOf(w) && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)) {
-      w->setFocus(Qt::TabFocusReason);
-      return;
-    }
-    w = w->nextInFocusChain();
-  }
-}
 }  // namespace
 
 FeatureWindow::FeatureWindow(std::unique_ptr<FeaturePage> page, QWidget* parent)

@@ -135,6 +135,10 @@ TEST_F(SetFixture, ScanKeyAndAlertFieldsFollowTheirPages) {
   // Turning scanning off clears the scan function from the keys.
   ASSERT_EQ(Set({"Settings.Scan.ScanMode=Off"}).exitCode, 0);
   EXPECT_EQ(OpenFile(file).working.Settings.Keys.Pf1LongFunction, 0);
+  // The alarm switch lives in the side file.
+  ASSERT_EQ(Set({"SideRecord.Flag=Off"}).exitCode, 0);
+  EXPECT_EQ(OpenFile(file).workingSide.Flag, 0);
+  ASSERT_EQ(Set({"SideRecord.Flag=On"}).exitCode, 0);
 
   const std::string before = fakes::ReadAll(file);
   struct Case { std::vector<std::string> pairs; std::string says; };

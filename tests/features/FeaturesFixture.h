@@ -30,6 +30,17 @@ struct Pages {
   }
 };
 
+// Channels of those numbers straight into the image, as a file would hold them.
+inline void PutChannels(Document& doc, std::initializer_list<int> numbers) {
+  RadioImage& img = doc.working;
+  for (int n : numbers) {
+    ChannelRecord c;
+    c.ChNo = static_cast<Integer>(n);
+    c.RxFre = "43510000";
+    img.Channels[static_cast<std::size_t>(img.ChannelCount++)] = c;
+  }
+}
+
 // Picks the item with that text; fails the test when the list does not offer it.
 inline void PickText(FeaturePage& page, int id, const std::string& text) {
   const auto& items = page.At(id).items;

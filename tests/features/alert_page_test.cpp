@@ -100,12 +100,7 @@ TEST(AlertPage, EmergencyChannelFollowsTheChannelTable) {
   ChannelStore store(w.doc, fui.ui, habits);
   store.SetRefViews(&w.events);
   w.doc.band = BandLimits{400, 480};
-  for (int n : {3, 20}) {
-    ChannelRecord c;
-    c.ChNo = static_cast<Integer>(n);
-    c.RxFre = "43510000";
-    w.doc.working.Channels[static_cast<std::size_t>(w.doc.working.ChannelCount++)] = c;
-  }
+  PutChannels(w.doc, {3, 20});
   RemoteAlarm(w.doc, 0);
   w.doc.working.Settings.Alert[AlarmGroup] = 2;
   w.doc.working.Settings.Alert[AlarmChannel] = 4;
@@ -124,9 +119,7 @@ TEST(AlertPage, EmergencyChannelFollowsTheChannelTable) {
 TEST(AlertPage, OpeningANormalisedDocumentChangesNothing) {
   Pages w;
   Define(w.doc, {4});
-  w.doc.working.Channels[0].ChNo = 17;
-  w.doc.working.Channels[0].RxFre = "43510000";
-  w.doc.working.ChannelCount = 1;
+  PutChannels(w.doc, {17});
   RemoteAlarm(w.doc, 4);
   w.doc.working.Settings.Alert[AlarmGroup] = 2;
   w.doc.working.Settings.Alert[AlarmChannel] = 1;

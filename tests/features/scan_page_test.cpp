@@ -9,16 +9,6 @@ namespace {
 
 using namespace testing_features;
 
-void PutChannels(Document& doc, std::initializer_list<int> numbers) {
-  RadioImage& img = doc.working;
-  for (int n : numbers) {
-    ChannelRecord c;
-    c.ChNo = static_cast<Integer>(n);
-    c.RxFre = "43510000";
-    img.Channels[static_cast<std::size_t>(img.ChannelCount++)] = c;
-  }
-}
-
 ScanRecord ScanOn(int mode) {
   ScanRecord s{};
   s[ScanMode] = 1;
