@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "cli/SetCommand.h"
+#include "cli/TestDataOption.h"
 #include "model/VersionTable.h"
 
 namespace tq::cli {
@@ -20,6 +21,7 @@ constexpr unsigned kAllCommands = ~0u;
 enum class Opt {
   Help, Version, Quiet, Lang, Port, Flow, StopBits, Yes, Password, PasswordFile, Retries,
   Output, Raw, Json, Offset, Model, Band, Initialise, Channel, Item, Value, OffsetDisplay,
+  TestData,
   List
 };
 
@@ -31,7 +33,7 @@ struct OptionSpec {
   Opt id;
 };
 
-constexpr std::array<OptionSpec, 23> kOptions{{
+constexpr std::array<OptionSpec, 24> kOptions{{
     {"help", 'h', false, kAllCommands, Opt::Help},
     {"version", 'V', false, kAllCommands, Opt::Version},
     {"quiet", 'q', false, kAllCommands, Opt::Quiet},
@@ -54,6 +56,7 @@ constexpr std::array<OptionSpec, 23> kOptions{{
     {"item", 0, true, Bit(Command::Edit), Opt::Item},
     {"value", 0, true, Bit(Command::Edit), Opt::Value},
     {"offset-display", 0, false, Bit(Command::Edit), Opt::OffsetDisplay},
+    {"test-data", 0, true, Bit(Command::Read) | Bit(Command::Write), Opt::TestData},
     {"list", 0, true, Bit(Command::Set), Opt::List},
 }};
 
@@ -275,6 +278,10 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         break;
       case Opt::OffsetDisplay: o.offsetDisplay = true; break;
       case Opt::List: o.listName = v; break;
+      case Opt::TestData:
+        if (v.empty()) return fail("--test-data needs a file");
+        o.testData = v;
+        break;
     }
   }
   if (itemWaitsForValue) return fail("--item " + std::to_string(o.items.back().first) + " has no --value");
@@ -424,6 +431,7 @@ std::string CommandHelp(Command command) {
           "\n"
           "  -o, --output FILE.dat   the data file to write\n"
           "  --raw FILE.bin    also keep the 2832 bytes of radio memory as read\n";
+      h += TestDataOptionHelp(command);
       h += kLinkOptionsHelp;
       break;
     case Command::Write:
@@ -431,6 +439,7 @@ std::string CommandHelp(Command command) {
           "\n"
           "Opens FILE.dat as the program opens a data file and writes it to the radio.\n"
           "\n";
+      h += TestDataOptionHelp(command);
       h += kLinkOptionsHelp;
       break;
     case Command::Verify:

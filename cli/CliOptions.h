@@ -56,6 +56,8 @@ struct Options {
   std::vector<std::pair<int, std::string>> items;
   bool offsetDisplay = false;  // edit --offset-display: the transmit column is an offset
 
+  std::string testData;        // read, write --test-data: the factory test-data record (.ted)
+
   // set: NAME=VALUE arguments in the order given, and --list NAME.
   std::vector<std::string> assignments;
   std::string listName;
