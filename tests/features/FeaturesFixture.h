@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "channels/core/ChannelStore.h"
 #include "features/core/FeatureEvents.h"
 #include "features/core/FeaturePage.h"
 #include "features/core/FeaturePages.h"
@@ -27,6 +28,18 @@ struct Pages {
     p.Open();
     open.push_back(std::move(page));
     return p;
+  }
+};
+
+// The pages with the channel store over the same document; the store's
+// reference repair reaches the open pages through the notifications.
+struct StorePages : Pages {
+  fakes::FakeUi fui;
+  Habits habits;
+  ChannelStore store{doc, fui.ui, habits};
+  StorePages() {
+    store.SetRefViews(&events);
+    doc.band = BandLimits{400, 480};
   }
 };
 

@@ -94,12 +94,7 @@ TEST(AlertPage, TheSwitchDisablesEverythingAndRestoresTheTypeAndChannelRules) {
 }
 
 TEST(AlertPage, EmergencyChannelFollowsTheChannelTable) {
-  Pages w;
-  fakes::FakeUi fui;
-  Habits habits;
-  ChannelStore store(w.doc, fui.ui, habits);
-  store.SetRefViews(&w.events);
-  w.doc.band = BandLimits{400, 480};
+  StorePages w;
   PutChannels(w.doc, {3, 20});
   RemoteAlarm(w.doc, 0);
   w.doc.working.Settings.Alert[AlarmGroup] = 2;
@@ -107,7 +102,7 @@ TEST(AlertPage, EmergencyChannelFollowsTheChannelTable) {
   auto& p = w.Open<FrmAlert>();
   EXPECT_EQ(p.At(p.ListId(kListGroup)).items, (std::vector<std::string>{"1", "2"}));
   EXPECT_EQ(p.At(p.ListId(kListChannel)).Shown(), "4");
-  store.SetChannelItem(1, 4, kItemRxFre, "");  // channel 20 goes
+  w.store.SetChannelItem(1, 4, kItemRxFre, "");  // channel 20 goes
   EXPECT_EQ(p.At(p.ListId(kListGroup)).items, (std::vector<std::string>{"1"}));
   EXPECT_EQ(p.At(p.ListId(kListChannel)).Shown(), "3");
   EXPECT_EQ(w.doc.working.Settings.Alert[AlarmGroup], 1);

@@ -166,12 +166,9 @@ struct NullHost : ChannelsHost {
 };
 
 TEST(DtmfPage, ClearingGroupBoxFiveUpdatesTheOpenChannelEditor) {
-  Pages w;
-  fakes::FakeUi fui;
-  Habits habits;
-  ChannelStore store(w.doc, fui.ui, habits);
+  StorePages w;
   NullHost host;
-  EditorAutoDialRefresh refresh(store);
+  EditorAutoDialRefresh refresh(w.store);
   w.events.AddGroupCodeListener(&refresh);
   DtmfRecord& d = w.doc.working.Settings.Dtmf;
   SetCode(d.CodeTable[2], "22");
@@ -183,7 +180,7 @@ TEST(DtmfPage, ClearingGroupBoxFiveUpdatesTheOpenChannelEditor) {
   c.AutoDial2 = 2;
   w.doc.working.Channels[0] = c;
   w.doc.working.ChannelCount = 1;
-  FrmCHInfoEdit editor(store, host);
+  FrmCHInfoEdit editor(w.store, host);
   editor.Load();
   ASSERT_EQ(editor.List(editor::kListAutoDial1).items, (std::vector<std::string>{"T14013", "2", "5"}));
   EXPECT_EQ(editor.List(editor::kListAutoDial2).selected, 1);

@@ -134,12 +134,7 @@ TEST(ScanPage, OpeningANormalisedDocumentChangesNothing) {
 }
 
 TEST(ScanPage, DeletingThePriorityChannelMovesTheOpenPageToTheNearestChannel) {
-  Pages w;
-  fakes::FakeUi fui;
-  Habits habits;
-  ChannelStore store(w.doc, fui.ui, habits);
-  store.SetRefViews(&w.events);
-  w.doc.band = BandLimits{400, 480};
+  StorePages w;
   PutChannels(w.doc, {1, 3, 5});
   ScanRecord s = ScanOn(1);
   s[Priority1Group] = 1;
@@ -147,7 +142,7 @@ TEST(ScanPage, DeletingThePriorityChannelMovesTheOpenPageToTheNearestChannel) {
   w.doc.working.Settings.Scan = s;
   auto& p = w.Open<FrmScan>();
   ASSERT_EQ(p.At(p.ListId(3)).Shown(), "5");
-  store.SetChannelItem(0, 5, kItemRxFre, "");  // clears channel 5
+  w.store.SetChannelItem(0, 5, kItemRxFre, "");  // clears channel 5
   EXPECT_EQ(p.At(p.ListId(3)).items, (std::vector<std::string>{"1", "3"}));
   EXPECT_EQ(p.At(p.ListId(3)).Shown(), "1");
   EXPECT_EQ(w.doc.working.Settings.Scan[Priority1Channel], 1);
