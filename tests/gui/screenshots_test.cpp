@@ -81,6 +81,10 @@ TEST_P(Screenshots, EveryWindow) {
     }
   }
   app.settings.lock = 0;
+  // In the main window, as a user opens them one after another.
+  main.CloseAll();
+  for (const char* name : FeaturePageNames()) p.program->Model().ShowPage(name);
+  Shot(&main, "main_features" + suffix);
   // The pages that list channels, with a full and an empty channel table.
   for (bool empty : {false, true}) {
     main.CloseAll();
