@@ -10,6 +10,7 @@
 #include "app/core/FileCommands.h"
 #include "app/core/PasswordDialogModel.h"
 #include "channels/core/EditChannelItems.h"
+#include "cli/BatchCommand.h"
 #include "cli/CliQuestions.h"
 #include "cli/JsonOutput.h"
 #include "cli/SetCommand.h"
@@ -437,6 +438,7 @@ int RunCommand(const Options& options, const std::string& executablePath, Consol
     case Command::New: return RunNew(s);
     case Command::Ports: return RunPorts(s);
     case Command::Edit: return RunEdit(s);
+    case Command::Batch: return RunBatch(s.options, s.files, s.core.document, s.ui(), s.console);
     case Command::Set:
       return RunSetCommand(options, s.core.document, s.files, s.core.ProgramFolder(), console);
     case Command::Read: return RunRead(s);

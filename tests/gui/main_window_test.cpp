@@ -52,7 +52,8 @@ TEST(MainWindow, StartUpRunsTheStepsThenTheStartScreenThenTheMainWindow) {
       "application title", "test mode", "option bits", "habits"};
   EXPECT_EQ(p.App().Trace(), steps);
   EXPECT_EQ(p.program->Trace(),
-            (std::vector<std::string>{"new document", "start screen", "application title", "test mode", "habits"}));
+            (std::vector<std::string>{"new document", "start screen", "application title", "test mode",
+                                      "batch settings", "habits"}));
   // The start screen is up with the English picture; the main window waits for it.
   QPointer<FrmStart> start = p.program->StartScreen();
   ASSERT_NE(start, nullptr);
@@ -241,10 +242,10 @@ TEST(MainWindow, PagesNotBuiltStayInert) {
   FrmMain& main = p.Main();
   main.MenuAction("mnuCloseAll")->trigger();
   Settle();
-  for (const char* m : {"mnuBatchEdit", "mnuPrint"}) main.MenuAction(m)->trigger();
+  main.MenuAction("mnuPrint")->trigger();
   Settle();
   EXPECT_TRUE(main.Area()->subWindowList().isEmpty());
-  // The other nodes open the feature pages, each once.
+  // The tree's nodes open the feature pages, each once.
   QTreeWidgetItem* root = main.Tree()->topLevelItem(0);
   for (int i = 0; i < root->childCount(); ++i) {
     const QString key = root->child(i)->data(0, Qt::UserRole).toString();
