@@ -1,5 +1,7 @@
 #include "CliProcess.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -11,6 +13,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "model/DataFile.h"
+#include "model/VersionTable.h"
+#include "support/FakeUi.h"
 
 namespace tq::clitest {
 
@@ -178,5 +184,14 @@ void Radiosim::Stop() {
 }
 
 Radiosim::~Radiosim() { Stop(); }
+
+Document OpenSaved(const std::string& path) {
+  Document doc;
+  const fakes::FakeTexts texts;
+  fakes::FakeMessages messages;
+  const VersionTable versions(std::vector<VersionTable::Pair>{{"V200", "V200"}});
+  EXPECT_EQ(OpenDataFile(doc, path, Ui{texts, messages}, versions, nullptr), FileStatus::Ok) << path;
+  return doc;
+}
 
 }  // namespace tq::clitest

@@ -15,15 +15,6 @@ namespace {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-Document OpenFile(const std::string& path) {
-  Document doc;
-  const fakes::FakeTexts texts;
-  fakes::FakeMessages messages;
-  const VersionTable versions(std::vector<VersionTable::Pair>{{"V200", "V200"}});
-  EXPECT_EQ(OpenDataFile(doc, path, Ui{texts, messages}, versions, nullptr), FileStatus::Ok) << path;
-  return doc;
-}
-
 struct SetFixture : ::testing::Test {
   fakes::TempDir dir;
   std::string file;
@@ -43,7 +34,7 @@ TEST_F(SetFixture, PairsAreAppliedInOrderWithThePagesRulesAndSaved) {
                            "Settings.Dtmf.GroupCode=A", "Settings.Dtmf.DtmfSpeed=150", "Settings.Dtmf.CodeTable[5]=5#",
                            "ResetInhibit=on", "Settings.MessageLines[1]=Hello world", "Settings.Dtmf.Bot="});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  const Document doc = OpenFile(file);
+  const Document doc = OpenSaved(file);
   const SettingsRecord& s = doc.working.Settings;
   EXPECT_EQ(s.Features.VoxEnable, 1);
   EXPECT_EQ(s.Features.VoxDelay, 2);
@@ -61,7 +52,7 @@ TEST_F(SetFixture, PairsAreAppliedInOrderWithThePagesRulesAndSaved) {
 
   // A two-digit ID is committed as "000", as on leaving the box.
   ASSERT_EQ(Set({"Settings.Dtmf.OwnId=12"}).exitCode, 0);
-  EXPECT_EQ(OpenFile(file).working.Settings.Dtmf.OwnId.Trimmed(), "000");
+  EXPECT_EQ(OpenSaved(file).working.Settings.Dtmf.OwnId.Trimmed(), "000");
 
   // show prints the page's text beside the stored value.
   const RunResult show = RunTool({"show", file, "--lang", "en"});
@@ -116,7 +107,7 @@ TEST_F(SetFixture, ScanKeyAndAlertFieldsFollowTheirPages) {
            "Settings.Dtmf.CodeTable[7]=77", "Settings.Alert.AlarmType=Remote Alarm",
            "Settings.Alert.AlarmIdType=DTMF Group Call Code", "Settings.Alert.AlarmIdCode=M7", "SideRecord.Flag=On"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  Document doc = OpenFile(file);
+  Document doc = OpenSaved(file);
   const SettingsRecord& s = doc.working.Settings;
   EXPECT_EQ(s.Scan[ScanBackTimeA], 15);
   EXPECT_EQ(s.Scan[Priority1Group], 2);
@@ -134,10 +125,10 @@ TEST_F(SetFixture, ScanKeyAndAlertFieldsFollowTheirPages) {
 
   // Turning scanning off clears the scan function from the keys.
   ASSERT_EQ(Set({"Settings.Scan.ScanMode=Off"}).exitCode, 0);
-  EXPECT_EQ(OpenFile(file).working.Settings.Keys.Pf1LongFunction, 0);
+  EXPECT_EQ(OpenSaved(file).working.Settings.Keys.Pf1LongFunction, 0);
   // The alarm switch lives in the side file.
   ASSERT_EQ(Set({"SideRecord.Flag=Off"}).exitCode, 0);
-  EXPECT_EQ(OpenFile(file).workingSide.Flag, 0);
+  EXPECT_EQ(OpenSaved(file).workingSide.Flag, 0);
   ASSERT_EQ(Set({"SideRecord.Flag=On"}).exitCode, 0);
 
   const std::string before = fakes::ReadAll(file);
