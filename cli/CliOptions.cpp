@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "cli/BatchCommand.h"
+#include "cli/DealerOptions.h"
 #include "cli/SetCommand.h"
 #include "cli/TestDataOption.h"
 #include "model/VersionTable.h"
@@ -120,6 +121,7 @@ const char* CommandName(Command command) {
     case Command::Ports: return "ports";
     case Command::Edit: return "edit";
     case Command::Batch: return "batch";
+    case Command::Dealer: return "dealer";
     case Command::Set: return "set";
     case Command::None: break;
   }
@@ -390,6 +392,8 @@ std::string ToolHelp() {
       "  batch   FILE.dat [--range A-B] [items...]   batch channel settings\n"
       "  set     FILE.dat NAME=VALUE ...  set radio-wide settings as their pages do\n"
       "  ports                            list the serial ports\n"
+      "  dealer  read|write|batch --port DEV   the dealer setup tool's fields\n"
+      "                                   ('tq318 dealer --help')\n"
       "\n"
       "Options for every command:\n"
       "  -h, --help        this help; 'tq318 COMMAND --help' for a command\n"
@@ -526,6 +530,8 @@ std::string CommandHelp(Command command) {
     case Command::Set:
       h = SetCommandHelp();
       break;
+    case Command::Dealer:
+      return DealerHelp();
     case Command::None:
       return ToolHelp();
   }
