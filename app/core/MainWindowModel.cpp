@@ -272,7 +272,8 @@ void MainWindowModel::RefreshStatusBar() {
   const Document& doc = app_.document;
   // Where the port is a named device, that device is the port in use (the
   // text 12008 names a numbered port).
-  statusPort_ = s.portDevice.empty() ? app_.texts.Text(12008) + std::to_string(s.comPort) : s.portDevice;
+  statusPort_ = s.port.devicePath.empty() ? app_.texts.Text(12008) + std::to_string(s.port.comPort)
+                                          : s.port.devicePath;
   statusModel_ = DisplayModelName(doc.modelName) + "[" + doc.bandText + "]";
   Changed();
 }
@@ -375,6 +376,13 @@ void MainWindowModel::ChannelCommand(int code) {
   timers_.Start(MainTimer::ChannelEditTimer, kChannelEditTimerMs);
 }
 
+// A read replaces the document: a changed one gets the save question first,
+// after the channel page has stored the edit in progress.
+void MainWindowModel::ReadFromRadio() {
+  SetSaveEditData();
+  if (services_.SaveChangesFirst()) services_.StartRead();
+}
+
 void MainWindowModel::OnTimer(MainTimer timer) {
   timers_.Stop(timer);
   switch (timer) {
@@ -439,7 +447,7 @@ void MainWindowModel::OnMenu(const std::string& name) {
   } else if (name == "mnuTestData") {
     services_.ShowTestData();
   } else if (name == "mnuReadFromRadio") {
-    services_.StartRead();
+    ReadFromRadio();
   } else if (name == "mnuWriteToRadio") {
     services_.StartWrite();
   } else if (name == "mnuPassword") {
@@ -487,7 +495,7 @@ void MainWindowModel::OnButton(const std::string& key, bool pressed) {
   } else if (key == "Print") {
     services_.Print();
   } else if (key == "ReadRadio") {
-    services_.StartRead();
+    ReadFromRadio();
   } else if (key == "CommSet") {
     services_.ShowPortSettings();
     RefreshStatusBar();

@@ -128,7 +128,7 @@ void Program::RegisterPages() {
 void Program::Start() {
   app_->Start(*this);
   // The device given on the command line serves this run only.
-  if (!options_.portDevice.empty()) app_->settings.portDevice = options_.portDevice;
+  if (!options_.portDevice.empty()) app_->settings.port.devicePath = options_.portDevice;
   SyncLinkSettings();
 }
 
@@ -218,15 +218,9 @@ void Program::FileSaveAs() { files_->SaveAs(); }
 bool Program::InitialiseSettings() { return files_->InitialiseSettings(); }
 void Program::Exit() { main_->close(); }
 void Program::CreateNewDocument() { files_->NewDocumentTimerTick(); }
+bool Program::SaveChangesFirst() { return files_->SaveChangesFirst(); }
 
-void Program::SyncLinkSettings() {
-  LinkSettings& l = link_->Settings();
-  const AppSettings& s = app_->settings;
-  l.comPort = static_cast<std::int16_t>(s.comPort);
-  l.Handshaking = static_cast<std::int16_t>(s.handshaking);
-  l.StopBit = static_cast<std::int16_t>(s.stopBit);
-  l.devicePath = s.portDevice;
-}
+void Program::SyncLinkSettings() { link_->Settings() = app_->settings.port; }
 
 void Program::StartRead() {
   SyncLinkSettings();
@@ -302,6 +296,8 @@ void Program::RefreshStatusBar() { model_->RefreshStatusBar(); }
 void Program::RefreshCaption() { model_->ShowMainTxt(); }
 void Program::CascadeChildWindows() { main_->Cascade(); }
 
-void Program::TransferFinished(int kind, bool success) { emit transferFinished(kind, success); }
+void Program::TransferFinished(const TransferOutcome& outcome) {
+  emit transferFinished(outcome.kind, outcome.Succeeded());
+}
 
 }  // namespace tq::gui

@@ -107,6 +107,7 @@ class Program : public QObject,
   bool InitialiseSettings() override;
   void Exit() override;
   void CreateNewDocument() override;
+  bool SaveChangesFirst() override;
   void StartRead() override;
   void StartWrite() override;
   void ReadRadioInfo() override;
@@ -132,7 +133,7 @@ class Program : public QObject,
   void CascadeChildWindows() override;
 
   // --- TransferObserver ---
-  void TransferFinished(int kind, bool success) override;
+  void TransferFinished(const TransferOutcome& outcome) override;
 
  signals:
   void mainWindowLoaded();

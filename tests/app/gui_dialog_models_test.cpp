@@ -107,9 +107,9 @@ TEST(PortDialog, OkWritesPortHandshakingAndStopBits) {
   d.SelectHandshaking(2);  // "RTS"
   d.SelectStopBit(1);      // "2"
   d.Ok();
-  EXPECT_EQ(inst.app->settings.comPort, 4);
-  EXPECT_EQ(inst.app->settings.handshaking, 2);
-  EXPECT_EQ(inst.app->settings.stopBit, 2);
+  EXPECT_EQ(inst.app->settings.port.comPort, 4);
+  EXPECT_EQ(inst.app->settings.port.handshaking, 2);
+  EXPECT_EQ(inst.app->settings.port.stopBit, 2);
   EXPECT_EQ(ini::Read(inst.MySetup(), "language", "comPort"), "4");
   EXPECT_EQ(ini::Read(inst.MySetup(), "language", "Handshaking"), "2");
   EXPECT_EQ(ini::Read(inst.MySetup(), "language", "StopBit"), "2");
@@ -121,7 +121,29 @@ TEST(PortDialog, OkWritesPortHandshakingAndStopBits) {
   EXPECT_EQ(again.HandshakingIndex(), 2);
   EXPECT_EQ(again.StopBitIndex(), 1);
   again.SelectPort(9);
-  EXPECT_EQ(inst.app->settings.comPort, 4);
+  EXPECT_EQ(inst.app->settings.port.comPort, 4);
+}
+
+// The flow-control modes are words in the user's language, not identifiers;
+// their position is still the stored mode.
+TEST(PortDialog, FlowControlModesAreWordsInTheUsersLanguage) {
+  const std::vector<std::string> english{"None", "XON/XOFF (software)", "RTS/CTS (hardware)",
+                                         "RTS/CTS and XON/XOFF"};
+  for (const int language : {1, 2}) {
+    GuiModelInstallation inst("[language]\nIsFirstRun=0\nHandshaking=3\nCurrentLanguage=" +
+                              std::to_string(language) + "\n");
+    FakePorts ports;
+    PortDialogModel d(*inst.app, ports);
+    d.Open();
+    const std::vector<std::string> items = d.HandshakingItems();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(d.HandshakingIndex(), 3);
+    if (language == 1) EXPECT_EQ(items, english);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      EXPECT_EQ(items[i], inst.app->texts.Text(22010 + static_cast<int>(i)));
+      if (language == 2) EXPECT_NE(items[i], english[i]);
+    }
+  }
 }
 
 TEST(PortDialog, ADevicePathReplacesTheNumberedPortUntilANumberIsChosen) {
@@ -132,7 +154,7 @@ TEST(PortDialog, ADevicePathReplacesTheNumberedPortUntilANumberIsChosen) {
   d.SelectDevice("  /dev/pts/7 ");
   EXPECT_EQ(d.SelectedPort(), 0);
   d.Ok();
-  EXPECT_EQ(inst.app->settings.portDevice, "/dev/pts/7");
+  EXPECT_EQ(inst.app->settings.port.devicePath, "/dev/pts/7");
   EXPECT_EQ(ini::Read(inst.MySetup(), "language", "comDevice"), "/dev/pts/7");
   EXPECT_EQ(ini::Read(inst.MySetup(), "language", "comPort"), "1");
 
@@ -143,8 +165,8 @@ TEST(PortDialog, ADevicePathReplacesTheNumberedPortUntilANumberIsChosen) {
   d2.SelectPort(3);
   EXPECT_FALSE(d2.UsesDevice());
   d2.Ok();
-  EXPECT_EQ(inst.app->settings.portDevice, "");
-  EXPECT_EQ(inst.app->settings.comPort, 3);
+  EXPECT_EQ(inst.app->settings.port.devicePath, "");
+  EXPECT_EQ(inst.app->settings.port.comPort, 3);
   EXPECT_EQ(ini::Read(inst.MySetup(), "language", "comDevice"), "");
 }
 
@@ -174,6 +196,17 @@ TEST(LanguageDialog, ChoosingChineseSwitchesTheTexts) {
   EXPECT_EQ(ini::Read(inst.MySetup(), "language", "CurrentLanguage"), "2");
   EXPECT_NE(inst.app->texts.Text(23000), "Language");
   EXPECT_FALSE(inst.app->texts.Text(23000).empty());
+}
+
+// Each language is listed by its own name, whichever language is shown.
+TEST(LanguageDialog, EachLanguageIsNamedInItself) {
+  for (const int language : {1, 2}) {
+    GuiModelInstallation inst("[language]\nIsFirstRun=0\nCurrentLanguage=" + std::to_string(language) + "\n");
+    LanguageDialogModel d(*inst.app);
+    d.Open();
+    EXPECT_EQ(d.Item(0), "English") << language;
+    EXPECT_EQ(d.Item(1), "中文") << language;
+  }
 }
 
 // --- Model information ---
