@@ -24,7 +24,7 @@ constexpr MenuDef kMenuDefs[] = {
     {"mnuFile", 10000, "", "", false},
     {"mnuNew", 10001, "mnuFile", "Ctrl+N", false},
     {"mnuOpen", 10002, "mnuFile", "Ctrl+O", false},
-    {"mnuSave", 10003, "mnuFile", "", false},
+    {"mnuSave", 10003, "mnuFile", "Ctrl+S", false},
     {"mnuSaveAs", 10004, "mnuFile", "", false},
     {"mnuPrint", 10005, "mnuFile", "", true},
     {"mnuExit", 10006, "mnuFile", "", true},

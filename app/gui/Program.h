@@ -147,6 +147,7 @@ class Program : public QObject,
   void RegisterPages();
   WindowPlacement CurrentPlacement() const;
   void ApplyPlacement(const WindowPlacement& p);
+  void FitFirstPlacement();
 
   ProgramOptions options_;
   std::vector<std::string> trace_;

@@ -423,6 +423,31 @@ TEST(WindowPlacementStore, DefaultsMinimisedAndTwips) {
   EXPECT_EQ(TwipsToPixels(12500, 96), 833);
   EXPECT_EQ(PixelsToTwips(96, 96), 1440);
   EXPECT_EQ(PixelsToTwips(833, 96), 12495);
+  EXPECT_FALSE(HasStoredPlacement(store, "Other"));
+  EXPECT_TRUE(HasStoredPlacement(store, "T"));
+}
+
+// The first placement grows by what the work area lacks, but never beyond
+// the screen's available area, and no edge stays off the screen.
+TEST(WindowPlacementStore, FirstPlacementGrowsToShowTheChildWithinTheScreen) {
+  const ScreenRect screen{0, 0, 1280, 1000};
+  struct Case {
+    ScreenRect window;
+    int lackWidth, lackHeight;
+    ScreenRect placed;
+  } const cases[] = {
+      {{67, 67, 833, 633}, 250, 0, {67, 67, 1083, 633}},    // grows to the right
+      {{67, 67, 833, 633}, 0, -40, {67, 67, 833, 633}},     // nothing lacks: unchanged
+      {{67, 67, 833, 633}, 500, 50, {0, 67, 1280, 683}},    // as wide as the screen
+      {{67, 67, 833, 633}, 900, 600, {0, 0, 1280, 1000}},    // shrunk to the screen
+      {{900, 700, 400, 300}, 100, 100, {780, 600, 500, 400}},  // moved back onto the screen
+  };
+  for (const Case& c : cases) {
+    const ScreenRect r = GrowToShow(c.window, c.lackWidth, c.lackHeight, screen);
+    EXPECT_EQ(r, c.placed) << c.window.left << "," << c.window.top << " lack " << c.lackWidth << "x" << c.lackHeight;
+  }
+  // An available area that does not start at 0 (a panel on the left or top).
+  EXPECT_EQ(GrowToShow({0, 0, 800, 600}, 0, 0, {40, 30, 1000, 700}), (ScreenRect{40, 30, 800, 600}));
 }
 
 }  // namespace

@@ -460,7 +460,7 @@ TEST(MainWindowModel, ViewEntriesToggleTheirCheckMarks) {
 TEST(MainWindowModel, ShortcutsAndButtonPositions) {
   MainFixture f;
   const std::map<std::string, std::string> shortcuts = {
-      {"mnuNew", "Ctrl+N"},         {"mnuOpen", "Ctrl+O"},       {"mnuPassword", "Ctrl+P"},
+      {"mnuNew", "Ctrl+N"},         {"mnuOpen", "Ctrl+O"},       {"mnuSave", "Ctrl+S"},   {"mnuPassword", "Ctrl+P"},
       {"MnuCHCut", "Ctrl+X"},       {"MnuCHCopy", "Ctrl+C"},     {"MnuCHPaste", "Ctrl+V"},
       {"MnuCHEditInsert", "Ctrl+I"}, {"MnuCHDelete", "Del"},      {"MnuCHMoveUp", "Ctrl+U"},
       {"MnuCHMoveDown", "Ctrl+D"},  {"MnuCHHabits", "Ctrl+H"}};

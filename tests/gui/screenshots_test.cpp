@@ -51,6 +51,7 @@ TEST_P(Screenshots, EveryWindow) {
   Shot(p.program->StartScreen(), "start" + suffix);
   p.OpenMainWindow();
   FrmMain& main = p.Main();
+  Shot(&main, "main_first" + suffix);  // as first placed on this screen
   main.resize(1100, 720);
   Shot(&main, "main" + suffix);
 
@@ -83,17 +84,25 @@ TEST_P(Screenshots, EveryWindow) {
   QtMessageSink boxes(app.texts, [lang] { return lang; });
   boxes.SetParent(&main);
   bool grabbed = false;
+  QString shotName = "message" + suffix;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return;
     poll.stop();
-    box->grab().save(QDir(ShotFolder()).filePath("message" + suffix + ".png"));
+    box->grab().save(QDir(ShotFolder()).filePath(shotName + ".png"));
     grabbed = true;
     box->reject();
   });
   poll.start(20);
   boxes.Show(Message{app.texts.Text(9006), Buttons::YesNoCancel, Icon::Exclamation, {}, 9006});
+  EXPECT_TRUE(grabbed);
+  // A port that would not open, with the reason beside message 9003.
+  grabbed = false;
+  shotName = "message_port" + suffix;
+  poll.start(20);
+  boxes.Show(Message{app.texts.Text(9003) + "\r\n/dev/ttyUSB0: " + app.texts.Text(9081), Buttons::Ok, Icon::Critical,
+                     {}, 9003});
   EXPECT_TRUE(grabbed);
 }
 
