@@ -6,6 +6,7 @@
 #include <charconv>
 #include <fstream>
 
+#include "cli/TestDataOption.h"
 #include "model/VersionTable.h"
 
 namespace tq::cli {
@@ -18,7 +19,8 @@ constexpr unsigned kAllCommands = ~0u;
 
 enum class Opt {
   Help, Version, Quiet, Lang, Port, Flow, StopBits, Yes, Password, PasswordFile, Retries,
-  Output, Raw, Json, Offset, Model, Band, Initialise, Channel, Item, Value, OffsetDisplay
+  Output, Raw, Json, Offset, Model, Band, Initialise, Channel, Item, Value, OffsetDisplay,
+  TestData
 };
 
 struct OptionSpec {
@@ -29,7 +31,7 @@ struct OptionSpec {
   Opt id;
 };
 
-constexpr std::array<OptionSpec, 22> kOptions{{
+constexpr std::array<OptionSpec, 23> kOptions{{
     {"help", 'h', false, kAllCommands, Opt::Help},
     {"version", 'V', false, kAllCommands, Opt::Version},
     {"quiet", 'q', false, kAllCommands, Opt::Quiet},
@@ -52,6 +54,7 @@ constexpr std::array<OptionSpec, 22> kOptions{{
     {"item", 0, true, Bit(Command::Edit), Opt::Item},
     {"value", 0, true, Bit(Command::Edit), Opt::Value},
     {"offset-display", 0, false, Bit(Command::Edit), Opt::OffsetDisplay},
+    {"test-data", 0, true, Bit(Command::Read) | Bit(Command::Write), Opt::TestData},
 }};
 
 const OptionSpec* FindLong(std::string_view name) {
@@ -269,6 +272,10 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         itemWaitsForValue = false;
         break;
       case Opt::OffsetDisplay: o.offsetDisplay = true; break;
+      case Opt::TestData:
+        if (v.empty()) return fail("--test-data needs a file");
+        o.testData = v;
+        break;
     }
   }
   if (itemWaitsForValue) return fail("--item " + std::to_string(o.items.back().first) + " has no --value");
@@ -414,6 +421,7 @@ std::string CommandHelp(Command command) {
           "\n"
           "  -o, --output FILE.dat   the data file to write\n"
           "  --raw FILE.bin    also keep the 2832 bytes of radio memory as read\n";
+      h += TestDataOptionHelp(command);
       h += kLinkOptionsHelp;
       break;
     case Command::Write:
@@ -421,6 +429,7 @@ std::string CommandHelp(Command command) {
           "\n"
           "Opens FILE.dat as the program opens a data file and writes it to the radio.\n"
           "\n";
+      h += TestDataOptionHelp(command);
       h += kLinkOptionsHelp;
       break;
     case Command::Verify:

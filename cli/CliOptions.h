@@ -55,6 +55,8 @@ struct Options {
   // edit: (--item K, --value V) pairs in the order given.
   std::vector<std::pair<int, std::string>> items;
   bool offsetDisplay = false;  // edit --offset-display: the transmit column is an offset
+
+  std::string testData;        // read, write --test-data: the factory test-data record (.ted)
 };
 
 struct ParseResult {

@@ -15,6 +15,7 @@
 #include "cli/JsonOutput.h"
 #include "cli/OutcomeText.h"
 #include "cli/ShowText.h"
+#include "cli/TestDataOption.h"
 #include "cli/VerifyCompare.h"
 #include "link/ModComm.h"
 #include "model/Bands.h"
@@ -326,6 +327,8 @@ class Transfer : public LinkViews, public TransferObserver {
 };
 
 int RunRead(Session& s) {
+  if (!EnterTestMode(s.options, s.core.ProgramFolder(), s.core.MySetupPath(), s.core.document, s.console))
+    return kExitUsage;
   s.files.CreateNewDocument(false);
   Transfer t(s, Transfer::Kind::Read);
   int status = kExitOk;
@@ -336,6 +339,7 @@ int RunRead(Session& s) {
     Document& doc = s.core.document;
     doc.fileName = s.options.output;
     if (!s.files.DirectSave()) return kExitUsage;
+    if (!KeepTestDataAfterRead(s.options, doc, s.console)) return kExitUsage;
     if (!s.options.raw.empty()) {
       const MainBuffer& main = t.Comm().Fun().Main();
       if (!ReplaceFile(s.options.raw, main, false)) {
@@ -349,8 +353,11 @@ int RunRead(Session& s) {
 }
 
 int RunWrite(Session& s) {
+  if (!EnterTestMode(s.options, s.core.ProgramFolder(), s.core.MySetupPath(), s.core.document, s.console))
+    return kExitUsage;
   s.files.CreateNewDocument(false);
   if (!s.files.OpenFile(s.options.file)) return kExitUsage;
+  if (!TakeTestDataForWrite(s.options, s.core.document, s.console)) return kExitUsage;
   Transfer t(s, Transfer::Kind::Write);
   int status = kExitOk;
   if (!t.Prepare(status)) return status;

@@ -7,6 +7,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliRunner.h"
 #include "cli/Console.h"
+#include "platform/qt/QtUserFolder.h"
 
 int main(int argc, char** argv) {
   using namespace tq::cli;
@@ -32,5 +33,6 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QCoreApplication app(qtArgc, qtArgv);
+  tq::UsePerUserPreferenceFolder();
   return RunCommand(options, QCoreApplication::applicationFilePath().toStdString(), console);
 }

@@ -12,6 +12,7 @@
 
 #include "Bands.h"
 #include "ImageFile.h"
+#include "TestDataFile.h"
 
 namespace tq {
 namespace {
@@ -294,13 +295,13 @@ bool WriteTestDataFile(const std::string& path, const TestDataRecord& record) {
 void LoadSideTestData(Document& doc, const std::string& dataFile) {
   if (!doc.testMode) return;
   const std::string ted = TestDataFileName(dataFile);
-  if (!ted.empty() && ReadTestDataFile(ted, doc.referenceTest)) doc.testDataFile = ted;
+  if (!ted.empty()) LoadTestData(doc, ted, doc.referenceTest);
 }
 
 void SaveSideTestData(Document& doc, const std::string& dataFile) {
   if (!doc.testMode) return;
   const std::string ted = TestDataFileName(dataFile);
-  if (!ted.empty() && WriteTestDataFile(ted, doc.referenceTest)) doc.testDataFile = ted;
+  if (!ted.empty()) SaveTestData(doc, ted, doc.referenceTest);
 }
 
 // Refused: a ChannelCount outside 0..128, and a live channel numbered outside
@@ -370,6 +371,11 @@ FileStatus OpenDataFile(Document& doc, const std::string& path, const Ui& ui,
 
   doc.working = doc.reference;
   doc.workingSide = doc.referenceSide;
+  // The test-data record goes with the image: otherwise a file just opened in
+  // factory test mode would count as changed at once, a Save would overwrite
+  // its ".ted" with the record of the previous document, and a write would
+  // send that record to the radio.
+  if (doc.testMode) doc.workingTest = doc.referenceTest;
   TakeModelFromImage(doc, doc.working);
   // The name becomes current only now: after a refused file the document
   // keeps its own name, so a later Save cannot overwrite the refused file.
@@ -430,6 +436,9 @@ FileStatus DefaultFileLoad(Document& doc, const std::string& path, bool allChann
   LoadSideTestData(doc, path);
   doc.working = doc.reference;
   doc.workingSide = doc.referenceSide;
+  // As for Open: a new document does not count as changed because of the
+  // default data's test record.
+  if (doc.testMode) doc.workingTest = doc.referenceTest;
   TakeModelFromImage(doc, doc.working);
   return FileStatus::Ok;
 }

@@ -8,6 +8,8 @@ TQ_PACKAGES=(
   qt6-base-dev qt6-serialport-dev libgl-dev
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth
+  # the Debian package (CPack, dpkg-shlibdeps) and its test
+  dpkg-dev file desktop-file-utils
 )
 
 tq_install_missing() {

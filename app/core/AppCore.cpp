@@ -4,6 +4,7 @@
 
 #include "PortSettingsFile.h"
 #include "platform/core/IniFile.h"
+#include "platform/core/PreferenceFiles.h"
 
 namespace tq {
 namespace {
@@ -32,10 +33,10 @@ AppCore::AppCore(std::string executablePath, ProcessControl& process, SystemFaci
 }
 
 std::string AppCore::MySetupPath() const {
-  return JoinPath(JoinPath(RootFolder(), "language"), "mysetup.ini");
+  return PreferenceFilePath(JoinPath(JoinPath(RootFolder(), "language"), "mysetup.ini"));
 }
 
-std::string AppCore::SettingFilePath() const { return JoinPath(ProgramFolder(), "Setting.ini"); }
+std::string AppCore::SettingFilePath() const { return PreferenceFilePath(JoinPath(ProgramFolder(), "Setting.ini")); }
 
 std::string AppCore::LanguageFilePath() const {
   return JoinPath(JoinPath(ProgramFolder(), "language"), settings.languageFile);

@@ -221,7 +221,9 @@ void MainWindowModel::Load() {
   if (doc.testMode && s.factory == 0) doc.testMode = false;
   Button("btnFactory")->visible = testMarkerFound_;
   Button("btnLock")->visible = testMarkerFound_;
-  SetVisible("mnuTestData", testMarkerFound_);
+  // The test-data entry goes with factory test mode, as the factory toggle
+  // shows and hides it.
+  SetVisible("mnuTestData", testMarkerFound_ && doc.testMode);
   if (testMarkerFound_) {
     Button("btnFactory")->pressed = s.factory != 0;
     Button("btnLock")->pressed = s.lock != 0;

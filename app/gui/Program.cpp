@@ -20,6 +20,7 @@
 #include "ToolIcons.h"
 #include "app/core/TestModeMarker.h"
 #include "channels/qt/ChannelWindows.h"
+#include "factory/qt/FrmTestData.h"
 #include "model/DataFile.h"
 #include "platform/qt/QtLinkTimers.h"
 #include "platform/qt/QtSerialPort.h"
@@ -151,7 +152,7 @@ void Program::SetApplicationTitle(const std::string& title) {
 
 void Program::CheckTestMode() {
   trace_.push_back("test mode");
-  markerFound_ = tq::CheckTestMode(app_->document, app_->ProgramFolder());
+  markerFound_ = tq::CheckTestMode(app_->document, app_->ProgramFolder(), TestMarkerText(app_->MySetupPath()));
 }
 
 void Program::LoadBatchSettings() {}
@@ -281,6 +282,13 @@ void Program::ShowLanguage() {
 
 void Program::ShowAbout() {
   FrmAbout dialog(main_.get(), app_->texts);
+  dialog.exec();
+}
+
+void Program::ShowTestData() {
+  FileDialogs& dialogs = options_.fileDialogs != nullptr ? *options_.fileDialogs : qtFileDialogs_;
+  FrmTestData dialog(main_.get(), app_->document, app_->settings.languageNumber, app_->settings.lock != 0, dialogs,
+                     app_->texts);
   dialog.exec();
 }
 

@@ -116,6 +116,7 @@ class Program : public QObject,
   void ShowPortSettings() override;
   void ShowLanguage() override;
   void ShowAbout() override;
+  void ShowTestData() override;
   std::string AskAccessCode() override;
 
   // --- LinkViews ---

@@ -6,9 +6,11 @@
 #include <cstdio>
 
 #include "Program.h"
+#include "platform/qt/QtUserFolder.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  tq::UsePerUserPreferenceFolder();
   tq::gui::ProgramOptions options;
   options.executablePath = QCoreApplication::applicationFilePath().toStdString();
 

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/core/PreferenceFiles.h"
+
 namespace tq {
 
 void Habits::FromArray(const std::array<bool, 5>& h) {
@@ -64,10 +66,10 @@ bool Habits::Save(const std::string& path) const {
 }
 
 std::string HabitFilePath(const std::string& programDir) {
-  if (programDir.empty()) return kHabitFileName;
+  if (programDir.empty()) return PreferenceFilePath(kHabitFileName);
   const char last = programDir.back();
-  if (last == '/' || last == '\\') return programDir + kHabitFileName;
-  return programDir + "/" + kHabitFileName;
+  if (last == '/' || last == '\\') return PreferenceFilePath(programDir + kHabitFileName);
+  return PreferenceFilePath(programDir + "/" + kHabitFileName);
 }
 
 }  // namespace tq

@@ -11,6 +11,7 @@
 #include "app/core/FileCommands.h"
 #include "model/DataFile.h"
 #include "model/ImageFile.h"
+#include "support/FakeFileDialogs.h"
 #include "support/FakeUi.h"
 
 namespace tq {
@@ -18,19 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FakeDialogs : public FileDialogs {
- public:
-  std::optional<std::string> openAnswer, saveAnswer;
-  std::vector<std::string> calls;
-  std::optional<std::string> ChooseOpenFile(const std::string& filter) override {
-    calls.push_back("open " + filter);
-    return openAnswer;
-  }
-  std::optional<std::string> ChooseSaveFile(const std::string& current, const std::string& filter) override {
-    calls.push_back("save " + current + " " + filter);
-    return saveAnswer;
-  }
-};
+using FakeDialogs = fakes::FakeFileDialogs;
 
 class FakeViews : public DocumentViews {
  public:

@@ -72,6 +72,7 @@ class FakeServices : public MainWindowServices {
   void StartRead() override { calls.push_back("StartRead"); }
   void StartWrite() override { calls.push_back("StartWrite"); }
   void ReadRadioInfo() override { calls.push_back("ReadRadioInfo"); }
+  void ShowTestData() override { calls.push_back("ShowTestData"); }
   std::string AskAccessCode() override {
     calls.push_back("AskAccessCode");
     return accessCode;
@@ -164,7 +165,9 @@ TEST(MainWindowModel, TestModeNeedsTheFactoryMode) {
   f.model.Load();
   EXPECT_FALSE(f.inst.app->document.testMode);
   EXPECT_FALSE(f.model.HasTreeNode("N11"));
+  EXPECT_FALSE(f.Visible("mnuTestData"));
   EXPECT_FALSE(f.Btn("btnFactory").pressed);
+  EXPECT_TRUE(f.Btn("btnFactory").visible);
 }
 
 TEST(MainWindowModel, ChannelCommandsFollowTheChannelPageAndTheLock) {
@@ -363,6 +366,10 @@ TEST(MainWindowModel, FactoryOnTwiceAddsTheTestDataNodeOnce) {
   EXPECT_TRUE(f.Visible("mnuTestData"));
   EXPECT_TRUE(f.Btn("btnFactory").pressed);
   EXPECT_EQ(ini::Read(f.inst.MySetup(), "language", "Factory"), "1");
+  f.services.calls.clear();
+  f.model.OnMenu("mnuTestData");
+  f.model.OnTreeNode("N11");
+  EXPECT_EQ(f.services.calls, (std::vector<std::string>{"ShowTestData", "ShowTestData"}));
 
   f.model.OnButton("btnFactory", false);
   EXPECT_FALSE(f.model.HasTreeNode("N11"));

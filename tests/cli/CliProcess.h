@@ -25,6 +25,8 @@ struct RunOptions {
   // standard error shows the first text, then types the second.
   bool terminal = false;
   std::vector<std::pair<std::string, std::string>> dialogue;
+  // The program to run; empty: the built tq318.
+  std::string tool;
 };
 
 // Runs tq318 and waits for it. Without a terminal, standard input is /dev/null.

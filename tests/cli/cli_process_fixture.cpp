@@ -69,7 +69,7 @@ RunResult RunTool(const std::vector<std::string>& args, const RunOptions& option
   if (options.terminal && openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return result;
 
   std::vector<std::string> storage;
-  const auto argv = Argv(ToolPath(), args, storage);
+  const auto argv = Argv(options.tool.empty() ? ToolPath() : options.tool, args, storage);
   const pid_t pid = fork();
   if (pid == 0) {
     const int in = options.terminal ? slave : open("/dev/null", O_RDONLY);

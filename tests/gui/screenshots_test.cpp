@@ -18,7 +18,9 @@
 #include "app/gui/FrmPassWord.h"
 #include "app/gui/FrmProgress.h"
 #include "app/gui/FrmSetComm.h"
+#include "app/gui/QtFileDialogs.h"
 #include "app/gui/QtMessageSink.h"
+#include "factory/qt/FrmTestData.h"
 #include "platform/qt/QtPortList.h"
 
 namespace tq::gui {
@@ -70,6 +72,9 @@ TEST_P(Screenshots, EveryWindow) {
   Shot(&port, "port" + suffix);
   FrmModelInfo model(&main, app, [] {});
   Shot(&model, "modelinfo" + suffix);
+  QtFileDialogs noDialogs;
+  FrmTestData testData(&main, app.document, lang, false, noDialogs, app.texts);
+  Shot(&testData, "testdata" + suffix);
   PasswordState password;
   AccessCodeState access;
   FrmPassWord pass(&main, password, access, app.texts);

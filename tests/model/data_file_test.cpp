@@ -408,9 +408,9 @@ TEST_F(DataFileTest, TestDataTravelsOnlyInFactoryTestMode) {
   other.testMode = true;
   ASSERT_EQ(Open(other, Path("radio.dat")), FileStatus::Ok);
   EXPECT_EQ(other.referenceTest, doc.workingTest);
-  // The working record is not taken from the file.
-  EXPECT_EQ(other.workingTest, TestDataRecord{});
-  EXPECT_TRUE(Changed(other));
+  // The working record goes with the image, so the file opens unchanged.
+  EXPECT_EQ(other.workingTest, doc.workingTest);
+  EXPECT_FALSE(Changed(other));
 
   Document off;
   ASSERT_EQ(Open(off, Path("radio.dat")), FileStatus::Ok);

@@ -1,0 +1,16 @@
+#pragma once
+// The per-user configuration folder of the programs: the platform's
+// configuration location ("~/.config", or $XDG_CONFIG_HOME) followed by
+// "tq318", shared by TQ_318, TQ_318SetO and tq318.
+#include <string>
+
+namespace tq {
+
+inline constexpr const char* kUserFolderName = "tq318";
+
+std::string UserConfigFolder();
+// Makes it the folder of the preference files (PreferenceFiles.h); called
+// once by each program after its Qt application object exists.
+void UsePerUserPreferenceFolder();
+
+}  // namespace tq
