@@ -15,6 +15,7 @@
 
 #include "GuiFixture.h"
 #include "app/core/WindowPlacement.h"
+#include "model/DataFile.h"
 
 namespace tq::gui {
 namespace {
@@ -144,6 +145,22 @@ TEST(MainWindowFit, APortThatDoesNotOpenSaysWhy) {
   const std::string text = p.messages.shown[0].text;
   EXPECT_NE(text.find(p.App().texts.Text(9003)), std::string::npos) << text;
   EXPECT_NE(text.find("/dev/tq-no-such-port: " + p.App().texts.Text(9080)), std::string::npos) << text;
+}
+
+// A read over unsaved edits asks the save question first; Cancel stops it
+// before the port is even tried.
+TEST(MainWindowFit, AReadOverAChangedDocumentAsksToSaveFirst) {
+  StartedProgram p(testing::kEnglishSetup, {}, "/dev/tq-no-such-port");
+  p.OpenMainWindow();
+  p.App().document.working.Channels[0].RxFre = "43000000";
+  ASSERT_TRUE(Changed(p.App().document));
+  p.messages.answers = {Answer::Cancel};
+  p.Main().ButtonAction("ReadRadio")->trigger();
+  EXPECT_EQ(p.messages.Keys(), std::vector<int>{9006});
+  p.messages.Clear();
+  p.messages.answers = {Answer::No};
+  p.Main().MenuAction("mnuReadFromRadio")->trigger();
+  EXPECT_EQ(p.messages.Keys(), (std::vector<int>{9006, 9003}));
 }
 
 }  // namespace
