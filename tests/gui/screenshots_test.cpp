@@ -4,7 +4,10 @@
 // example: TQ_SCREENSHOT_DIR=/tmp/shots xvfb-run -a ./gui_tests --gtest_filter='Screenshots*'
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -61,6 +64,12 @@ TEST_P(Screenshots, EveryWindow) {
   p.program->Model().ShowPage(kChannelEditorPageName);
   main.Cascade();
   Shot(&main, "main_pages" + suffix);
+  if (QMenu* windows = main.findChild<QMenu*>("mnuWindow")) {  // the open windows listed
+    windows->popup(main.mapToGlobal(QPoint(200, 30)));
+    Settle();
+    windows->grab().save(QDir(ShotFolder()).filePath("menu_window" + suffix + ".png"));
+    windows->hide();
+  }
   Shot(main.Page(kRadioInfoPageName), "radioinfo" + suffix);
 
   FrmAbout about(&main, app.texts);
@@ -70,6 +79,12 @@ TEST_P(Screenshots, EveryWindow) {
   QtPortList ports;
   FrmSetComm port(&main, app, ports);
   Shot(&port, "port" + suffix);
+  if (auto* flow = port.findChild<QComboBox*>("ComboHandshaking")) {  // the flow-control words
+    flow->showPopup();
+    Settle();
+    flow->view()->window()->grab().save(QDir(ShotFolder()).filePath("port_flow" + suffix + ".png"));
+    flow->hidePopup();
+  }
   FrmModelInfo model(&main, app, [] {});
   Shot(&model, "modelinfo" + suffix);
   QtFileDialogs noDialogs;
