@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTest>
 #include <QTreeWidget>
 #include <map>
 
@@ -145,6 +146,23 @@ TEST(MainWindowFit, APortThatDoesNotOpenSaysWhy) {
   const std::string text = p.messages.shown[0].text;
   EXPECT_NE(text.find(p.App().texts.Text(9003)), std::string::npos) << text;
   EXPECT_NE(text.find("/dev/tq-no-such-port: " + p.App().texts.Text(9080)), std::string::npos) << text;
+}
+
+// Escape closes the channel editor's MDI window too.
+TEST(MainWindowFit, EscapeClosesTheChannelEditorWindow) {
+  StartedProgram p;
+  p.OpenMainWindow();
+  FrmMain& main = p.Main();
+  p.program->Model().ShowPage(kChannelEditorPageName);
+  Settle();
+  QWidget* editor = main.Page(kChannelEditorPageName);
+  ASSERT_NE(editor, nullptr);
+  main.activateWindow();
+  main.Area()->setActiveSubWindow(main.SubWindow(kChannelEditorPageName));
+  QWidget* box = editor->findChild<QWidget*>("txtRx");
+  QTest::keyClick(box != nullptr ? box : editor, Qt::Key_Escape);
+  EXPECT_TRUE(WaitFor([&] { return main.SubWindow(kChannelEditorPageName) == nullptr; }, 5000));
+  EXPECT_NE(main.SubWindow(kChannelPageName), nullptr);
 }
 
 // A read over unsaved edits asks the save question first; Cancel stops it
