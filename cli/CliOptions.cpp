@@ -6,6 +6,7 @@
 #include <charconv>
 #include <fstream>
 
+#include "cli/BatchCommand.h"
 #include "cli/TestDataOption.h"
 #include "model/VersionTable.h"
 
@@ -114,6 +115,7 @@ const char* CommandName(Command command) {
     case Command::New: return "new";
     case Command::Ports: return "ports";
     case Command::Edit: return "edit";
+    case Command::Batch: return "batch";
     case Command::None: break;
   }
   return "";
@@ -121,12 +123,14 @@ const char* CommandName(Command command) {
 
 Command CommandOf(const std::string& word) {
   for (Command c : {Command::Read, Command::Write, Command::Verify, Command::Info, Command::Show, Command::New,
-                    Command::Ports, Command::Edit})
+                    Command::Ports, Command::Edit, Command::Batch})
     if (word == CommandName(c)) return c;
   return Command::None;
 }
 
 ParseResult ParseArguments(const std::vector<std::string>& args) {
+  // The batch command parses its own options.
+  if (IsBatchCommandLine(args)) return ParseBatchCommandLine(args);
   ParseResult result;
   Options& o = result.options;
   std::vector<std::string> positionals;
@@ -374,6 +378,7 @@ std::string ToolHelp() {
       "  new     --model M --band B -o FILE.dat   create a new data file\n"
       "  edit    FILE.dat --channel N --item K --value V ...\n"
       "                                   set channel items as the channel table does\n"
+      "  batch   FILE.dat [--range A-B] [items...]   batch channel settings\n"
       "  ports                            list the serial ports\n"
       "\n"
       "Options for every command:\n"
@@ -412,6 +417,7 @@ const char* kLinkOptionsHelp =
 std::string CommandHelp(Command command) {
   std::string h;
   switch (command) {
+    case Command::Batch: h = BatchHelp(); break;
     case Command::Read:
       h = "Usage: tq318 read --port DEV -o FILE.dat [--raw FILE.bin] [OPTIONS]\n"
           "\n"

@@ -16,7 +16,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitTransfer = 1;  // the radio transfer failed, was refused or cancelled
 inline constexpr int kExitUsage = 2;     // a usage error, or a file that cannot be read or written
 
-enum class Command { None, Read, Write, Verify, Info, Show, New, Ports, Edit };
+enum class Command { None, Read, Write, Verify, Info, Show, New, Ports, Edit, Batch };
 
 // The command word of a command, and the command of a word (None when unknown).
 const char* CommandName(Command command);
@@ -57,6 +57,8 @@ struct Options {
   bool offsetDisplay = false;  // edit --offset-display: the transmit column is an offset
 
   std::string testData;        // read, write --test-data: the factory test-data record (.ted)
+
+  std::vector<std::string> batchArgs;  // batch: its whole command line (cli/BatchCommand.h)
 };
 
 struct ParseResult {

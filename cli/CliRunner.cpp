@@ -11,6 +11,7 @@
 #include "app/core/PasswordDialogModel.h"
 #include "app/core/PortSettingsFile.h"
 #include "channels/core/EditChannelItems.h"
+#include "cli/BatchCommand.h"
 #include "cli/CliQuestions.h"
 #include "cli/JsonOutput.h"
 #include "cli/OutcomeText.h"
@@ -440,6 +441,7 @@ int RunCommand(const Options& options, const std::string& executablePath, Consol
     case Command::New: return RunNew(s);
     case Command::Ports: return RunPorts(s);
     case Command::Edit: return RunEdit(s);
+    case Command::Batch: return RunBatch(s.options, s.files, s.core.document, s.ui(), s.console);
     case Command::Read: return RunRead(s);
     case Command::Write: return RunWrite(s);
     case Command::Verify: return RunVerify(s);

@@ -19,6 +19,7 @@
 #include "QtMessageSink.h"
 #include "ToolIcons.h"
 #include "app/core/TestModeMarker.h"
+#include "channels/qt/ChannelEditDialogWindows.h"
 #include "channels/qt/ChannelWindows.h"
 #include "factory/qt/FrmTestData.h"
 #include "model/DataFile.h"
@@ -47,8 +48,7 @@ class Program::ChannelsHostImpl : public ChannelsHost {
   bool LockMode() const override { return p_.app_->settings.lock != 0; }
   void OpenChannelEditor() override { p_.model_->ShowPage(kChannelEditorPageName); }
   void EnableChannelCommands(int channel) override {
-    // The channel clipboard is not there yet: nothing can be pasted.
-    p_.model_->EnableChannelCommands(IsChannelValid(p_.app_->document.working, channel), false);
+    p_.model_->EnableChannelCommands(IsChannelValid(p_.app_->document.working, channel), p_.clipboard_->Full());
   }
   void PopupChannelEditMenu(int globalX, int globalY) override {
     if (QMenu* menu = p_.main_->ChannelEditMenu()) menu->popup(QPoint(globalX, globalY));
@@ -75,6 +75,9 @@ Program::Program(ProgramOptions options)
   store_->SetRefViews(channelsHost_.get());
   channels_ = std::make_unique<ChannelsContext>(
       ChannelsContext{app_->document, app_->ui(), habits_, *store_, *channelsHost_});
+  chEditDialogs_ = std::make_unique<QtChannelEditDialogs>();
+  clipboard_ = std::make_unique<ChannelClipboard>(*store_, habits_, *channelsHost_, *chEditDialogs_,
+                                                  HabitFilePath(app_->ProgramFolder()));
 
   QApplication::setWindowIcon(ToolIcon("App"));
   main_ = std::make_unique<FrmMain>();
@@ -93,6 +96,7 @@ Program::Program(ProgramOptions options)
   mainTimers_.SetHandler([this](MainTimer t) { model_->OnTimer(t); });
   progress_ = new FrmProgress(main_.get());
   qtFileDialogs_.SetParent(main_.get());
+  chEditDialogs_->SetParent(main_.get());
   passwordDialog_->SetParent(main_.get());
 
   port_ = std::make_unique<QtSerialPort>();
@@ -155,11 +159,15 @@ void Program::CheckTestMode() {
   markerFound_ = tq::CheckTestMode(app_->document, app_->ProgramFolder(), TestMarkerText(app_->MySetupPath()));
 }
 
-void Program::LoadBatchSettings() {}
+void Program::LoadBatchSettings() {
+  trace_.push_back("batch settings");
+  batchFlags_ = BatchFlags::LoadOrCreate(BatchFunFilePath(app_->ProgramFolder()));
+}
 
 void Program::LoadHabits() {
   trace_.push_back("habits");
   habits_ = Habits::Load(HabitFilePath(app_->ProgramFolder()));
+  clipboard_->Clear();
 }
 
 void Program::LoadMainWindow() {
@@ -303,6 +311,18 @@ std::string Program::AskAccessCode() {
   std::string entry = std::move(access_.AccessCodeEntry);
   access_.AccessCodeEntry.clear();
   return entry;
+}
+
+// --- Channel-edit commands and batch channel settings ---
+
+void Program::RunChannelCommand(int code) { clipboard_->Run(code); }
+
+void Program::ShowBatchEdit() {
+  // A cell edit in progress on the channel page is dropped, not stored.
+  if (ChannelTableView* table = store_->Table()) table->SetEditDisable();
+  FrmCHBatch page(*store_, batchFlags_, BatchFunFilePath(app_->ProgramFolder()), toneRandom_);
+  FrmCHBatchWindow dialog(page, main_.get());
+  dialog.exec();
 }
 
 // --- Views of the link and the file commands ---

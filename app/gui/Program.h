@@ -22,12 +22,16 @@
 #include "channels/core/ChannelStore.h"
 #include "channels/core/ChannelsContext.h"
 #include "channels/core/Habits.h"
+#include "channels/core/BatchFlags.h"
+#include "channels/core/ChannelCommands.h"
+#include "channels/core/ToneRandom.h"
 #include "link/ModComm.h"
 #include "platform/qt/QtPlacementStore.h"
 #include "platform/qt/QtPortList.h"
 #include "platform/qt/QtSystemFacilities.h"
 
 namespace tq {
+class QtChannelEditDialogs;
 class QtSerialPort;
 class QtLinkTimers;
 }  // namespace tq
@@ -79,6 +83,8 @@ class Program : public QObject,
   FrmProgress* Progress() const { return progress_; }
   QtSerialPort& Port() { return *port_; }
   ChannelStore& Store() { return *store_; }
+  ChannelClipboard& Clipboard() { return *clipboard_; }
+  BatchFlags& BatchItemFlags() { return batchFlags_; }
   // Program-level events in order ("new document", "start screen", ...).
   const std::vector<std::string>& Trace() const { return trace_; }
   bool MainWindowLoaded() const { return mainLoaded_; }
@@ -118,6 +124,8 @@ class Program : public QObject,
   void ShowAbout() override;
   void ShowTestData() override;
   std::string AskAccessCode() override;
+  void RunChannelCommand(int code) override;
+  void ShowBatchEdit() override;
 
   // --- LinkViews ---
   void StoreChannelTableEdit() override;
@@ -168,6 +176,11 @@ class Program : public QObject,
   std::unique_ptr<ChannelStore> store_;
   std::unique_ptr<ChannelsHostImpl> channelsHost_;
   std::unique_ptr<ChannelsContext> channels_;
+  // Channel-edit commands and batch channel settings.
+  std::unique_ptr<QtChannelEditDialogs> chEditDialogs_;
+  std::unique_ptr<ChannelClipboard> clipboard_;
+  BatchFlags batchFlags_;
+  SeededToneRandom toneRandom_;
   std::unique_ptr<QtSerialPort> port_;
   std::unique_ptr<QtLinkTimers> linkTimers_;
   QtMainTimers mainTimers_;

@@ -65,11 +65,13 @@ bool Habits::Save(const std::string& path) const {
   return static_cast<bool>(out);
 }
 
-std::string HabitFilePath(const std::string& programDir) {
-  if (programDir.empty()) return PreferenceFilePath(kHabitFileName);
+std::string ProgramFolderPreference(const std::string& programDir, const char* fileName) {
+  if (programDir.empty()) return PreferenceFilePath(fileName);
   const char last = programDir.back();
-  if (last == '/' || last == '\\') return PreferenceFilePath(programDir + kHabitFileName);
-  return PreferenceFilePath(programDir + "/" + kHabitFileName);
+  if (last == '/' || last == '\\') return PreferenceFilePath(programDir + fileName);
+  return PreferenceFilePath(programDir + "/" + fileName);
 }
+
+std::string HabitFilePath(const std::string& programDir) { return ProgramFolderPreference(programDir, kHabitFileName); }
 
 }  // namespace tq

@@ -43,6 +43,10 @@ struct Habits {
   bool operator==(const Habits&) const = default;
 };
 
+// A preference file of the program folder ("Habit.ini", "BatchFun.ini"):
+// folder + "/" + name, through the one preference-file resolver.
+std::string ProgramFolderPreference(const std::string& programDir, const char* fileName);
+
 // The habits file of a program folder: folder + "/Habit.ini".
 std::string HabitFilePath(const std::string& programDir);
 

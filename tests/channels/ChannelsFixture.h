@@ -30,6 +30,29 @@ struct FakeHost : ChannelsHost {
   void ReshowByCh(std::string_view name) override { reshown.emplace_back(name); }
 };
 
+// The channel table as the store and the commands see it: records what they ask of it.
+struct RecordingTable : ChannelTableView {
+  bool moveTopRow = false;
+  std::vector<int> reshown;          // reShowGrid channels
+  std::vector<bool> moveTopRowSeen;  // CodeMoveTopRow at each re-show
+  int allReshown = 0;
+  int movedTo = 0;
+  std::vector<bool> txFre;
+  void reShowGrid(int channel) override {
+    reshown.push_back(channel);
+    moveTopRowSeen.push_back(moveTopRow);
+  }
+  void reShowAllGrid() override { ++allReshown; }
+  void ChangeGroup() override {}
+  void ReShowAllTxFre(bool offset) override { txFre.push_back(offset); }
+  void ReShowChInfoByLanguage() override {}
+  void SetEditDisable() override {}
+  void SetSaveEditData() override {}
+  void MoveToRow(int row) override { movedTo = row; }
+  void SetCodeMoveTopRow(bool v) override { moveTopRow = v; }
+  bool CodeMoveTopRow() const override { return moveTopRow; }
+};
+
 struct FakeTimers : PageTimers {
   std::set<PageTimer> running;
   std::vector<std::pair<PageTimer, int>> started;

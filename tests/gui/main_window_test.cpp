@@ -52,7 +52,8 @@ TEST(MainWindow, StartUpRunsTheStepsThenTheStartScreenThenTheMainWindow) {
       "application title", "test mode", "option bits", "habits"};
   EXPECT_EQ(p.App().Trace(), steps);
   EXPECT_EQ(p.program->Trace(),
-            (std::vector<std::string>{"new document", "start screen", "application title", "test mode", "habits"}));
+            (std::vector<std::string>{"new document", "start screen", "application title", "test mode",
+                                      "batch settings", "habits"}));
   // The start screen is up with the English picture; the main window waits for it.
   QPointer<FrmStart> start = p.program->StartScreen();
   ASSERT_NE(start, nullptr);
@@ -242,7 +243,7 @@ TEST(MainWindow, PagesNotBuiltStayInert) {
   main.MenuAction("mnuCloseAll")->trigger();
   Settle();
   for (const char* m : {"mnuOptFeat", "mnuDTMF", "mnuEmbeddedMsg", "mnuKeySet", "mnuScan", "mnuAlert",
-                        "mnuBatchEdit", "mnuPrint"})
+                        "mnuPrint"})
     main.MenuAction(m)->trigger();
   QTreeWidgetItem* root = main.Tree()->topLevelItem(0);
   for (int i = 0; i < root->childCount(); ++i) {

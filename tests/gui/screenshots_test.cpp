@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 
+#include "ChannelEditShots.h"
 #include "GuiFixture.h"
 #include "app/gui/FrmAbout.h"
 #include "app/gui/FrmLanguage.h"
@@ -99,6 +100,12 @@ TEST_P(Screenshots, EveryWindow) {
   progress.SetLabel(app.texts.Text(9029));
   progress.SetPercent(42);
   Shot(&progress, "progress" + suffix);
+
+  testing::ShotChannelEditWindows(
+      *p.program, main, suffix, [](QWidget* w, const QString& name) { Shot(w, name); },
+      [](const QString& name) {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(ShotFolder()).filePath(name + ".png"));
+      });
 
   // A message box: grabbed from inside its own event loop, then answered.
   QtMessageSink boxes(app.texts, [lang] { return lang; });

@@ -1,0 +1,158 @@
+// The channel-edit commands in the running program, the confirmation
+// dialog, and the batch channel settings dialog (offscreen).
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <fstream>
+#include <iterator>
+
+#include "ChannelGuiFixture.h"
+#include "GuiFixture.h"
+#include "channels/core/BatchPage.h"
+#include "channels/qt/ChannelEditDialogWindows.h"
+#include "support/TempDir.h"
+
+namespace tq {
+namespace {
+
+using gui::testing::DialogAnswer;
+using gui::testing::Settle;
+using gui::testing::StartedProgram;
+using gui::testing::WaitFor;
+using testing_channels_gui::GuiWorld;
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(ConfirmDialogWindow, YesWithTheBoxTicked) {
+  GuiWorld w;
+  fakes::TempDir dir;
+  const std::string file = dir / "Habit.ini";
+  ConfirmDialogPage page(w.ui, w.habits, file, ConfirmMode::Paste);
+  FrmCHEditConfirm dialog(page);
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), "Confirm");
+  EXPECT_EQ(dialog.YesButton()->text(), "Yes");
+  EXPECT_EQ(dialog.Check()->text(), "Do not ask again");
+  QTest::mouseClick(dialog.Check(), Qt::LeftButton);
+  QTest::mouseClick(dialog.YesButton(), Qt::LeftButton);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_TRUE(w.habits.pasteInserts);
+  EXPECT_TRUE(w.habits.pasteConfirmOff);
+  EXPECT_EQ(FileBytes(file), std::string("\xFF\xFF\xFF\xFF", 4) + std::string(6, '\0'));
+}
+
+TEST(BatchWindow, TypedValuesAreFilteredAndOneApplyLaysOutTheRange) {
+  GuiWorld w;
+  BatchFlags flags;
+  flags.SetAll(true);
+  SeededToneRandom random(1);
+  FrmCHBatch page(w.store, flags, "", random);
+  FrmCHBatchWindow dialog(page);
+  dialog.show();
+  Settle();
+
+  // Only the receive item: through the item pane.
+  QTest::mouseClick(dialog.EditItemsButton(), Qt::LeftButton);
+  EXPECT_TRUE(dialog.ItemPane()->isVisible());
+  EXPECT_FALSE(dialog.ValuePane()->isVisible());
+  dialog.findChild<QPushButton*>("cmdSelectNone")->click();
+  dialog.ItemBox(kBatchRx)->click();
+  QTest::mouseClick(dialog.EditItemsButton(), Qt::LeftButton);
+  EXPECT_TRUE(dialog.ValuePane()->isVisible());
+  EXPECT_FALSE(dialog.List(0)->isVisible());
+
+  dialog.FromToChoice()->click();
+  QLineEdit* to = dialog.Box(BatchInput::RangeTo);
+  ASSERT_TRUE(to->isEnabled());
+  to->setFocus();
+  to->selectAll();
+  QTest::keyClicks(to, "3");
+  QLineEdit* start = dialog.Box(BatchInput::RxStart);
+  start->setFocus();
+  start->selectAll();
+  QTest::keyClicks(start, "435x-");
+  EXPECT_EQ(start->text(), "435");
+  QLineEdit* step = dialog.Box(BatchInput::RxStep);
+  step->setFocus();
+  step->selectAll();
+  QTest::keyClicks(step, "1500");
+  EXPECT_EQ(step->text(), "1000");
+  step->selectAll();
+  QTest::keyClicks(step, "12.5");
+  QTest::mouseClick(dialog.ApplyButton(), Qt::LeftButton);
+  Settle();
+
+  EXPECT_EQ(start->text(), "435.00000");
+  ASSERT_EQ(w.doc.working.ChannelCount, 3);
+  EXPECT_EQ(std::string(w.Channel(1)->RxFre.View()), "43500000");
+  EXPECT_EQ(std::string(w.Channel(2)->RxFre.View()), "43501250");
+  EXPECT_EQ(std::string(w.Channel(3)->RxFre.View()), "43502500");
+  EXPECT_TRUE(dialog.isVisible());  // the dialog stays open after Apply
+}
+
+TEST(ChannelEditCommands, CopyAndPasteThroughTheMenuOfTheRunningProgram) {
+  StartedProgram p;
+  p.OpenMainWindow();
+  gui::FrmMain& main = p.Main();
+  ASSERT_TRUE(WaitFor([&] { return p.program->Store().TableOpen(); }));
+  Document& doc = p.App().document;
+  ASSERT_GT(doc.working.ChannelCount, 0);
+  const int first = doc.working.Channels[0].ChNo;
+  ChannelStore& store = p.program->Store();
+  store.Position().editGroup = GroupIndexOf(first);
+  store.Position().row = MemberOf(first);
+  main.MenuAction("MnuCHCopy")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return p.program->Clipboard().Full(); }));
+  EXPECT_TRUE(p.program->Model().FindMenu("MnuCHPaste")->enabled);
+
+  // Paste onto an empty member of the same group; the confirmation asks.
+  int target = 0;
+  for (int m = 1; m <= 16 && target == 0; ++m)
+    if (FindChannel(doc.working, ChannelNumber(GroupIndexOf(first), m)) < 0) target = m;
+  ASSERT_NE(target, 0);
+  store.Position().row = target;
+  DialogAnswer answer("FrmCHEditConfirm", [](QWidget* d) { d->findChild<QPushButton*>("CommandNo")->click(); });
+  main.MenuAction("MnuCHPaste")->trigger();
+  const int n = ChannelNumber(GroupIndexOf(first), target);
+  ASSERT_TRUE(WaitFor([&] { return FindChannel(doc.working, n) >= 0; }));
+  EXPECT_TRUE(answer.Done());
+  EXPECT_EQ(doc.working.Channels[FindChannel(doc.working, n)].RxFre, doc.working.Channels[0].RxFre);
+  EXPECT_EQ(FileBytes(p.inst.ProgramFolder() + "/Habit.ini"), std::string(10, '\0'));
+
+  // The clipboard outlives a new document.
+  main.ButtonAction("NewFile")->trigger();
+  Settle();
+  EXPECT_TRUE(p.program->Clipboard().Full());
+}
+
+}  // namespace
+}  // namespace tq
+
+namespace tq {
+namespace {
+
+TEST(ChannelEditCommands, BatchEditOpensOverTheFlagsReadAtStartUp) {
+  gui::testing::StartedProgram p;
+  // Start-up created the missing flags file with every item offered.
+  EXPECT_EQ(FileBytes(p.inst.ProgramFolder() + "/BatchFun.ini"), std::string(20, '\x01'));
+  p.OpenMainWindow();
+  bool shown = false;
+  gui::testing::DialogAnswer answer("FrmCHBatch", [&](QWidget* d) {
+    shown = d->findChild<QWidget*>("picValues")->isVisible();
+    d->findChild<QPushButton*>("cmdClose")->click();
+  });
+  p.Main().MenuAction("mnuBatchEdit")->trigger();
+  EXPECT_TRUE(answer.Done());
+  EXPECT_TRUE(shown);
+}
+
+}  // namespace
+}  // namespace tq
