@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "cli/BatchCommand.h"
+#include "cli/DealerOptions.h"
 #include "cli/TestDataOption.h"
 #include "model/VersionTable.h"
 
@@ -116,6 +117,7 @@ const char* CommandName(Command command) {
     case Command::Ports: return "ports";
     case Command::Edit: return "edit";
     case Command::Batch: return "batch";
+    case Command::Dealer: return "dealer";
     case Command::None: break;
   }
   return "";
@@ -380,6 +382,8 @@ std::string ToolHelp() {
       "                                   set channel items as the channel table does\n"
       "  batch   FILE.dat [--range A-B] [items...]   batch channel settings\n"
       "  ports                            list the serial ports\n"
+      "  dealer  read|write|batch --port DEV   the dealer setup tool's fields\n"
+      "                                   ('tq318 dealer --help')\n"
       "\n"
       "Options for every command:\n"
       "  -h, --help        this help; 'tq318 COMMAND --help' for a command\n"
@@ -513,6 +517,8 @@ std::string CommandHelp(Command command) {
           "                    21 signalling relation (all 0/1)\n"
           "  --offset-display  the transmit column takes a signed offset\n";
       break;
+    case Command::Dealer:
+      return DealerHelp();
     case Command::None:
       return ToolHelp();
   }

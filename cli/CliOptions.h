@@ -16,7 +16,8 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitTransfer = 1;  // the radio transfer failed, was refused or cancelled
 inline constexpr int kExitUsage = 2;     // a usage error, or a file that cannot be read or written
 
-enum class Command { None, Read, Write, Verify, Info, Show, New, Ports, Edit, Batch };
+// Dealer is run by its own parser (cli/DealerOptions.h) before ParseArguments.
+enum class Command { None, Read, Write, Verify, Info, Show, New, Ports, Edit, Batch, Dealer };
 
 // The command word of a command, and the command of a word (None when unknown).
 const char* CommandName(Command command);

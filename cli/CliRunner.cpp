@@ -446,6 +446,7 @@ int RunCommand(const Options& options, const std::string& executablePath, Consol
     case Command::Write: return RunWrite(s);
     case Command::Verify: return RunVerify(s);
     case Command::Info: return RunInfo(s);
+    case Command::Dealer:  // run from main before the common options are parsed
     case Command::None: break;
   }
   return kExitUsage;
