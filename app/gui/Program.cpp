@@ -6,8 +6,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
+#include <filesystem>
 
 #include "FrmAbout.h"
+#include "FrmChannelCsv.h"
 #include "FrmLanguage.h"
 #include "FrmLocalInfo.h"
 #include "FrmMain.h"
@@ -22,6 +24,8 @@
 #include "channels/qt/ChannelEditDialogWindows.h"
 #include "channels/qt/ChannelWindows.h"
 #include "factory/qt/FrmTestData.h"
+#include "features/core/FeaturePages.h"
+#include "features/qt/FeatureWindows.h"
 #include "model/DataFile.h"
 #include "platform/qt/QtLinkTimers.h"
 #include "platform/qt/QtSerialPort.h"
@@ -53,6 +57,8 @@ class Program::ChannelsHostImpl : public ChannelsHost {
   void PopupChannelEditMenu(int globalX, int globalY) override {
     if (QMenu* menu = p_.main_->ChannelEditMenu()) menu->popup(QPoint(globalX, globalY));
   }
+  // The scan and alert pages re-show their channel references.
+  void ReshowByCh(std::string_view name) override { p_.features_->Events().ReshowByCh(name); }
 
  private:
   Program& p_;
@@ -75,6 +81,7 @@ Program::Program(ProgramOptions options)
   store_->SetRefViews(channelsHost_.get());
   channels_ = std::make_unique<ChannelsContext>(
       ChannelsContext{app_->document, app_->ui(), habits_, *store_, *channelsHost_});
+  features_ = std::make_unique<FeatureWindows>(app_->document, app_->texts, *store_);
   chEditDialogs_ = std::make_unique<QtChannelEditDialogs>();
   clipboard_ = std::make_unique<ChannelClipboard>(*store_, habits_, *channelsHost_, *chEditDialogs_,
                                                   HabitFilePath(app_->ProgramFolder()));
@@ -127,6 +134,8 @@ void Program::RegisterPages() {
   main_->RegisterPage(kRadioInfoPageName, [this]() -> QWidget* {
     return new FrmLocalInfo(app_->document.info, app_->texts);
   });
+  for (const char* name : FeaturePageNames())
+    main_->RegisterPage(name, [this, name]() -> QWidget* { return features_->Create(name, app_->settings.lock != 0); });
 }
 
 // --- Start-up ---
@@ -300,6 +309,34 @@ void Program::ShowTestData() {
   dialog.exec();
 }
 
+// --- Channel lists as CSV files ---
+
+void Program::ImportChannelsCsv() {
+  FileDialogs& dialogs = options_.fileDialogs != nullptr ? *options_.fileDialogs : qtFileDialogs_;
+  const auto path = dialogs.ChooseOpenFile(app_->texts.Text(kKeyCsvFilter));
+  if (!path) return;
+  FrmCsvImportOptions choice(main_.get(), app_->texts, *path);
+  if (choice.exec() != QDialog::Accepted) return;
+  const CsvImportReport report = tq::ImportChannelsCsvFile(*store_, *path, choice.Options());
+  FrmCsvReport box(main_.get(), app_->texts, kKeyCsvImportTitle, FormatImportReport(report, app_->texts));
+  box.exec();
+}
+
+void Program::ExportChannelsCsv() {
+  FileDialogs& dialogs = options_.fileDialogs != nullptr ? *options_.fileDialogs : qtFileDialogs_;
+  const std::string suggested = std::filesystem::path(app_->document.fileName).replace_extension(".csv").string();
+  const auto path = dialogs.ChooseSaveFile(suggested, app_->texts.Text(kKeyCsvFilter));
+  if (!path) return;
+  const CsvExport exported = tq::ExportChannelsCsv(app_->document);
+  if (!WriteChannelsCsvFile(*path, exported)) {
+    app_->ui().ShowText(app_->texts.Text(kKeyCsvWriteFailed) + "\n" + *path, Buttons::Ok, Icon::Exclamation,
+                        kKeyCsvWriteFailed);
+    return;
+  }
+  FrmCsvReport box(main_.get(), app_->texts, kKeyCsvExportTitle, FormatExportReport(exported, app_->texts));
+  box.exec();
+}
+
 std::string Program::AskAccessCode() {
   access_.AccessCodeMode = true;
   // A cancelled entry must not find the code of an earlier one.
@@ -328,7 +365,10 @@ void Program::ShowBatchEdit() {
 // --- Views of the link and the file commands ---
 
 void Program::StoreChannelTableEdit() { model_->SetSaveEditData(); }
-void Program::StorePendingEdits() { model_->SetSaveEditData(); }
+void Program::StorePendingEdits() {
+  model_->SetSaveEditData();
+  features_->Events().CommitPending();
+}
 void Program::CloseAllChildWindows() { model_->CloseCurAllWindows(); }
 void Program::CloseRadioInfoWindow() { main_->Close(kRadioInfoPageName); }
 void Program::ShowRadioInfoWindow() { model_->ShowPage(kRadioInfoPageName); }

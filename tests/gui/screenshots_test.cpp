@@ -10,12 +10,15 @@
 #include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTabWidget>
 
 #include "ChannelEditShots.h"
 #include "GuiFixture.h"
 #include "app/gui/FrmAbout.h"
+#include "app/gui/FrmChannelCsv.h"
 #include "app/gui/FrmLanguage.h"
 #include "app/gui/FrmLocalInfo.h"
 #include "app/gui/FrmModelInfo.h"
@@ -25,6 +28,8 @@
 #include "app/gui/QtFileDialogs.h"
 #include "app/gui/QtMessageSink.h"
 #include "factory/qt/FrmTestData.h"
+#include "features/core/FeaturePages.h"
+#include "features/qt/FeatureWindow.h"
 #include "platform/qt/QtPortList.h"
 #include "setuptool/qt/FrmProtectPassWord.h"
 #include "setuptool/qt/SetupProgram.h"
@@ -77,6 +82,41 @@ TEST_P(Screenshots, EveryWindow) {
   }
   Shot(main.Page(kRadioInfoPageName), "radioinfo" + suffix);
 
+  // The feature pages, in normal and in lock mode.
+  for (int lock : {0, 1}) {
+    app.settings.lock = lock;
+    main.CloseAll();
+    for (const char* name : FeaturePageNames()) {
+      p.program->Model().ShowPage(name);
+      auto* window = qobject_cast<FeatureWindow*>(main.Page(name));
+      ASSERT_NE(window, nullptr) << name;
+      const int tabs = window->Tabs() ? window->Tabs()->count() : 1;
+      for (int t = 0; t < tabs; ++t) {
+        if (window->Tabs()) window->Tabs()->setCurrentIndex(t);
+        Shot(window, QString(name).toLower() + (t ? QString::number(t + 1) : "") + (lock ? "_lock" : "") + suffix);
+      }
+    }
+  }
+  app.settings.lock = 0;
+  // In the main window, as a user opens them one after another.
+  main.CloseAll();
+  for (const char* name : FeaturePageNames()) p.program->Model().ShowPage(name);
+  Shot(&main, "main_features" + suffix);
+  // The pages that list channels, with a full and an empty channel table.
+  for (bool empty : {false, true}) {
+    main.CloseAll();
+    RadioImage& img = app.document.working;
+    img.ChannelCount = 0;
+    for (int n = 1; !empty && n <= kMaxChannels; n += 3) {
+      img.Channels[static_cast<std::size_t>(img.ChannelCount)] = img.Channels[0];
+      img.Channels[static_cast<std::size_t>(img.ChannelCount++)].ChNo = static_cast<Integer>(n);
+    }
+    for (const char* name : {"FrmScan", "FrmAlert"}) {
+      p.program->Model().ShowPage(name);
+      Shot(main.Page(name), QString(name).toLower() + (empty ? "_empty" : "_full") + suffix);
+    }
+  }
+
   FrmAbout about(&main, app.texts);
   Shot(&about, "about" + suffix);
   FrmLanguage language(&main, app);
@@ -110,6 +150,24 @@ TEST_P(Screenshots, EveryWindow) {
       [](const QString& name) {
         QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(ShotFolder()).filePath(name + ".png"));
       });
+
+  // Channel lists as CSV files: the File menu, the import choice and a report with refused rows.
+  QMenu* fileMenu = main.findChild<QMenu*>("mnuFile");
+  ASSERT_NE(fileMenu, nullptr);
+  fileMenu->popup(main.mapToGlobal(QPoint(10, 30)));
+  Shot(fileMenu, "filemenu" + suffix);
+  fileMenu->hide();
+  FrmCsvImportOptions csvChoice(&main, app.texts, "/home/user/repeaters.csv");
+  Shot(&csvChoice, "csvimport" + suffix);
+  Document scratch;
+  const Habits habits;
+  ChannelStore scratchStore(scratch, app.ui(), habits);
+  const CsvImportReport csv = ImportChannelsCsv(
+      scratchStore, "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,Mode,Power\n1,Club,438.025,-,5,Tone,88.5,FM,5W\n"
+                    "2,Air,125.5,,,,,AM,\n3,Link,446.1,,,Tone,69.4,NFM,\n4,Odd,446.003,,,,,FM,L\n",
+      {});
+  FrmCsvReport csvReport(&main, app.texts, kKeyCsvImportTitle, FormatImportReport(csv, app.texts));
+  Shot(&csvReport, "csvreport" + suffix);
 
   // A message box: grabbed from inside its own event loop, then answered.
   QtMessageSink boxes(app.texts, [lang] { return lang; });
