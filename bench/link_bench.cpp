@@ -71,7 +71,7 @@ class CountingPort : public SerialPort {
  public:
   explicit CountingPort(QtSerialPort& inner) : inner_(inner) {}
 
-  bool Open(const PortOpenSettings& s) override { return inner_.Open(s); }
+  bool Open(const PortSettings& s) override { return inner_.Open(s); }
   void Close() override { inner_.Close(); }
   bool IsOpen() const override { return inner_.IsOpen(); }
   void Write(std::span<const std::uint8_t> bytes) override {
@@ -178,9 +178,9 @@ class NoHandOver : public VersionHandOver {
 };
 class Finished : public TransferObserver {
  public:
-  void TransferFinished(int, bool ok) override {
+  void TransferFinished(const TransferOutcome& outcome) override {
     done = true;
-    success = ok;
+    success = outcome.Succeeded();
     at = Clock::now();
   }
   bool done = false;

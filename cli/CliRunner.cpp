@@ -9,11 +9,13 @@
 #include "app/core/AppCore.h"
 #include "app/core/FileCommands.h"
 #include "app/core/PasswordDialogModel.h"
+#include "app/core/PortSettingsFile.h"
 #include "channels/core/EditChannelItems.h"
 #include "cli/BatchCommand.h"
 #include "cli/CliQuestions.h"
 #include "cli/CsvCommands.h"
 #include "cli/JsonOutput.h"
+#include "cli/OutcomeText.h"
 #include "cli/SetCommand.h"
 #include "cli/ShowText.h"
 #include "cli/TestDataOption.h"
@@ -21,7 +23,6 @@
 #include "link/ModComm.h"
 #include "model/Bands.h"
 #include "model/DataFile.h"
-#include "platform/core/IniFile.h"
 #include "platform/qt/QtLinkTimers.h"
 #include "platform/qt/QtSerialPort.h"
 #include "platform/qt/SerialPortList.h"
@@ -212,19 +213,15 @@ class Transfer : public LinkViews, public TransferObserver {
   // The port and the password; false (with the status) when they cannot be had.
   bool Prepare(int& status) {
     // The port settings of the program, unless the command line says otherwise.
-    const std::string setup = s_.core.MySetupPath();
-    LinkSettings& link = comm_.Settings();
-    link.comPort = static_cast<std::int16_t>(ini::ReadInt(setup, "language", "comPort", 1));
-    link.Handshaking = static_cast<std::int16_t>(ini::ReadInt(setup, "language", "Handshaking", 0));
-    link.StopBit = static_cast<std::int16_t>(ini::ReadInt(setup, "language", "StopBit", 1));
-    link.devicePath = ini::Read(setup, "language", "comDevice");
+    PortSettings& link = comm_.Settings();
+    link = ReadPortSettings(s_.core.MySetupPath());
     if (!s_.options.port.empty()) {
       const PortChoice p = ParsePort(s_.options.port);
-      link.comPort = static_cast<std::int16_t>(p.number > 0 ? p.number : link.comPort);
+      link.comPort = p.number > 0 ? p.number : link.comPort;
       link.devicePath = p.devicePath;
     }
-    if (s_.options.flow) link.Handshaking = static_cast<std::int16_t>(*s_.options.flow);
-    if (s_.options.stopBits) link.StopBit = static_cast<std::int16_t>(*s_.options.stopBits);
+    if (s_.options.flow) link.handshaking = *s_.options.flow;
+    if (s_.options.stopBits) link.stopBit = *s_.options.stopBits;
 
     const PasswordSource pw = ResolvePassword(s_.options, std::getenv(kPasswordVariable));
     if (!pw.ok) {
@@ -271,13 +268,14 @@ class Transfer : public LinkViews, public TransferObserver {
   void AfterRead() override { Done(afterRead ? afterRead() : kExitOk); }
 
   // --- TransferObserver ---
-  void TransferFinished(int kind, bool success) override {
-    if (!success) {
+  void TransferFinished(const TransferOutcome& outcome) override {
+    if (!outcome.Succeeded()) {
+      SayWhy(outcome);
       Done(kExitTransfer);
       return;
     }
-    if (kind == kKindWrite) Done(kExitOk);
-    if (kind == kKindInfoRead) Done(ShowInfo());
+    if (outcome.kind == kKindWrite) Done(kExitOk);
+    if (outcome.kind == kKindInfoRead) Done(ShowInfo());
     // A read goes on when ReadOKTimer has unpacked the image (AfterRead).
   }
 
@@ -289,11 +287,17 @@ class Transfer : public LinkViews, public TransferObserver {
     if (t == LinkTimer::WaitSaveDataTimer) CheckStarted();
   }
 
+  // A start command that ended without a transfer (a cancelled confirmation).
   void CheckStarted() {
     if (done_ || comm_.Busy()) return;
-    if (!port_.LastError().isEmpty())
-      s_.console.Err("tq318: " + Str(port_.DevicePath()) + ": " + Str(port_.LastError()) + "\n");
+    SayWhy(comm_.LastOutcome());
     Done(kExitTransfer);
+  }
+
+  // The last line of a failed transfer, from its outcome.
+  void SayWhy(const TransferOutcome& outcome) {
+    const std::string why = TransferFailureLine(outcome, s_.core.texts);
+    if (!why.empty()) s_.console.Err("tq318: " + why + "\n");
   }
 
   int ShowInfo() {

@@ -9,24 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "model/PortSettings.h"
+
 namespace tq {
 
-// Port parameters of the programming cable, held for the whole run and saved
-// by the port dialog. comPort numbers a port (1 for COM1); systems whose ports
-// have names rather than numbers use devicePath instead when it is not empty.
-struct LinkSettings {
-  std::int16_t comPort = 1;
-  std::int16_t Handshaking = 0;  // 0 none, 1 XON/XOFF, 2 RTS/CTS, 3 both
-  std::int16_t StopBit = 1;
-  std::string devicePath;
+// Why a serial port would not open, as far as the system tells.
+enum class PortProblem {
+  None,
+  NotFound,    // no such device (cable unplugged, wrong port)
+  Permission,  // the user may not open the device
+  Busy,        // another program has the port open
+  Settings,    // the device refuses the line settings
+  Other,
 };
 
-// What OpenForTransfer hands to the port.
-struct PortOpenSettings {
-  int portNumber = 1;
-  std::string devicePath;      // empty: use portNumber
-  std::string settings;        // "9600,n,8," followed by the stop bits, e.g. "9600,n,8,1"
-  int handshaking = 0;         // flow-control mode 0..3
+struct PortFailure {
+  PortProblem problem = PortProblem::None;
+  std::string device;      // the device that was tried
+  std::string systemText;  // the system's own words, for the record
 };
 
 // The serial port of the main window. Input is binary; ReadAll returns every
@@ -36,7 +36,9 @@ class SerialPort {
  public:
   virtual ~SerialPort() = default;
   // Closes first if open; false when the port cannot be opened.
-  virtual bool Open(const PortOpenSettings& settings) = 0;
+  virtual bool Open(const PortSettings& settings) = 0;
+  // Why the last Open failed.
+  virtual PortFailure OpenFailure() const { return {PortProblem::Other, {}, {}}; }
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
   virtual void Write(std::span<const std::uint8_t> bytes) = 0;

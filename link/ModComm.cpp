@@ -62,13 +62,23 @@ int ModComm::BlockRetries(int address) const {
 
 // --- Port ---
 
-PortOpenSettings ModComm::PortSettingsText() const {
-  PortOpenSettings s;
-  s.portNumber = settings_.comPort;
-  s.devicePath = settings_.devicePath;
-  s.settings = "9600,n,8," + std::to_string(settings_.StopBit);
-  s.handshaking = settings_.Handshaking;
-  return s;
+// Opens the port with the settings of the run. When it will not open, message
+// 9003 says so with the system's reason beside it, and the outcome records it.
+bool ModComm::OpenPort() {
+  SerialPort& port = env_.port;
+  if (port.Open(settings_)) return true;
+  const PortFailure failure = port.OpenFailure();
+  std::string text = env_.ui.Text(9003);
+  const std::string reason = PortFailureText(env_.ui.texts, failure);
+  if (!reason.empty()) text += kLineBreak + reason;
+  env_.ui.ShowText(text, Buttons::Ok, Icon::Critical, 9003);
+  outcome_ = TransferOutcome{transferKind_, TransferFailure::Port, kNoAddress, failure};
+  return false;
+}
+
+void ModComm::Report(TransferOutcome outcome) {
+  outcome_ = std::move(outcome);
+  if (observer_) observer_->TransferFinished(outcome_);
 }
 
 bool ModComm::OpenForTransfer(int kind) {
@@ -86,10 +96,7 @@ bool ModComm::OpenForTransfer(int kind) {
 
   SerialPort& port = env_.port;
   if (port.IsOpen()) port.Close();
-  if (!port.Open(PortSettingsText())) {
-    env_.ui.Show(9003, Buttons::Ok, Icon::Critical);
-    return false;
-  }
+  if (!OpenPort()) return false;
   port.SetThreshold(1);
   return true;
 }
@@ -155,12 +162,14 @@ bool ModComm::ProveAndConfirm(int kind, int questionKey) {
   transferKind_ = kind;
   if (!OpenForTransfer(kind)) {
     transferKind_ = kIdle;
+    Report(outcome_);
     return false;
   }
   env_.port.Close();
   if (env_.ui.Show(questionKey, Buttons::OkCancel, Icon::Question) != Answer::Ok) {
     if (env_.port.IsOpen()) env_.port.Close();
     transferKind_ = kIdle;
+    outcome_ = TransferOutcome{kind, TransferFailure::Cancelled};
     return false;
   }
   return true;
@@ -198,6 +207,7 @@ void ModComm::OnSaveDataTimer() {
     env_.ui.ShowText(std::string("Not IsNumeric") + kLineBreak + "CH-" + std::to_string(bad), Buttons::Ok,
                      Icon::Critical);
     transferKind_ = kIdle;
+    Report(TransferOutcome{kKindWrite, TransferFailure::BadData, bad});
     return;
   }
   if (const auto problem = fun_.FirstRangeProblem()) {
@@ -205,6 +215,7 @@ void ModComm::OnSaveDataTimer() {
     env_.ui.ShowText(env_.ui.Text(kKeyValueOutOfRange) + kLineBreak + problem->Describe(), Buttons::Ok,
                      Icon::Critical, kKeyValueOutOfRange);
     transferKind_ = kIdle;
+    Report(TransferOutcome{kKindWrite, TransferFailure::BadData, problem->channel > 0 ? problem->channel : kNoAddress});
     return;
   }
   fun_.PackImage();
@@ -219,6 +230,7 @@ void ModComm::ReadRMGDataFromRadio() {
   transferKind_ = kKindInfoRead;
   if (!OpenForTransfer(kKindInfoRead)) {
     transferKind_ = kIdle;
+    Report(outcome_);
     return;
   }
   handshakeTries_ = 0;
@@ -234,13 +246,11 @@ void ModComm::ProgressStartUp() {
   progress.SetPercent(0);
   lastPercent_ = 0;
   if (!env_.port.IsOpen()) {
-    if (!env_.port.Open(PortSettingsText())) {
-      env_.ui.Show(9003, Buttons::Ok, Icon::Critical);
+    if (!OpenPort()) {
       progress.Close();
-      const int kind = transferKind_;
       transferKind_ = kIdle;
       readStep_ = writeStep_ = 0;
-      if (observer_) observer_->TransferFinished(kind, false);
+      Report(outcome_);
       return;
     }
     env_.port.SetThreshold(1);
@@ -330,7 +340,7 @@ void ModComm::OnReadReply(ReplyKind kind, std::span<const std::uint8_t> reply) {
     env_.timers.Stop(LinkTimer::WaitTimer);
     if (!PasswordStep(std::span<const std::uint8_t, 16>(data, 16))) return;
     if (!CheckRadioFits()) {
-      Abort();
+      Abort(TransferFailure::WrongModel);
       return;
     }
     readStep_ = 5;
@@ -376,10 +386,10 @@ void ModComm::OnWriteReply(ReplyKind kind, std::span<const std::uint8_t> reply) 
     fun_.StoreIdentReply(identReply_, doc_.testMode);
     if (fun_.RemoteKill()) {
       env_.ui.Show(9031);
-      Abort();
+      Abort(TransferFailure::Refused);
     } else if (fun_.RemoteStun()) {
       env_.ui.Show(9032);
-      Abort();
+      Abort(TransferFailure::Refused);
     } else {
       writeStep_ = 3;
       SendReadRequest(mem::kPasswordBlock, Outstanding::Password);
@@ -390,7 +400,7 @@ void ModComm::OnWriteReply(ReplyKind kind, std::span<const std::uint8_t> reply) 
     env_.timers.Stop(LinkTimer::WaitTimer);
     if (!PasswordStep(std::span<const std::uint8_t, 16>(data, 16))) return;
     if (!CheckRadioFits()) {
-      Abort();
+      Abort(TransferFailure::WrongModel);
       return;
     }
     writeStep_ = 4;
@@ -444,7 +454,7 @@ void ModComm::NextBlock() {
   if (transferKind_ == kKindWrite) {
     const std::uint8_t* data = fun_.BlockAt(currentAddress_);
     if (!data) {
-      Abort();
+      Abort(TransferFailure::BadData, currentAddress_);
       return;
     }
     UpdateProgress();
@@ -469,12 +479,12 @@ bool ModComm::PasswordStep(std::span<const std::uint8_t, 16> data) {
   env_.timers.Stop(LinkTimer::WaitTimer);
   env_.passwordDialog.ShowModal(password_);
   if (!password_.PasswordAccepted) {
-    Abort();
+    Abort(TransferFailure::Password);
     return false;
   }
   if (PasswordMatches(data, password_.RadioPassword)) return true;
   env_.ui.ShowText(kPasswordFailureText, Buttons::Ok);
-  Abort();
+  Abort(TransferFailure::Password);
   return false;
 }
 
@@ -603,7 +613,7 @@ void ModComm::FailurePrompt() {
     lastPercent_ = 0;
     haveReadTestData_ = false;
   } else {
-    Abort();
+    Abort(TransferFailure::NoAnswer, UnansweredAddress());
   }
 }
 
@@ -616,13 +626,22 @@ void ModComm::InfoFailurePrompt() {
     if (blockLost) currentAddress_ -= blockLength_;
     SendHandshake();
   } else {
-    Abort();
+    Abort(TransferFailure::NoAnswer, UnansweredAddress());
   }
 }
 
 // --- End of a transfer ---
 
-void ModComm::Finish(bool success) {
+int ModComm::UnansweredAddress() const {
+  switch (outstanding_) {
+    case Outstanding::Password:
+    case Outstanding::TestData:
+    case Outstanding::Block: return outstandingAddress_;
+    default: return kNoAddress;
+  }
+}
+
+void ModComm::Finish(bool success, TransferFailure why, int address) {
   const int kind = transferKind_;
   if (!success) SendEnd();
   receiveEnabled_ = false;
@@ -646,7 +665,7 @@ void ModComm::Finish(bool success) {
   readStep_ = 0;
   writeStep_ = 0;
   outstanding_ = Outstanding::None;
-  if (observer_) observer_->TransferFinished(kind, success);
+  Report(success ? TransferOutcome{kind} : TransferOutcome{kind, why, address});
 }
 
 void ModComm::OnReadOKTimer() {

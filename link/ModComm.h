@@ -11,6 +11,7 @@
 #include "link/LinkPorts.h"
 #include "link/MemoryMap.h"
 #include "link/ModCommFun.h"
+#include "link/TransferOutcome.h"
 #include "link/WireProtocol.h"
 #include "model/Document.h"
 #include "model/Ui.h"
@@ -40,13 +41,14 @@ struct LinkEnvironment {
   VersionHandOver& handOver;
 };
 
-// Tells the owner that a transfer ended (after the success message, if any).
-// A successful read is unpacked into the document only when ReadOKTimer fires
-// (LinkViews::AfterRead follows).
+// Tells the owner that a transfer ended (after the success message, if any),
+// and how. A port that would not open ends a transfer too; a confirmation
+// the user cancelled does not (nothing began). A successful read is unpacked
+// into the document only when ReadOKTimer fires (LinkViews::AfterRead follows).
 class TransferObserver {
  public:
   virtual ~TransferObserver() = default;
-  virtual void TransferFinished(int kind, bool success) = 0;
+  virtual void TransferFinished(const TransferOutcome& outcome) = 0;
 };
 
 // PasswordMatches: the radio's password (bytes 12..15 of the 0x0B30 block's
@@ -80,8 +82,11 @@ class ModComm {
   void OnTimer(LinkTimer timer);
 
   // --- Settings and password, held for the run ---
-  LinkSettings& Settings() { return settings_; }
-  const LinkSettings& Settings() const { return settings_; }
+  PortSettings& Settings() { return settings_; }
+  const PortSettings& Settings() const { return settings_; }
+  // How the last start command ended: set when a transfer finishes, when the
+  // port does not open, and when the user cancels the confirmation.
+  const TransferOutcome& LastOutcome() const { return outcome_; }
   PasswordState& Password() { return password_; }
 
   void SetObserver(TransferObserver* observer) { observer_ = observer; }
@@ -119,7 +124,8 @@ class ModComm {
   // What the reply timer is guarding.
   enum class Outstanding { None, Handshake, Ident, Password, TestData, Block, End };
 
-  PortOpenSettings PortSettingsText() const;
+  bool OpenPort();
+  void Report(TransferOutcome outcome);
   void Send(Request request, const Bytes& frame, Outstanding what, int address);
   void SendHandshake();
   void SendIdentRequest();
@@ -140,18 +146,21 @@ class ModComm {
   void UpdateProgress();
   bool PasswordStep(std::span<const std::uint8_t, 16> data);
   bool CheckRadioFits();
-  void Abort() { Finish(false); }
-  void Finish(bool success);
+  void Abort(TransferFailure why, int address = kNoAddress) { Finish(false, why, address); }
+  void Finish(bool success, TransferFailure why = TransferFailure::None, int address = kNoAddress);
   void FailurePrompt();
   void InfoFailurePrompt();
   void Fail();
   void ResendOutstanding();
   bool IsWriteBlockOutstanding() const;
+  // The address of the request left unanswered (kNoAddress before the blocks).
+  int UnansweredAddress() const;
 
   Document& doc_;
   LinkEnvironment env_;
   ModCommFun fun_;
-  LinkSettings settings_;
+  PortSettings settings_;
+  TransferOutcome outcome_;
   PasswordState password_;
   TransferObserver* observer_ = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "PortSettingsFile.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/PreferenceFiles.h"
 
@@ -81,14 +82,11 @@ void AppCore::Start(StartupHooks& hooks) {
   // 6. The user settings file.
   Step("read settings");
   const std::string setup = MySetupPath();
-  settings.comPort = 1;
+  settings.port.comPort = 1;
   settings.firstRun = ReadBool(setup, "IsFirstRun", true);
-  settings.comPort = ini::ReadInt(setup, kSection, "comPort", 1);
-  settings.handshaking = ini::ReadInt(setup, kSection, "Handshaking", 0);
-  settings.stopBit = ini::ReadInt(setup, kSection, "StopBit", 1);
+  settings.port = ReadPortSettings(setup);
   settings.lock = ini::ReadInt(setup, kSection, "Lock", 0);
   settings.factory = ini::ReadInt(setup, kSection, "Factory", 0);
-  settings.portDevice = ini::Read(setup, kSection, "comDevice");
 
   // 7. First run keeps the language of the locale; later runs take the stored one.
   Step("language");
@@ -105,7 +103,7 @@ void AppCore::Start(StartupHooks& hooks) {
 
   // 8. Port and language are written back.
   Step("write settings");
-  ini::Write(setup, kSection, "comPort", std::to_string(settings.comPort));
+  ini::Write(setup, kSection, "comPort", std::to_string(settings.port.comPort));
   ini::Write(setup, kSection, "CurrentLanguage", std::to_string(settings.languageNumber));
 
   // 9. New document.

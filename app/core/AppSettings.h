@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/PortSettings.h"
+
 namespace tq {
 
 inline constexpr int kEnglish = 1;
@@ -14,12 +16,8 @@ inline constexpr int kChinese = 2;
 struct AppSettings {
   int languageNumber = kEnglish;
   std::string languageFile = "english.ini";
-  int comPort = 1;
-  int handshaking = 0;
-  int stopBit = 1;
-  // Where the numbered port has no meaning (device paths on Linux), the
-  // device to open; empty means "use comPort".
-  std::string portDevice;
+  // comPort, Handshaking, StopBit and comDevice of mysetup.ini.
+  PortSettings port;
   int lock = 0;
   int factory = 0;
   bool firstRun = false;

@@ -28,12 +28,18 @@ std::string FileCommands::SaveQuestion() const {
   return "\"" + FileNameOf(doc_.fileName) + "\"" + ui_.Text(kKeySaveQuestion);
 }
 
+bool FileCommands::SaveChangesFirst(bool cancelStops) {
+  if (!Changed(doc_)) return true;
+  const Answer a = ui_.Show(kKeySaveChanges, Buttons::YesNoCancel, Icon::Exclamation);
+  if (a == Answer::Cancel) return !cancelStops;
+  if (a != Answer::Yes) return true;
+  // An untitled document has no place of its own yet: the user names one,
+  // rather than "new.dat" landing in whatever folder is current.
+  return doc_.untitled ? SaveAs() : DirectSave();
+}
+
 bool FileCommands::Open() {
-  if (Changed(doc_)) {
-    const Answer a = ui_.Show(kKeySaveChanges, Buttons::YesNoCancel, Icon::Exclamation);
-    if (a == Answer::Cancel) return false;
-    if (a == Answer::Yes) DirectSave();
-  }
+  if (!SaveChangesFirst()) return false;
   const auto path = dialogs_.ChooseOpenFile(FileFilter());
   if (!path) return false;
   views_.CloseAllChildWindows();
@@ -73,9 +79,10 @@ bool FileCommands::DirectSave() {
 }
 
 bool FileCommands::AskNew(bool initialise) {
-  // Only Yes saves; every answer goes on to the second question.
-  if (Changed(doc_) && ui_.Show(kKeySaveChanges, Buttons::YesNoCancel, Icon::Exclamation) == Answer::Yes)
-    DirectSave();
+  // Only Yes saves. Cancel goes on to the second question under File New;
+  // under Initialise settings it stops, as everywhere else. A save that did
+  // not happen stops both.
+  if (!SaveChangesFirst(initialise)) return false;
   if (ui_.Show(kKeyNewQuestion, Buttons::OkCancel, Icon::Exclamation) != Answer::Ok) return false;
   views_.CloseAllChildWindows();
   initialisePending_ = initialise;

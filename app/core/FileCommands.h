@@ -59,6 +59,13 @@ class FileCommands {
   // The save to the current file name, without questions.
   bool DirectSave();
 
+  // The save question of a changed document (text 9006, Yes/No/Cancel),
+  // asked before a command replaces the document. Yes saves: to the current
+  // file name, or through the Save As dialog for an untitled document. False
+  // when the command must stop: Cancel (when cancelStops), or a save that was
+  // cancelled or failed. An unchanged document asks nothing.
+  bool SaveChangesFirst(bool cancelStops = true);
+
   // Menu File New: the save question (only Yes saves), then the new-document
   // question; true when the new document is due, which the caller builds on
   // the tick of its 100 ms new-document timer by calling NewDocumentTimerTick.

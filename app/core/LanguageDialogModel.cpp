@@ -4,6 +4,13 @@
 
 namespace tq {
 
+std::string LanguageDialogModel::Item(int entry) const {
+  const int key = 23002 + entry;
+  const std::string file = JoinPath(JoinPath(app_.ProgramFolder(), "language"), LanguageFileFor(entry + 1));
+  const std::string own = ini::Read(file, "Lang", std::to_string(key));
+  return own.empty() ? app_.texts.Text(key) : own;
+}
+
 void LanguageDialogModel::Open() {
   const int entry = app_.settings.languageNumber - 1;
   selected_ = entry >= 0 && entry < kItemCount ? entry : -1;

@@ -16,7 +16,9 @@ class LanguageDialogModel {
   void Open();
   std::string Caption() const { return app_.texts.Text(23000); }
   std::string Label() const { return app_.texts.Text(23001); }
-  std::string Item(int entry) const { return app_.texts.Text(23002 + entry); }
+  // Each language's name in that language (its own file's text 23002 or
+  // 23003), so a user can find their language whatever is shown now.
+  std::string Item(int entry) const;
   std::string OkCaption() const { return app_.texts.Text(9017); }
   std::string CancelCaption() const { return app_.texts.Text(9018); }
   static constexpr int kItemCount = 2;

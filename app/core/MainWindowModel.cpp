@@ -24,7 +24,7 @@ constexpr MenuDef kMenuDefs[] = {
     {"mnuFile", 10000, "", "", false},
     {"mnuNew", 10001, "mnuFile", "Ctrl+N", false},
     {"mnuOpen", 10002, "mnuFile", "Ctrl+O", false},
-    {"mnuSave", 10003, "mnuFile", "", false},
+    {"mnuSave", 10003, "mnuFile", "Ctrl+S", false},
     {"mnuSaveAs", 10004, "mnuFile", "", false},
     {"mnuImportCsv", 10007, "mnuFile", "", true},
     {"mnuExportCsv", 10008, "mnuFile", "", false},
@@ -277,7 +277,8 @@ void MainWindowModel::RefreshStatusBar() {
   const Document& doc = app_.document;
   // Where the port is a named device, that device is the port in use (the
   // text 12008 names a numbered port).
-  statusPort_ = s.portDevice.empty() ? app_.texts.Text(12008) + std::to_string(s.comPort) : s.portDevice;
+  statusPort_ = s.port.devicePath.empty() ? app_.texts.Text(12008) + std::to_string(s.port.comPort)
+                                          : s.port.devicePath;
   statusModel_ = DisplayModelName(doc.modelName) + "[" + doc.bandText + "]";
   Changed();
 }
@@ -380,6 +381,13 @@ void MainWindowModel::ChannelCommand(int code) {
   timers_.Start(MainTimer::ChannelEditTimer, kChannelEditTimerMs);
 }
 
+// A read replaces the document: a changed one gets the save question first,
+// after the channel page has stored the edit in progress.
+void MainWindowModel::ReadFromRadio() {
+  SetSaveEditData();
+  if (services_.SaveChangesFirst()) services_.StartRead();
+}
+
 void MainWindowModel::OnTimer(MainTimer timer) {
   timers_.Stop(timer);
   switch (timer) {
@@ -448,7 +456,7 @@ void MainWindowModel::OnMenu(const std::string& name) {
   } else if (name == "mnuTestData") {
     services_.ShowTestData();
   } else if (name == "mnuReadFromRadio") {
-    services_.StartRead();
+    ReadFromRadio();
   } else if (name == "mnuWriteToRadio") {
     services_.StartWrite();
   } else if (name == "mnuPassword") {
@@ -496,7 +504,7 @@ void MainWindowModel::OnButton(const std::string& key, bool pressed) {
   } else if (key == "Print") {
     services_.Print();
   } else if (key == "ReadRadio") {
-    services_.StartRead();
+    ReadFromRadio();
   } else if (key == "CommSet") {
     services_.ShowPortSettings();
     RefreshStatusBar();

@@ -92,6 +92,9 @@ class MainWindowServices {
   virtual void Exit() {}             // close the main window (exit steps)
   // Builds the new document when the new-document timer fires.
   virtual void CreateNewDocument() {}
+  // The save question of a changed document before a command replaces it;
+  // false when the command stops (Cancel, or the save did not happen).
+  virtual bool SaveChangesFirst() { return true; }
   // Transfers.
   virtual void StartRead() {}
   virtual void StartWrite() {}
@@ -230,6 +233,7 @@ class MainWindowModel {
   ToolButton* Button(const std::string& key);
   void SetVisible(const std::string& menuName, bool visible);
   void ChannelCommand(int code);
+  void ReadFromRadio();
   void ToggleLock(int v);
   void ToggleFactory(int v);
   void AddTestDataNode();

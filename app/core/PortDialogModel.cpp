@@ -1,19 +1,20 @@
 #include "PortDialogModel.h"
 
 #include "model/FixedText.h"
-#include "platform/core/IniFile.h"
+#include "PortSettingsFile.h"
 
 namespace tq {
 namespace {
 
-constexpr const char* kSection = "language";
+// "None", "XON/XOFF", "RTS/CTS", "RTS/CTS and XON/XOFF" in the user's language.
+constexpr int kKeyFirstHandshaking = 22010;
 
 }  // namespace
-
 PortDialogModel::PortDialogModel(AppCore& app, const PortList& ports) : app_(app), ports_(ports) {}
 
-const std::vector<std::string>& PortDialogModel::HandshakingItems() {
-  static const std::vector<std::string> items{"None", "XOnXOff", "RTS", "RTSXOnXOff"};
+std::vector<std::string> PortDialogModel::HandshakingItems() const {
+  std::vector<std::string> items;
+  for (int i = 0; i < kHandshakingCount; ++i) items.push_back(app_.texts.Text(kKeyFirstHandshaking + i));
   return items;
 }
 
@@ -44,13 +45,14 @@ void PortDialogModel::RefreshPortButtons() {
 void PortDialogModel::Open() {
   RefreshPortButtons();
   const AppSettings& s = app_.settings;
-  devicePath_ = s.portDevice;
-  selectedPort_ = devicePath_.empty() && s.comPort >= 1 && s.comPort <= kPortButtonCount ? s.comPort : 0;
-  const int h = s.handshaking;
-  handshaking_ = h >= 0 && h < static_cast<int>(HandshakingItems().size()) ? h : -1;
+  devicePath_ = s.port.devicePath;
+  const int port = s.port.comPort;
+  selectedPort_ = devicePath_.empty() && port >= 1 && port <= kPortButtonCount ? port : 0;
+  const int h = s.port.handshaking;
+  handshaking_ = h >= 0 && h < kHandshakingCount ? h : -1;
   stopBit_ = -1;
   for (std::size_t i = 0; i < StopBitItems().size(); ++i)
-    if (StopBitItems()[i] == std::to_string(s.stopBit)) stopBit_ = static_cast<int>(i);
+    if (StopBitItems()[i] == std::to_string(s.port.stopBit)) stopBit_ = static_cast<int>(i);
 }
 
 void PortDialogModel::Refresh() {
@@ -71,19 +73,13 @@ void PortDialogModel::SelectDevice(const std::string& path) {
 }
 
 void PortDialogModel::Ok() {
-  AppSettings& s = app_.settings;
-  const std::string setup = app_.MySetupPath();
-  if (selectedPort_ >= 1) {
-    s.comPort = selectedPort_;
-    ini::Write(setup, kSection, "comPort", std::to_string(s.comPort));
-  }
-  s.portDevice = devicePath_;
-  ini::Write(setup, kSection, "comDevice", s.portDevice);
-  s.handshaking = handshaking_;
-  ini::Write(setup, kSection, "Handshaking", std::to_string(s.handshaking));
+  PortSettings& p = app_.settings.port;
+  if (selectedPort_ >= 1) p.comPort = selectedPort_;
+  p.devicePath = devicePath_;
+  p.handshaking = handshaking_;
   // The stop-bit text as a number; no selection reads as 0.
-  s.stopBit = stopBit_ >= 0 ? std::stoi(StopBitItems()[stopBit_]) : 0;
-  ini::Write(setup, kSection, "StopBit", std::to_string(s.stopBit));
+  p.stopBit = stopBit_ >= 0 ? std::stoi(StopBitItems()[stopBit_]) : 0;
+  WritePortSettings(app_.MySetupPath(), p);
 }
 
 }  // namespace tq

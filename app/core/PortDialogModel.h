@@ -44,7 +44,9 @@ class PortDialogModel {
   std::string ButtonCaption(int port) const;
   std::string OkCaption() const { return app_.texts.Text(9017); }
   std::string CancelCaption() const { return app_.texts.Text(9018); }
-  static const std::vector<std::string>& HandshakingItems();
+  // The flow-control modes 0..3 in words, texts 22010..22013.
+  std::vector<std::string> HandshakingItems() const;
+  static constexpr int kHandshakingCount = 4;
   static const std::vector<std::string>& StopBitItems();
 
   // Port buttons, 1..16.

@@ -1,5 +1,6 @@
 #include "WindowPlacement.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tq {
@@ -11,6 +12,22 @@ WindowPlacement LoadPlacement(const PlacementStore& store, const std::string& ap
   p.width = store.Read(appName, kPlacementSection, "MainWidth").value_or(p.width);
   p.height = store.Read(appName, kPlacementSection, "MainHeight").value_or(p.height);
   return p;
+}
+
+bool HasStoredPlacement(const PlacementStore& store, const std::string& appName) {
+  for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
+    if (store.Read(appName, kPlacementSection, key)) return true;
+  return false;
+}
+
+ScreenRect GrowToShow(ScreenRect w, int lackWidth, int lackHeight, const ScreenRect& available) {
+  w.width = std::min(w.width + std::max(lackWidth, 0), available.width);
+  w.height = std::min(w.height + std::max(lackHeight, 0), available.height);
+  const int right = available.left + available.width;
+  const int bottom = available.top + available.height;
+  w.left = std::max(available.left, std::min(w.left, right - w.width));
+  w.top = std::max(available.top, std::min(w.top, bottom - w.height));
+  return w;
 }
 
 void SavePlacement(PlacementStore& store, const std::string& appName,

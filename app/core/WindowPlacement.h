@@ -30,6 +30,24 @@ inline constexpr const char* kPlacementSection = "Settings";
 
 // The stored placement; every missing value takes its default.
 WindowPlacement LoadPlacement(const PlacementStore& store, const std::string& appName);
+// Whether the user's own placement is stored (then it wins over any default).
+bool HasStoredPlacement(const PlacementStore& store, const std::string& appName);
+
+// A rectangle on the screen, in pixels.
+struct ScreenRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const ScreenRect&) const = default;
+};
+
+// The first placement of a window whose work area lacks lackWidth and
+// lackHeight pixels to show its first child window whole: grown by that,
+// then kept inside the screen's available area (shrunk to it if need be,
+// and moved so that no edge is off the screen).
+ScreenRect GrowToShow(ScreenRect window, int lackWidth, int lackHeight, const ScreenRect& available);
+
 // Nothing is stored while the window is minimised.
 void SavePlacement(PlacementStore& store, const std::string& appName,
                    const WindowPlacement& placement, bool minimised);

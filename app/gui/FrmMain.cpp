@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -46,6 +47,9 @@ FrmMain::FrmMain(QWidget* parent)
   tree_->setMinimumWidth(TwipsToPixels(kMinTreeTwips, logicalDpiX()));
   area_->setObjectName("MDIClient");
   area_->setMinimumWidth(200);
+  // A child window larger than the work area scrolls inside it.
+  area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   splitter_->addWidget(tree_);
   splitter_->addWidget(area_);
   splitter_->setStretchFactor(0, 0);
@@ -79,7 +83,12 @@ void FrmMain::SetModel(MainWindowModel* model) {
 void FrmMain::BuildMenu() {
   for (const MenuEntry& e : model_->Menu()) {
     if (e.parent.empty()) {
-      QMenu* menu = menuBar()->addMenu(QString());
+      auto* menu = new QMenu(menuBar());
+      // The channel-edit menu (shown while the channel page is active) stands
+      // before Help rather than after it.
+      const auto help = menus_.find("mnuHelp");
+      const bool beforeHelp = e.name == "MnuCHEdit" && help != menus_.end();
+      menuBar()->insertMenu(beforeHelp ? help->second->menuAction() : nullptr, menu);
       menu->setObjectName(Q(e.name));
       menu->menuAction()->setObjectName(Q(e.name));
       menus_[e.name] = menu;
@@ -103,6 +112,35 @@ void FrmMain::BuildMenu() {
   }
   // The channel-edit menu also pops up over the channel table.
   menus_.at("MnuCHEdit")->setObjectName("MnuCHEdit");
+  connect(menus_.at("mnuWindow"), &QMenu::aboutToShow, this, &FrmMain::ListOpenWindows);
+}
+
+// The Window menu ends with the open child windows, numbered, the active one
+// checked; choosing one brings it to the front.
+void FrmMain::ListOpenWindows() {
+  QMenu* menu = menus_.at("mnuWindow");
+  for (QAction* a : windowList_) {
+    menu->removeAction(a);
+    a->deleteLater();
+  }
+  windowList_.clear();
+  int n = 0;
+  for (QMdiSubWindow* w : area_->subWindowList()) {
+    if (w->objectName().isEmpty() || w->isHidden()) continue;
+    if (n == 0) windowList_.push_back(menu->addSeparator());
+    ++n;
+    QString title = w->windowTitle();
+    title.replace('&', "&&");
+    QAction* a = menu->addAction((n < 10 ? QString("&%1 ").arg(n) : QString("%1 ").arg(n)) + title);
+    a->setCheckable(true);
+    a->setChecked(w == area_->activeSubWindow());
+    connect(a, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(w)] {
+      if (!sub) return;
+      if (sub->isMinimized()) sub->showNormal();
+      area_->setActiveSubWindow(sub);
+    });
+    windowList_.push_back(a);
+  }
 }
 
 void FrmMain::BuildToolBar() {

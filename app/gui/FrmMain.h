@@ -63,6 +63,10 @@ class FrmMain : public QMainWindow, public ChildWindows {
   QAction* ButtonAction(const std::string& key) const;
   QMenu* ChannelEditMenu() const;
   QMdiSubWindow* SubWindow(const std::string& name) const;
+  // Fills the end of the Window menu with the open child windows (done each
+  // time the menu opens); the entries, separator first.
+  void ListOpenWindows();
+  const std::vector<QAction*>& WindowListEntries() const { return windowList_; }
   QWidget* Page(const std::string& name) const;
   QString StatusModelText() const;
   QString StatusPortText() const;
@@ -87,6 +91,7 @@ class FrmMain : public QMainWindow, public ChildWindows {
   std::map<std::string, QAction*> menuActions_;
   std::map<std::string, QMenu*> menus_;
   std::map<std::string, QAction*> buttonActions_;
+  std::vector<QAction*> windowList_;
   QToolBar* toolbar_;
   QSplitter* splitter_;
   QTreeWidget* tree_;

@@ -68,7 +68,7 @@ FrmSetComm::FrmSetComm(QWidget* parent, AppCore& app, const PortList& ports)
   connect(deviceBox_->lineEdit(), &QLineEdit::textEdited, this, takeDevice);
 
   handshaking_->setObjectName("ComboHandshaking");
-  for (const auto& item : PortDialogModel::HandshakingItems()) handshaking_->addItem(Q(item));
+  for (const auto& item : model_.HandshakingItems()) handshaking_->addItem(Q(item));
   stopBit_->setObjectName("ComboStopBit");
   for (const auto& item : PortDialogModel::StopBitItems()) stopBit_->addItem(Q(item));
   connect(handshaking_, &QComboBox::activated, this, [this](int i) { model_.SelectHandshaking(i); });

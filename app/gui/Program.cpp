@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -142,7 +143,7 @@ void Program::RegisterPages() {
 void Program::Start() {
   app_->Start(*this);
   // The device given on the command line serves this run only.
-  if (!options_.portDevice.empty()) app_->settings.portDevice = options_.portDevice;
+  if (!options_.portDevice.empty()) app_->settings.port.devicePath = options_.portDevice;
   SyncLinkSettings();
 }
 
@@ -181,6 +182,7 @@ void Program::LoadHabits() {
 void Program::LoadMainWindow() {
   if (mainLoaded_) return;
   trace_.push_back("main window");
+  const bool ownPlacement = HasStoredPlacement(*placement_, title_);
   ApplyPlacement(LoadPlacement(*placement_, title_));
   model_->SetTestMarkerFound(markerFound_);
   model_->Load();
@@ -188,6 +190,7 @@ void Program::LoadMainWindow() {
   if (options_.messages == nullptr) boxes_->SetParent(main_.get());
   main_->show();
   main_->SyncFromModel();
+  if (!ownPlacement) FitFirstPlacement();
   emit mainWindowLoaded();
 }
 
@@ -196,6 +199,25 @@ WindowPlacement Program::CurrentPlacement() const {
   const QRect frame = main_->frameGeometry();
   return WindowPlacement{PixelsToTwips(frame.x(), dpi), PixelsToTwips(frame.y(), dpi),
                          PixelsToTwips(main_->width(), dpi), PixelsToTwips(main_->height(), dpi)};
+}
+
+// Without a placement of the user's own, the window grows to show the tree and
+// the whole channel window, as far as the screen allows; what still does not
+// fit scrolls inside the work area.
+void Program::FitFirstPlacement() {
+  QMdiSubWindow* channels = main_->SubWindow(kChannelPageName);
+  QScreen* screen = main_->screen();
+  if (channels == nullptr || screen == nullptr) return;
+  if (QLayout* layout = main_->layout()) layout->activate();
+  const QSize view = main_->Area()->viewport()->size();
+  const QRect need = channels->geometry();
+  const QRect frame = main_->frameGeometry();
+  const QRect avail = screen->availableGeometry();
+  const ScreenRect placed =
+      GrowToShow(ScreenRect{frame.x(), frame.y(), frame.width(), frame.height()}, need.right() + 1 - view.width(),
+                 need.bottom() + 1 - view.height(), ScreenRect{avail.x(), avail.y(), avail.width(), avail.height()});
+  main_->resize(main_->width() + placed.width - frame.width(), main_->height() + placed.height - frame.height());
+  main_->move(placed.left, placed.top);
 }
 
 void Program::ApplyPlacement(const WindowPlacement& p) {
@@ -236,15 +258,9 @@ void Program::FileSaveAs() { files_->SaveAs(); }
 bool Program::InitialiseSettings() { return files_->InitialiseSettings(); }
 void Program::Exit() { main_->close(); }
 void Program::CreateNewDocument() { files_->NewDocumentTimerTick(); }
+bool Program::SaveChangesFirst() { return files_->SaveChangesFirst(); }
 
-void Program::SyncLinkSettings() {
-  LinkSettings& l = link_->Settings();
-  const AppSettings& s = app_->settings;
-  l.comPort = static_cast<std::int16_t>(s.comPort);
-  l.Handshaking = static_cast<std::int16_t>(s.handshaking);
-  l.StopBit = static_cast<std::int16_t>(s.stopBit);
-  l.devicePath = s.portDevice;
-}
+void Program::SyncLinkSettings() { link_->Settings() = app_->settings.port; }
 
 void Program::StartRead() {
   SyncLinkSettings();
@@ -370,6 +386,8 @@ void Program::RefreshStatusBar() { model_->RefreshStatusBar(); }
 void Program::RefreshCaption() { model_->ShowMainTxt(); }
 void Program::CascadeChildWindows() { main_->Cascade(); }
 
-void Program::TransferFinished(int kind, bool success) { emit transferFinished(kind, success); }
+void Program::TransferFinished(const TransferOutcome& outcome) {
+  emit transferFinished(outcome.kind, outcome.Succeeded());
+}
 
 }  // namespace tq::gui

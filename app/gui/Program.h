@@ -117,6 +117,7 @@ class Program : public QObject,
   bool InitialiseSettings() override;
   void Exit() override;
   void CreateNewDocument() override;
+  bool SaveChangesFirst() override;
   void StartRead() override;
   void StartWrite() override;
   void ReadRadioInfo() override;
@@ -145,7 +146,7 @@ class Program : public QObject,
   void CascadeChildWindows() override;
 
   // --- TransferObserver ---
-  void TransferFinished(int kind, bool success) override;
+  void TransferFinished(const TransferOutcome& outcome) override;
 
  signals:
   void mainWindowLoaded();
@@ -159,6 +160,7 @@ class Program : public QObject,
   void RegisterPages();
   WindowPlacement CurrentPlacement() const;
   void ApplyPlacement(const WindowPlacement& p);
+  void FitFirstPlacement();
 
   ProgramOptions options_;
   std::vector<std::string> trace_;

@@ -166,8 +166,7 @@ void FrmCHInfoEdit::ShowChannel(const ChannelRecord& shown) {
   txWindowBg_ = false;
   txText_ = GetShowTxFre(c.RxFre.View(), c.OffSet.View(), c.OffSetDir, store_.OffsetDisplay(), fre);
   txDirty_ = false;
-  namesEnabled_ = true;
-  idEnabled_ = true;
+  ClearNameAndIdBoxes();
 
   auto show = [&](int k, std::vector<std::string> items, int value) {
     EditorList& l = lists_[k];
@@ -220,8 +219,7 @@ void FrmCHInfoEdit::ShowEmpty() {
   txDirty_ = false;
   txEnabled_ = false;
   txWindowBg_ = true;
-  namesEnabled_ = false;
-  idEnabled_ = false;
+  ClearNameAndIdBoxes();
   for (auto& l : lists_) {
     l.items = {editor::kBlankItem};
     l.selected = 0;
@@ -232,6 +230,15 @@ void FrmCHInfoEdit::ShowEmpty() {
     checks_[k] = 0;
     checkEnabled_[k] = false;
   }
+}
+
+// The radio has no field for a channel name or an ID code: the boxes stay
+// empty and disabled for every channel, and their tip says why.
+void FrmCHInfoEdit::ClearNameAndIdBoxes() {
+  names_.fill(std::string());
+  namesEnabled_ = false;
+  idText_.clear();
+  idEnabled_ = false;
 }
 
 void FrmCHInfoEdit::ApplyLock() {
@@ -404,7 +411,7 @@ int FrmCHInfoEdit::NameKey(int box, int code) const {
 
 void FrmCHInfoEdit::NameTextEdited(int box, const std::string& text) {
   EDITOR_STEP;
-  if (box < 0 || box >= editor::kNameBoxes || locked_) return;
+  if (box < 0 || box >= editor::kNameBoxes || locked_ || !namesEnabled_) return;
   names_[box] = text.substr(0, 1);
   std::string name;
   for (const auto& s : names_) name += s.empty() ? " " : s;
@@ -422,7 +429,7 @@ bool FrmCHInfoEdit::IdKeyAccept(int code) const {
 
 void FrmCHInfoEdit::IdTextEdited(const std::string& text) {
   EDITOR_STEP;
-  if (locked_) return;
+  if (locked_ || !idEnabled_) return;
   idText_ = text;
   store_.SetChannelItem(SelectedGroup(), SelectedMember(), kItemOwnIdCode, idText_);
 }

@@ -22,6 +22,7 @@ inline constexpr int kKeyTx = 15003;
 inline constexpr int kKeyTxOffset = 15100;
 inline constexpr int kKeyName = 15004;
 inline constexpr int kKeyIdCode = 15021;
+inline constexpr int kKeyNothingStored = 15060;  // tip of the name and ID-code boxes
 inline constexpr int kKeyCall = 15013;          // list 8: text + " 1", list 10: text + " 2"
 inline constexpr int kKeyOff = 15030;           // tone item 0
 inline constexpr int kKeyAutoDialOff = 14013;   // auto-dial item 0 (channel table's text)
@@ -138,6 +139,8 @@ class FrmCHInfoEdit : public ChannelEditorView {
   const std::string& TxLabel() const { return txLabel_; }
   const std::string& NameLabel() const { return nameLabel_; }
   const std::string& IdLabel() const { return idLabel_; }
+  // Why the name and ID-code boxes are disabled.
+  std::string NameAndIdTip() const { return T(editor::kKeyNothingStored); }
   const std::string& ListLabel(int k) const { return listLabels_[k]; }
   const std::string& CheckLabel(int k) const { return checkLabels_[k]; }
   bool Locked() const { return locked_; }
@@ -159,6 +162,7 @@ class FrmCHInfoEdit : public ChannelEditorView {
   void ShowChannel(const ChannelRecord& c);
   void ShowEmpty();
   void ApplyLock();
+  void ClearNameAndIdBoxes();
   void ApplyList(int list);
   void CommitRx();
   void CommitTx();
@@ -187,9 +191,9 @@ class FrmCHInfoEdit : public ChannelEditorView {
   bool rxDirty_ = false, txDirty_ = false;
   bool rxEnabled_ = true, txEnabled_ = true, txWindowBg_ = false;
   std::array<std::string, editor::kNameBoxes> names_{};
-  bool namesEnabled_ = true;
+  bool namesEnabled_ = false;
   std::string idText_;
-  bool idEnabled_ = true;
+  bool idEnabled_ = false;
   std::array<int, editor::kCheckCount> checks_{};
   std::array<bool, editor::kCheckCount> checkEnabled_{};
 

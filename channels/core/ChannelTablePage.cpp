@@ -148,13 +148,13 @@ void frmCommChInfo::LoadTexts() {
   groupLabel_ = T(table::kKeyGroupLabel);
   editorButtonText_ = T(table::kKeyEditorButton);
   closeText_ = T(table::kKeyClose);
-  BuildCaption(true);
+  BuildCaption();
 }
 
-void frmCommChInfo::BuildCaption(bool languageForm) {
-  caption_ = T(languageForm ? table::kKeyGroupLabel : table::kKeyCaption) + " " +
-             std::to_string(DisplayGroup() + 1) + " --- " + T(table::kKeyCaption) + " " +
-             std::to_string(row_) + ")";
+// "Group 2 — Channel 1": the displayed group and the current member.
+void frmCommChInfo::BuildCaption() {
+  caption_ = T(table::kKeyGroupLabel) + " " + std::to_string(DisplayGroup() + 1) + " \u2014 " +
+             T(table::kKeyCaption) + " " + std::to_string(row_);
 }
 
 void frmCommChInfo::ReShowChInfoByLanguage() {

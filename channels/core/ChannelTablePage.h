@@ -169,7 +169,7 @@ class frmCommChInfo : public ChannelTableView {
   std::string T(int key) const { return store_.GetUi().Text(key); }
   void Changed();
   void LoadTexts();
-  void BuildCaption(bool languageForm = false);
+  void BuildCaption();
   void SelectGroup(int groupIndex, bool rebuildCaption);
   void FillRow(int row, int channel);
   void ClearRow(int row);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -42,6 +43,15 @@ ChannelEditorWindow::ChannelEditorWindow(ChannelsContext& ctx, QWidget* parent)
     : QWidget(parent), ctx_(ctx), page_(ctx.store, ctx.host) {
   setObjectName(kChannelEditorName);
   setAttribute(Qt::WA_DeleteOnClose);
+  // Escape closes the editor (its MDI frame with it); every change is stored already.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(escape, &QShortcut::activated, this, [this] {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+      frame->close();
+    else
+      close();
+  });
 
   auto* grid = new QGridLayout(this);
   grid->setHorizontalSpacing(TwipsToPixels(this, editor::kLabelGapTwips));
@@ -201,6 +211,11 @@ void ChannelEditorWindow::Sync() {
     txLabel_->setText(Q(page_.TxLabel()));
     nameLabel_->setText(Q(page_.NameLabel()));
     idLabel_->setText(Q(page_.IdLabel()));
+    const QString nothingStored = Q(page_.NameAndIdTip());
+    for (QWidget* w : {static_cast<QWidget*>(nameLabel_), static_cast<QWidget*>(idLabel_),
+                       static_cast<QWidget*>(idEdit_)})
+      w->setToolTip(nothingStored);
+    for (QLineEdit* box : names_) box->setToolTip(nothingStored);
     for (int k = 0; k < editor::kListCount; ++k) listLabels_[k]->setText(Q(page_.ListLabel(k)));
 
     std::vector<std::string> groupCache, memberCache;

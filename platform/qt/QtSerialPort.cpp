@@ -3,34 +3,17 @@
 #include <QEvent>
 #include <QMetaObject>
 #include <QSocketNotifier>
-#include <charconv>
 
 #include "platform/qt/SerialPortList.h"
 
 #ifndef _WIN32
 #include <poll.h>
+#include <unistd.h>
 #endif
 
 namespace tq {
 
 namespace {
-
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-// A whole field of decimal digits, at most 7 of them; -1 otherwise.
-int FieldNumber(std::string_view field) {
-  if (field.empty() || field.size() > 7) return -1;
-  for (char c : field) {
-    if (c < '0' || c > '9') return -1;
-  }
-  int value = -1;
-  std::from_chars(field.data(), field.data() + field.size(), value);
-  return value;
-}
 
 // Errors in a row, without a byte received in between, after which a port
 // whose device still answers is given up all the same.
@@ -38,45 +21,22 @@ constexpr int kMaxDeviceErrors = 8;
 
 }  // namespace
 
-std::optional<LineSettings> ParseLineSettings(std::string_view text) {
-  std::vector<std::string_view> fields;
-  while (true) {
-    const std::size_t comma = text.find(',');
-    fields.push_back(Trimmed(text.substr(0, comma)));
-    if (comma == std::string_view::npos) break;
-    text.remove_prefix(comma + 1);
-  }
-  if (fields.size() != 4) return std::nullopt;
-
-  LineSettings s;
-  const int baud = FieldNumber(fields[0]);
-  if (baud <= 0) return std::nullopt;
-  s.baudRate = baud;
-
-  if (fields[1].size() != 1) return std::nullopt;
-  switch (fields[1][0]) {
-    case 'n': case 'N': s.parity = QSerialPort::NoParity; break;
-    case 'e': case 'E': s.parity = QSerialPort::EvenParity; break;
-    case 'o': case 'O': s.parity = QSerialPort::OddParity; break;
+std::optional<QSerialPort::StopBits> StopBitsFor(int stopBit) {
+  switch (stopBit) {
+    case 1: return QSerialPort::OneStop;
+    case 2: return QSerialPort::TwoStop;
     default: return std::nullopt;
   }
+}
 
-  switch (FieldNumber(fields[2])) {
-    case 5: s.dataBits = QSerialPort::Data5; break;
-    case 6: s.dataBits = QSerialPort::Data6; break;
-    case 7: s.dataBits = QSerialPort::Data7; break;
-    case 8: s.dataBits = QSerialPort::Data8; break;
-    default: return std::nullopt;
-  }
-
-  if (fields[3] == "1") {
-    s.stopBits = QSerialPort::OneStop;
-  } else if (fields[3] == "2") {
-    s.stopBits = QSerialPort::TwoStop;
-  } else {
-    return std::nullopt;
-  }
-  return s;
+PortProblem ClassifyOpenError(QSerialPort::SerialPortError error, bool exists, bool accessible) {
+  if (!exists || error == QSerialPort::DeviceNotFoundError) return PortProblem::NotFound;
+  // Qt reports a device this user may not open and a device that another
+  // program holds (its lock file, an exclusive open) alike.
+  if (error == QSerialPort::PermissionError) return accessible ? PortProblem::Busy : PortProblem::Permission;
+  if (error == QSerialPort::OpenError) return PortProblem::Busy;
+  if (error == QSerialPort::UnsupportedOperationError) return PortProblem::Settings;
+  return PortProblem::Other;
 }
 
 std::optional<QSerialPort::FlowControl> FlowControlForMode(int handshaking) {
@@ -99,42 +59,45 @@ QtSerialPort::~QtSerialPort() {
   if (port_.isOpen()) port_.close();
 }
 
-bool QtSerialPort::Open(const PortOpenSettings& settings) {
+bool QtSerialPort::Open(const PortSettings& settings) {
   Close();
   lastError_.clear();
+  failure_ = PortFailure{};
   deviceLost_ = false;
   failing_ = false;
   deviceErrors_ = 0;
   threshold_ = 1;
 
-  devicePath_ = settings.devicePath.empty() ? QString::fromStdString(DevicePathForPort(settings.portNumber))
+  devicePath_ = settings.devicePath.empty() ? QString::fromStdString(DevicePathForPort(settings.comPort))
                                             : QString::fromStdString(settings.devicePath);
-  const std::optional<LineSettings> line = ParseLineSettings(settings.settings);
-  if (!line) {
-    lastError_ = QStringLiteral("Invalid port settings: ") + QString::fromStdString(settings.settings);
+  const auto fail = [&](PortProblem problem, const QString& why) {
+    lastError_ = why;
+    failure_ = PortFailure{problem, devicePath_.toStdString(), why.toStdString()};
     return false;
-  }
+  };
+  const std::optional<QSerialPort::StopBits> stopBits = StopBitsFor(settings.stopBit);
+  if (!stopBits) return fail(PortProblem::Settings, QStringLiteral("Invalid stop bits: %1").arg(settings.stopBit));
   const std::optional<QSerialPort::FlowControl> flow = FlowControlForMode(settings.handshaking);
-  if (!flow) {
-    lastError_ = QStringLiteral("Invalid flow-control mode: %1").arg(settings.handshaking);
-    return false;
-  }
-  if (devicePath_.isEmpty()) {
-    lastError_ = QStringLiteral("No such port: %1").arg(settings.portNumber);
-    return false;
-  }
+  if (!flow)
+    return fail(PortProblem::Settings, QStringLiteral("Invalid flow-control mode: %1").arg(settings.handshaking));
+  if (devicePath_.isEmpty())
+    return fail(PortProblem::NotFound, QStringLiteral("No such port: %1").arg(settings.comPort));
 
   port_.setPortName(devicePath_);
   // Set before opening: Qt applies them all while it opens the device and
   // fails the open when the device refuses one.
-  const bool accepted = port_.setBaudRate(line->baudRate) && port_.setParity(line->parity) &&
-                        port_.setDataBits(line->dataBits) && port_.setStopBits(line->stopBits) &&
+  const bool accepted = port_.setBaudRate(kLineBaudRate) && port_.setParity(QSerialPort::NoParity) &&
+                        port_.setDataBits(QSerialPort::Data8) && port_.setStopBits(*stopBits) &&
                         port_.setFlowControl(*flow);
   if (!accepted || !port_.open(QIODevice::ReadWrite)) {
-    lastError_ = port_.errorString();
+    const QSerialPort::SerialPortError error = port_.error();
+    const QString why = port_.errorString();
     if (port_.isOpen()) port_.close();
     port_.clearError();
-    return false;
+    const QByteArray path = devicePath_.toLocal8Bit();
+    const bool exists = ::access(path.constData(), F_OK) == 0;
+    const bool accessible = ::access(path.constData(), R_OK | W_OK) == 0;
+    return fail(ClassifyOpenError(error, exists, accessible), why);
   }
   port_.clearError();
   WatchReadNotifier();

@@ -30,16 +30,13 @@
 
 namespace tq {
 
-// The line settings of a settings text such as "9600,n,8,1": baud rate,
-// parity n/e/o, data bits 5..8, stop bits 1 or 2, in that order, separated by
-// commas (blanks around a field are allowed). nullopt for anything else.
-struct LineSettings {
-  qint32 baudRate = 9600;
-  QSerialPort::Parity parity = QSerialPort::NoParity;
-  QSerialPort::DataBits dataBits = QSerialPort::Data8;
-  QSerialPort::StopBits stopBits = QSerialPort::OneStop;
-};
-std::optional<LineSettings> ParseLineSettings(std::string_view text);
+// Stop bits 1 or 2 of the port settings; nullopt for anything else. The rest
+// of the line is fixed: 9600 baud, no parity, 8 data bits.
+std::optional<QSerialPort::StopBits> StopBitsFor(int stopBit);
+
+// What a failed open means for the user: Qt's error, whether the device
+// exists and whether this user may read and write it.
+PortProblem ClassifyOpenError(QSerialPort::SerialPortError error, bool exists, bool accessible);
 
 // Flow-control mode 0..3 of the port settings: 0 none, 1 XON/XOFF, 2 RTS/CTS,
 // 3 RTS/CTS and XON/XOFF. Qt offers only one kind at a time, so mode 3 runs
@@ -59,10 +56,11 @@ class QtSerialPort : public QObject, public SerialPort {
 
   // --- SerialPort ---
   // Closes first when open. The device is settings.devicePath when not
-  // empty, else DevicePathForPort(settings.portNumber). False (and the port
-  // closed) when the settings text or the flow-control mode is invalid or
-  // the device cannot be opened with them; LastError() tells why.
-  bool Open(const PortOpenSettings& settings) override;
+  // empty, else DevicePathForPort(settings.comPort). False (and the port
+  // closed) when the stop bits or the flow-control mode are invalid or the
+  // device cannot be opened with them; OpenFailure() and LastError() tell why.
+  bool Open(const PortSettings& settings) override;
+  PortFailure OpenFailure() const override { return failure_; }
   void Close() override;
   bool IsOpen() const override;
   void Write(std::span<const std::uint8_t> bytes) override;
@@ -109,6 +107,7 @@ class QtSerialPort : public QObject, public SerialPort {
   int threshold_ = 1;
   QString devicePath_;
   QString lastError_;
+  PortFailure failure_;
   bool checkQueued_ = false;  // a CheckThreshold is on its way through the event loop
   bool raising_ = false;      // the receive handler is running
   bool checkAgain_ = false;   // a check was asked for while the handler ran

@@ -17,13 +17,10 @@ const std::uint8_t kHandshakeReply[] = {'M', 'V', kAck};
 }  // namespace
 
 SetupComm::SetupComm(SetupBuffer& buffer, SetupLinkPorts ports, SetupCommHost& host)
-    : buffer_(buffer), ports_(ports), host_(host) {
-  portSettings_.settings = "9600,N,8,1";
-  portSettings_.handshaking = 0;
-}
+    : buffer_(buffer), ports_(ports), host_(host) {}
 
 void SetupComm::SetPort(int portNumber, const std::string& devicePath) {
-  portSettings_.portNumber = portNumber;
+  portSettings_.comPort = portNumber;
   portSettings_.devicePath = devicePath;
 }
 

@@ -113,7 +113,7 @@ class SetupComm {
   SetupBuffer& buffer_;
   SetupLinkPorts ports_;
   SetupCommHost& host_;
-  PortOpenSettings portSettings_;
+  PortSettings portSettings_;  // 9600 baud, no parity, 8 data bits, 1 stop bit, no flow control
 
   Kind kind_ = Kind::Idle;
   Step step_ = Step::None;

@@ -172,12 +172,100 @@ TEST_F(FileCommandsTest, OpenOfAChangedDocumentAsksFirst) {
 
   // Yes: the direct save to the current name first, without a name dialog.
   doc_.fileName = Path("current.dat");
+  doc_.untitled = false;
   fake_.messages.Clear();
   fake_.messages.answers = {Answer::Yes};
   dialogs_.openAnswer.reset();
   EXPECT_FALSE(commands_.Open());
   EXPECT_TRUE(fs::exists(Path("current.dat")));
   EXPECT_EQ(dialogs_.calls.size(), 2u);
+}
+
+// Yes on an untitled document names the file through Save As: nothing is
+// written as "new.dat" into the current folder, and cancelling the dialog
+// (or a save that fails) stops the command that asked.
+TEST_F(FileCommandsTest, YesOnAnUntitledDocumentAsksForAName) {
+  struct Case {
+    const char* command;
+    std::optional<std::string> saveAs;
+    bool goesOn;
+  } cases[] = {{"open", std::nullopt, false},
+               {"open", "named.dat", true},
+               {"new", std::nullopt, false},
+               {"new", "named.dat", true},
+               {"initialise", std::nullopt, false},
+               {"read", std::nullopt, false},
+               {"read", "named.dat", true},
+               {"read", "missing/folder/x.dat", false}};
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.saveAs.value_or("(cancelled)"));
+    commands_.CreateNewDocument(false);
+    ASSERT_TRUE(doc_.untitled);
+    MakeChanged();
+    fake_.messages.Clear();
+    fake_.messages.answers = {Answer::Yes, Answer::Cancel};
+    dialogs_.calls.clear();
+    dialogs_.saveAnswer = c.saveAs ? std::optional<std::string>(Path(*c.saveAs)) : std::nullopt;
+    dialogs_.openAnswer.reset();
+    const std::string command = c.command;
+    bool asked = false;  // the command went on to its next step
+    if (command == "open") {
+      commands_.Open();
+      asked = dialogs_.calls.size() == 2;
+    } else if (command == "new" || command == "initialise") {
+      command == "new" ? commands_.New() : commands_.InitialiseSettings();
+      asked = fake_.messages.Keys().size() == 2;
+    } else {
+      asked = commands_.SaveChangesFirst();
+    }
+    ASSERT_FALSE(dialogs_.calls.empty());
+    EXPECT_EQ(dialogs_.calls[0], "save new.dat T9001 (*.dat)|*.dat");
+    EXPECT_EQ(asked, c.goesOn);
+    EXPECT_FALSE(fs::exists(dir_ / "new.dat"));
+    EXPECT_EQ(Changed(doc_), !c.goesOn);
+    fs::remove(Path("named.dat"));
+  }
+  fs::current_path(before);
+}
+
+// The save question before a command that replaces the document (a read):
+// Yes saves, No goes on, Cancel stops; an unchanged document asks nothing.
+TEST_F(FileCommandsTest, SaveChangesFirstAsksOnlyForAChangedDocument) {
+  EXPECT_TRUE(commands_.SaveChangesFirst());
+  EXPECT_TRUE(fake_.messages.shown.empty());
+
+  doc_.fileName = Path("mine.dat");
+  doc_.untitled = false;
+  struct Case {
+    Answer answer;
+    bool goesOn;
+    bool saved;
+  } cases[] = {{Answer::Yes, true, true}, {Answer::No, true, false}, {Answer::Cancel, false, false}};
+  int edit = 0;
+  for (const auto& c : cases) {
+    doc_.working.Channels[0].RxFre = "4300000" + std::to_string(++edit);
+    fake_.messages.Clear();
+    fake_.messages.answers = {c.answer};
+    EXPECT_EQ(commands_.SaveChangesFirst(), c.goesOn);
+    EXPECT_EQ(fake_.messages.Keys(), Keys{9006});
+    EXPECT_EQ(fake_.messages.shown[0].buttons, Buttons::YesNoCancel);
+    EXPECT_EQ(fs::exists(Path("mine.dat")), c.saved);
+    EXPECT_TRUE(dialogs_.calls.empty());
+    fs::remove(Path("mine.dat"));
+  }
+}
+
+// Cancel on the save question stops Initialise settings; File New goes on
+// to its second question whatever the first answer.
+TEST_F(FileCommandsTest, CancelStopsInitialiseSettings) {
+  MakeChanged();
+  fake_.messages.answers = {Answer::Cancel, Answer::Ok};
+  EXPECT_FALSE(commands_.InitialiseSettings());
+  EXPECT_EQ(fake_.messages.Keys(), Keys{9006});
+  EXPECT_TRUE(views_.calls.empty());
+  EXPECT_TRUE(Changed(doc_));
 }
 
 TEST_F(FileCommandsTest, OpenOfAFileForAnotherVersionOffersTheHandOver) {
@@ -198,6 +286,7 @@ TEST_F(FileCommandsTest, NewAsksBothQuestionsWhateverTheFirstAnswer) {
   for (const Answer first : {Answer::Yes, Answer::No, Answer::Cancel}) {
     commands_.CreateNewDocument(false);
     doc_.fileName = Path("n.dat");
+    doc_.untitled = false;
     MakeChanged();
     fake_.messages.Clear();
     fake_.messages.answers = {first, Answer::Cancel};

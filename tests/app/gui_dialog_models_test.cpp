@@ -107,9 +107,9 @@ TEST(PortDialog, OkWritesPortHandshakingAndStopBits) {
   d.SelectHandshaking(2);  // "RTS"
   d.SelectStopBit(1);      // "2"
   d.Ok();
-  EXPECT_EQ(inst.app->settings.comPort, 4);
-  EXPECT_EQ(inst.app->settings.handshaking, 2);
-  EXPECT_EQ(inst.app->settings.stopBit, 2);
+  EXPECT_EQ(inst.app->settings.port.comPort, 4);
+  EXPECT_EQ(inst.app->settings.port.handshaking, 2);
+  EXPECT_EQ(inst.app->settings.port.stopBit, 2);
   EXPECT_EQ(ini::Read(inst.MySetup(), "language", "comPort"), "4");
   EXPECT_EQ(ini::Read(inst.MySetup(), "language", "Handshaking"), "2");
   EXPECT_EQ(ini::Read(inst.MySetup(), "language", "StopBit"), "2");
@@ -121,7 +121,29 @@ TEST(PortDialog, OkWritesPortHandshakingAndStopBits) {
   EXPECT_EQ(again.HandshakingIndex(), 2);
   EXPECT_EQ(again.StopBitIndex(), 1);
   again.SelectPort(9);
-  EXPECT_EQ(inst.app->settings.comPort, 4);
+  EXPECT_EQ(inst.app->settings.port.comPort, 4);
+}
+
+// The flow-control modes are words in the user's language, not identifiers;
+// their position is still the stored mode.
+TEST(PortDialog, FlowControlModesAreWordsInTheUsersLanguage) {
+  const std::vector<std::string> english{"None", "XON/XOFF (software)", "RTS/CTS (hardware)",
+                                         "RTS/CTS and XON/XOFF"};
+  for (const int language : {1, 2}) {
+    GuiModelInstallation inst("[language]\nIsFirstRun=0\nHandshaking=3\nCurrentLanguage=" +
+                              std::to_string(language) + "\n");
+    FakePorts ports;
+    PortDialogModel d(*inst.app, ports);
+    d.Open();
+    const std::vector<std::string> items = d.HandshakingItems();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(d.HandshakingIndex(), 3);
+    if (language == 1) EXPECT_EQ(items, english);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      EXPECT_EQ(items[i], inst.app->texts.Text(22010 + static_cast<int>(i)));
+      if (language == 2) EXPECT_NE(items[i], english[i]);
+    }
+  }
 }
 
 TEST(PortDialog, ADevicePathReplacesTheNumberedPortUntilANumberIsChosen) {
@@ -132,7 +154,7 @@ TEST(PortDialog, ADevicePathReplacesTheNumberedPortUntilANumberIsChosen) {
   d.SelectDevice("  /dev/pts/7 ");
   EXPECT_EQ(d.SelectedPort(), 0);
   d.Ok();
-  EXPECT_EQ(inst.app->settings.portDevice, "/dev/pts/7");
+  EXPECT_EQ(inst.app->settings.port.devicePath, "/dev/pts/7");
   EXPECT_EQ(ini::Read(inst.MySetup(), "language", "comDevice"), "/dev/pts/7");
   EXPECT_EQ(ini::Read(inst.MySetup(), "language", "comPort"), "1");
 
@@ -143,8 +165,8 @@ TEST(PortDialog, ADevicePathReplacesTheNumberedPortUntilANumberIsChosen) {
   d2.SelectPort(3);
   EXPECT_FALSE(d2.UsesDevice());
   d2.Ok();
-  EXPECT_EQ(inst.app->settings.portDevice, "");
-  EXPECT_EQ(inst.app->settings.comPort, 3);
+  EXPECT_EQ(inst.app->settings.port.devicePath, "");
+  EXPECT_EQ(inst.app->settings.port.comPort, 3);
   EXPECT_EQ(ini::Read(inst.MySetup(), "language", "comDevice"), "");
 }
 
@@ -174,6 +196,17 @@ TEST(LanguageDialog, ChoosingChineseSwitchesTheTexts) {
   EXPECT_EQ(ini::Read(inst.MySetup(), "language", "CurrentLanguage"), "2");
   EXPECT_NE(inst.app->texts.Text(23000), "Language");
   EXPECT_FALSE(inst.app->texts.Text(23000).empty());
+}
+
+// Each language is listed by its own name, whichever language is shown.
+TEST(LanguageDialog, EachLanguageIsNamedInItself) {
+  for (const int language : {1, 2}) {
+    GuiModelInstallation inst("[language]\nIsFirstRun=0\nCurrentLanguage=" + std::to_string(language) + "\n");
+    LanguageDialogModel d(*inst.app);
+    d.Open();
+    EXPECT_EQ(d.Item(0), "English") << language;
+    EXPECT_EQ(d.Item(1), "中文") << language;
+  }
 }
 
 // --- Model information ---
@@ -390,6 +423,31 @@ TEST(WindowPlacementStore, DefaultsMinimisedAndTwips) {
   EXPECT_EQ(TwipsToPixels(12500, 96), 833);
   EXPECT_EQ(PixelsToTwips(96, 96), 1440);
   EXPECT_EQ(PixelsToTwips(833, 96), 12495);
+  EXPECT_FALSE(HasStoredPlacement(store, "Other"));
+  EXPECT_TRUE(HasStoredPlacement(store, "T"));
+}
+
+// The first placement grows by what the work area lacks, but never beyond
+// the screen's available area, and no edge stays off the screen.
+TEST(WindowPlacementStore, FirstPlacementGrowsToShowTheChildWithinTheScreen) {
+  const ScreenRect screen{0, 0, 1280, 1000};
+  struct Case {
+    ScreenRect window;
+    int lackWidth, lackHeight;
+    ScreenRect placed;
+  } const cases[] = {
+      {{67, 67, 833, 633}, 250, 0, {67, 67, 1083, 633}},    // grows to the right
+      {{67, 67, 833, 633}, 0, -40, {67, 67, 833, 633}},     // nothing lacks: unchanged
+      {{67, 67, 833, 633}, 500, 50, {0, 67, 1280, 683}},    // as wide as the screen
+      {{67, 67, 833, 633}, 900, 600, {0, 0, 1280, 1000}},    // shrunk to the screen
+      {{900, 700, 400, 300}, 100, 100, {780, 600, 500, 400}},  // moved back onto the screen
+  };
+  for (const Case& c : cases) {
+    const ScreenRect r = GrowToShow(c.window, c.lackWidth, c.lackHeight, screen);
+    EXPECT_EQ(r, c.placed) << c.window.left << "," << c.window.top << " lack " << c.lackWidth << "x" << c.lackHeight;
+  }
+  // An available area that does not start at 0 (a panel on the left or top).
+  EXPECT_EQ(GrowToShow({0, 0, 800, 600}, 0, 0, {40, 30, 1000, 700}), (ScreenRect{40, 30, 800, 600}));
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ constexpr KeyRange kProgramKeys[] = {
     // Msg: messages, standard buttons, transfer captions, version messages.
     {9001, 9033},
     {9060, 9065},
+    // Reasons beside message 9003.
+    {9080, 9084},
     // Menu: File, Model, Edit, Program, Settings, View, Window, Help, channel edit.
     {10000, 10006},
     {10100, 10101},
@@ -74,6 +76,7 @@ constexpr KeyRange kProgramKeys[] = {
     {15000, 15022},
     {15029, 15046},
     {15050, 15051},
+    {15060, 15060},
     {15100, 15100},
     // Optional features: labels 16001 + i, checks 16020 + j, items.
     {16000, 16012},
@@ -94,6 +97,7 @@ constexpr KeyRange kProgramKeys[] = {
     {20000, 20000},
     {21000, 21016},
     {22000, 22002},
+    {22010, 22013},
     {23000, 23003},
     {23100, 23101},
     {24000, 24005},

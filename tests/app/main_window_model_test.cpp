@@ -57,6 +57,7 @@ class FakeServices : public MainWindowServices {
   std::vector<int> channelCommands;
   std::string accessCode;
   bool newIsDue = true;
+  bool saveChangesGoesOn = true;
 
   bool FileNew() override {
     calls.push_back("FileNew");
@@ -64,6 +65,10 @@ class FakeServices : public MainWindowServices {
   }
   void FileNewAtOnce() override { calls.push_back("FileNewAtOnce"); }
   void CreateNewDocument() override { calls.push_back("CreateNewDocument"); }
+  bool SaveChangesFirst() override {
+    calls.push_back("SaveChangesFirst");
+    return saveChangesGoesOn;
+  }
   void StartRead() override { calls.push_back("StartRead"); }
   void StartWrite() override { calls.push_back("StartWrite"); }
   void ReadRadioInfo() override { calls.push_back("ReadRadioInfo"); }
@@ -233,7 +238,7 @@ TEST(MainWindowModel, CaptionStatusAndFilterComeFromTheLanguageTexts) {
 
   f.inst.app->document.modelName = "MV734";
   f.inst.app->document.SetBandText("136 - 174 MHz");
-  f.inst.app->settings.portDevice = "/dev/ttyUSB0";
+  f.inst.app->settings.port.devicePath = "/dev/ttyUSB0";
   f.model.Change_Language();
   EXPECT_EQ(f.model.Caption(), "TQ-318 Programming Software[TQ-318G:136 - 174 MHz][File:shop.dat]");
   EXPECT_EQ(f.model.StatusModel(), "TQ-318G[136 - 174 MHz]");
@@ -268,6 +273,23 @@ TEST(MainWindowModel, RadioInformationNodeAndMenuStartTheInformationRead) {
   f.model.OnTreeNode("N7");
   f.model.OnMenu("mnuRadioInfo");
   EXPECT_EQ(f.services.calls, (std::vector<std::string>{"ReadRadioInfo", "ReadRadioInfo"}));
+}
+
+// A read replaces the document: the channel page stores its edit, then the
+// save question comes first, and a stopped question starts no read.
+TEST(MainWindowModel, ReadFromRadioAsksTheSaveQuestionFirst) {
+  for (const bool goesOn : {true, false}) {
+    for (const bool fromMenu : {true, false}) {
+      MainFixture f;
+      f.model.Load();
+      f.children.log.clear();
+      f.services.saveChangesGoesOn = goesOn;
+      fromMenu ? f.model.OnMenu("mnuReadFromRadio") : f.model.OnButton("ReadRadio");
+      EXPECT_EQ(f.children.log, std::vector<std::string>{"store channel edit"});
+      EXPECT_EQ(f.services.calls, goesOn ? (std::vector<std::string>{"SaveChangesFirst", "StartRead"})
+                                         : std::vector<std::string>{"SaveChangesFirst"});
+    }
+  }
 }
 
 TEST(MainWindowModel, ToolbarNewFileDoesNotAskWhileMenuNewGoesThroughTheTimer) {
@@ -445,7 +467,7 @@ TEST(MainWindowModel, ViewEntriesToggleTheirCheckMarks) {
 TEST(MainWindowModel, ShortcutsAndButtonPositions) {
   MainFixture f;
   const std::map<std::string, std::string> shortcuts = {
-      {"mnuNew", "Ctrl+N"},         {"mnuOpen", "Ctrl+O"},       {"mnuPassword", "Ctrl+P"},
+      {"mnuNew", "Ctrl+N"},         {"mnuOpen", "Ctrl+O"},       {"mnuSave", "Ctrl+S"},   {"mnuPassword", "Ctrl+P"},
       {"MnuCHCut", "Ctrl+X"},       {"MnuCHCopy", "Ctrl+C"},     {"MnuCHPaste", "Ctrl+V"},
       {"MnuCHEditInsert", "Ctrl+I"}, {"MnuCHDelete", "Del"},      {"MnuCHMoveUp", "Ctrl+U"},
       {"MnuCHMoveDown", "Ctrl+D"},  {"MnuCHHabits", "Ctrl+H"}};

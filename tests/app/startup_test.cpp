@@ -125,7 +125,7 @@ TEST(Startup, StoredLanguageWinsAfterTheFirstRun) {
     auto app = inst.Start(hooks);
     EXPECT_EQ(app->settings.languageNumber, c.number) << c.stored;
     EXPECT_EQ(app->settings.languageFile, c.file) << c.stored;
-    EXPECT_EQ(app->settings.comPort, 3);
+    EXPECT_EQ(app->settings.port.comPort, 3);
     EXPECT_EQ(ini::Read(inst.MySetup(), "language", "CurrentLanguage"), std::to_string(c.number));
   }
 }
@@ -135,12 +135,12 @@ TEST(Startup, ReadsEveryPortAndModeSetting) {
                     "CurrentLanguage=1\ncomDevice=/dev/ttyUSB0\n");
   std::vector<std::string> hooks;
   auto app = inst.Start(hooks);
-  EXPECT_EQ(app->settings.comPort, 4);
-  EXPECT_EQ(app->settings.handshaking, 2);
-  EXPECT_EQ(app->settings.stopBit, 2);
+  EXPECT_EQ(app->settings.port.comPort, 4);
+  EXPECT_EQ(app->settings.port.handshaking, 2);
+  EXPECT_EQ(app->settings.port.stopBit, 2);
   EXPECT_EQ(app->settings.lock, 1);
   EXPECT_EQ(app->settings.factory, 1);
-  EXPECT_EQ(app->settings.portDevice, "/dev/ttyUSB0");
+  EXPECT_EQ(app->settings.port.devicePath, "/dev/ttyUSB0");
   EXPECT_FALSE(app->settings.firstRun);
 }
 
@@ -149,7 +149,7 @@ TEST(Startup, MissingSettingsFileGivesSensibleDefaults) {
   std::filesystem::remove(inst.MySetup());
   std::vector<std::string> hooks;
   auto app = inst.Start(hooks);
-  EXPECT_EQ(app->settings.comPort, 1);
+  EXPECT_EQ(app->settings.port.comPort, 1);
   EXPECT_EQ(app->settings.lock, 0);
   EXPECT_EQ(app->settings.factory, 0);
   EXPECT_EQ(app->settings.languageNumber, 1);

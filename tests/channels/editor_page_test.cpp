@@ -225,22 +225,28 @@ TEST(ChannelEditor, TheTransmitBoxTakesNumbersOnlyAndTheReceiveTextWhenEmpty) {
   EXPECT_FALSE(w.editor.RxKeyAccept('+'));
 }
 
-TEST(ChannelEditor, NameBoxesTakeOneUpperCaseLetterOrDigitAndStoreNothing) {
+// The radio stores no channel names or ID codes: the boxes are disabled and
+// empty for every channel, take no key, store nothing, and their tip says why.
+TEST(ChannelEditor, NameAndIdBoxesAreDisabledEmptyAndSayWhy) {
   EditorWorld w;
   PutChannel(w.doc, 1);
+  PutChannel(w.doc, 2);
   w.editor.Load();
-  EXPECT_EQ(w.editor.NameKey(0, 'a'), 'A');
-  EXPECT_EQ(w.editor.NameKey(0, '7'), '7');
-  EXPECT_EQ(w.editor.NameKey(0, '#'), -1);
-  EXPECT_EQ(w.editor.NameKey(0, 8), 8);
   const RadioImage before = w.doc.working;
-  w.editor.NameTextEdited(0, "A");
-  EXPECT_EQ(w.editor.FocusRequest().kind, EditorFocus::Name);
-  EXPECT_EQ(w.editor.FocusRequest().index, 1);
-  EXPECT_TRUE(w.editor.IdKeyAccept('5'));
-  EXPECT_FALSE(w.editor.IdKeyAccept('A'));
-  w.editor.IdTextEdited("123");
+  for (const int member : {0, 1, 2}) {  // two channels and an empty position
+    w.editor.MemberSelected(member);
+    w.editor.NameTextEdited(0, "A");
+    w.editor.IdTextEdited("123");
+    EXPECT_FALSE(w.editor.NamesEnabled()) << member;
+    EXPECT_FALSE(w.editor.IdEnabled()) << member;
+    for (int box = 0; box < editor::kNameBoxes; ++box) EXPECT_EQ(w.editor.NameText(box), "") << member;
+    EXPECT_EQ(w.editor.IdText(), "") << member;
+    EXPECT_EQ(w.editor.NameKey(0, 'a'), -1);
+    EXPECT_FALSE(w.editor.IdKeyAccept('5'));
+    EXPECT_NE(w.editor.FocusRequest().kind, EditorFocus::Name);
+  }
   EXPECT_EQ(w.doc.working, before);
+  EXPECT_EQ(w.editor.NameAndIdTip(), "T15060");
 }
 
 TEST(ChannelEditor, ChoosingGroupThreeMovesTheTable) {

@@ -40,7 +40,7 @@ TEST(ChannelTable, OpensOnRowOneColumnOneWithTheReceiveBox) {
   EXPECT_EQ(w.table.Cell(0, 10), "T14011");
   EXPECT_EQ(w.table.Cell(7, 0), "7");
   EXPECT_EQ(w.table.Cell(7, 10), ">>");
-  EXPECT_EQ(w.table.Caption(), "T14012 1 --- T14012 1)");
+  EXPECT_EQ(w.table.Caption(), "T14050 1 \u2014 T14012 1");
   EXPECT_EQ(w.table.EditorButtonText(), "T14023");
   EXPECT_EQ(w.table.CloseText(), "T9023");
   // A later activation does not enter the cell again.
@@ -245,7 +245,7 @@ TEST(ChannelTable, GroupThreeShowsChannels33To48) {
   w.table.GroupSelected(2);
   EXPECT_EQ(w.table.DisplayGroup(), 2);
   EXPECT_EQ(w.table.EditGroup(), 2);
-  EXPECT_EQ(w.table.Caption(), "T14012 3 --- T14012 1)");
+  EXPECT_EQ(w.table.Caption(), "T14050 3 \u2014 T14012 1");
   for (int r = 1; r <= 16; ++r) {
     EXPECT_EQ(w.table.Cell(r, 0), std::to_string(r));
     EXPECT_EQ(w.table.Cell(r, 1), FormatFre(400 + (32 + r) * 0.01)) << r;
@@ -295,14 +295,17 @@ TEST(ChannelTable, TheOffsetPreferenceSwitchesColumnTwo) {
   EXPECT_EQ(w.table.Cell(1, 2), "-5.00000");
 }
 
-TEST(ChannelTable, LanguageReloadCaptionsWithTheGroupLabelUntilTheNextCellEntry) {
+// The caption names the group by the group label and the channel by its
+// member number ("Group 1 — Channel 4"), in the language of the moment.
+TEST(ChannelTable, CaptionNamesTheGroupAndTheChannel) {
   TableWorld w;
   w.Open();
   w.fui.texts.texts[14012] = "Kanal";
+  w.fui.texts.texts[14050] = "Gruppe";
   w.table.ReShowChInfoByLanguage();
-  EXPECT_EQ(w.table.Caption(), "T14050 1 --- Kanal 1)");
+  EXPECT_EQ(w.table.Caption(), "Gruppe 1 \u2014 Kanal 1");
   w.table.GridCellChanged(4, 1);
-  EXPECT_EQ(w.table.Caption(), "Kanal 1 --- Kanal 4)");
+  EXPECT_EQ(w.table.Caption(), "Gruppe 1 \u2014 Kanal 4");
 }
 
 TEST(ChannelTable, DoubleClickOnTheLastColumnOpensTheEditorAndGuardsClicks) {

@@ -96,7 +96,9 @@ TEST_F(EditorFixture, ChoosingGroupAndMemberMovesTheTable) {
   EXPECT_EQ(table->Grid()->item(1, 1)->text(), "450.00000");
 }
 
-TEST_F(EditorFixture, NameBoxesUpperCaseAndMoveOn) {
+// The radio keeps no channel name or ID code: the boxes are disabled and
+// empty, and say why in both languages.
+TEST_F(EditorFixture, NameAndIdBoxesAreDisabledEmptyAndSayWhy) {
   ChannelRecord c;
   c.ChNo = 1;
   c.RxFre = "43510000";
@@ -104,13 +106,32 @@ TEST_F(EditorFixture, NameBoxesUpperCaseAndMoveOn) {
   w.doc.working.Channels[0] = c;
   w.doc.working.ChannelCount = 1;
   Open();
-  editor->NameEdit(0)->setFocus();
+  for (int i = 0; i < editor::kNameBoxes; ++i) {
+    EXPECT_FALSE(editor->NameEdit(i)->isEnabled()) << i;
+    EXPECT_EQ(editor->NameEdit(i)->text(), "") << i;
+    EXPECT_EQ(editor->NameEdit(i)->toolTip(), "This radio stores no channel names or ID codes.") << i;
+  }
+  EXPECT_FALSE(editor->IdEdit()->isEnabled());
+  EXPECT_EQ(editor->IdEdit()->text(), "");
+  EXPECT_EQ(editor->IdEdit()->toolTip(), "This radio stores no channel names or ID codes.");
   QTest::keyClicks(editor->NameEdit(0), "a");
-  EXPECT_EQ(editor->NameEdit(0)->text(), "A");
-  EXPECT_TRUE(editor->NameEdit(1)->hasFocus());
-  QTest::keyClicks(editor->NameEdit(1), "#");
-  EXPECT_EQ(editor->NameEdit(1)->text(), "");
-  EXPECT_EQ(w.doc.working.Channels[0], c);  // the radio keeps no name
+  QTest::keyClicks(editor->IdEdit(), "12");
+  EXPECT_EQ(editor->NameEdit(0)->text(), "");
+  EXPECT_EQ(editor->IdEdit()->text(), "");
+  EXPECT_EQ(w.doc.working.Channels[0], c);
+
+  GuiWorld zh("chinese.ini");
+  ChannelEditorWindow chinese(zh.ctx);
+  chinese.setAttribute(Qt::WA_DeleteOnClose, false);
+  EXPECT_EQ(chinese.IdEdit()->toolTip().toStdString(), "本机不存储信道名称和 ID 码。");
+}
+
+TEST_F(EditorFixture, EscapeClosesTheEditor) {
+  Open();
+  editor->RxEdit()->setFocus();
+  QTest::keyClick(editor->RxEdit(), Qt::Key_Escape);
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_FALSE(w.store.EditorOpen());
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(TableFixture, IsBuiltAsTheTableOfChannels) {
   EXPECT_EQ(grid->item(4, 10)->background().color(), QColor(220, 220, 220));
   EXPECT_EQ(grid->item(4, 0)->foreground().color(), QColor(0, 0, 255));
   EXPECT_EQ(grid->horizontalHeaderItem(0)->foreground().color(), QColor(0, 0, 155));
-  EXPECT_EQ(window->windowTitle(), "Channel 1 --- Channel 1)");
+  EXPECT_EQ(window->windowTitle(), "Group 1 \u2014 Channel 1");
   EXPECT_EQ(window->EditorButton()->text(), "Channel Editor...");
   EXPECT_EQ(window->CloseButton()->text(), "Close");
   EXPECT_EQ(window->FreEdit()->contextMenuPolicy(), Qt::NoContextMenu);
@@ -131,7 +131,7 @@ TEST_F(TableFixture, TheGroupSelectorShowsAnotherGroup) {
   EXPECT_EQ(window->Grid()->item(0, 1)->text(), "440.03300");
   EXPECT_EQ(window->Grid()->item(15, 1)->text(), "440.04800");
   EXPECT_EQ(window->Grid()->item(15, 0)->text(), "16");
-  EXPECT_EQ(window->windowTitle(), "Channel 3 --- Channel 1)");
+  EXPECT_EQ(window->windowTitle(), "Group 3 \u2014 Channel 1");
 }
 
 TEST_F(TableFixture, UnderTheEditLockTheEditorsAreDisabled) {

@@ -84,7 +84,7 @@ TEST(DialogsWindow, PortDialogOffersListedPortsAndFollowsTheSystem) {
   dialog.HandshakingBox()->setCurrentIndex(2);
   dialog.StopBitBox()->setCurrentIndex(1);
   dialog.findChild<QPushButton*>("CommandOK")->click();
-  EXPECT_EQ(p.App().settings.comPort, 4);
+  EXPECT_EQ(p.App().settings.port.comPort, 4);
   EXPECT_EQ(ini::Read(p.inst.MySetup(), "language", "comPort"), "4");
   EXPECT_EQ(ini::Read(p.inst.MySetup(), "language", "Handshaking"), "2");
   EXPECT_EQ(ini::Read(p.inst.MySetup(), "language", "StopBit"), "2");
@@ -101,7 +101,7 @@ TEST(DialogsWindow, ADevicePathFromThePortDialogIsUsedAndShown) {
   });
   p.Main().ButtonAction("CommSet")->trigger();
   ASSERT_TRUE(device.Done());
-  EXPECT_EQ(p.App().settings.portDevice, "/dev/pts/77");
+  EXPECT_EQ(p.App().settings.port.devicePath, "/dev/pts/77");
   EXPECT_EQ(ini::Read(p.inst.MySetup(), "language", "comDevice"), "/dev/pts/77");
   EXPECT_EQ(p.program->Link().Settings().devicePath, "/dev/pts/77");
   EXPECT_EQ(p.Main().StatusPortText(), "/dev/pts/77");
@@ -113,8 +113,8 @@ TEST(DialogsWindow, ADevicePathFromThePortDialogIsUsedAndShown) {
   });
   p.Main().MenuAction("mnuCommPort")->trigger();
   ASSERT_TRUE(cancel.Done());
-  EXPECT_EQ(p.App().settings.portDevice, "/dev/pts/77");
-  EXPECT_EQ(p.App().settings.comPort, 1);
+  EXPECT_EQ(p.App().settings.port.devicePath, "/dev/pts/77");
+  EXPECT_EQ(p.App().settings.port.comPort, 1);
 }
 
 TEST(DialogsWindow, PasswordCommandSetsThePasswordForTheNextTransfer) {

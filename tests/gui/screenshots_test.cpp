@@ -4,7 +4,10 @@
 // example: TQ_SCREENSHOT_DIR=/tmp/shots xvfb-run -a ./gui_tests --gtest_filter='Screenshots*'
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -63,6 +66,7 @@ TEST_P(Screenshots, EveryWindow) {
   Shot(p.program->StartScreen(), "start" + suffix);
   p.OpenMainWindow();
   FrmMain& main = p.Main();
+  Shot(&main, "main_first" + suffix);  // as first placed on this screen
   main.resize(1100, 720);
   Shot(&main, "main" + suffix);
 
@@ -70,6 +74,12 @@ TEST_P(Screenshots, EveryWindow) {
   p.program->Model().ShowPage(kChannelEditorPageName);
   main.Cascade();
   Shot(&main, "main_pages" + suffix);
+  if (QMenu* windows = main.findChild<QMenu*>("mnuWindow")) {  // the open windows listed
+    windows->popup(main.mapToGlobal(QPoint(200, 30)));
+    Settle();
+    windows->grab().save(QDir(ShotFolder()).filePath("menu_window" + suffix + ".png"));
+    windows->hide();
+  }
   Shot(main.Page(kRadioInfoPageName), "radioinfo" + suffix);
 
   // The feature pages, in normal and in lock mode.
@@ -114,6 +124,12 @@ TEST_P(Screenshots, EveryWindow) {
   QtPortList ports;
   FrmSetComm port(&main, app, ports);
   Shot(&port, "port" + suffix);
+  if (auto* flow = port.findChild<QComboBox*>("ComboHandshaking")) {  // the flow-control words
+    flow->showPopup();
+    Settle();
+    flow->view()->window()->grab().save(QDir(ShotFolder()).filePath("port_flow" + suffix + ".png"));
+    flow->hidePopup();
+  }
   FrmModelInfo model(&main, app, [] {});
   Shot(&model, "modelinfo" + suffix);
   QtFileDialogs noDialogs;
@@ -157,17 +173,25 @@ TEST_P(Screenshots, EveryWindow) {
   QtMessageSink boxes(app.texts, [lang] { return lang; });
   boxes.SetParent(&main);
   bool grabbed = false;
+  QString shotName = "message" + suffix;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return;
     poll.stop();
-    box->grab().save(QDir(ShotFolder()).filePath("message" + suffix + ".png"));
+    box->grab().save(QDir(ShotFolder()).filePath(shotName + ".png"));
     grabbed = true;
     box->reject();
   });
   poll.start(20);
   boxes.Show(Message{app.texts.Text(9006), Buttons::YesNoCancel, Icon::Exclamation, {}, 9006});
+  EXPECT_TRUE(grabbed);
+  // A port that would not open, with the reason beside message 9003.
+  grabbed = false;
+  shotName = "message_port" + suffix;
+  poll.start(20);
+  boxes.Show(Message{app.texts.Text(9003) + "\r\n/dev/ttyUSB0: " + app.texts.Text(9081), Buttons::Ok, Icon::Critical,
+                     {}, 9003});
   EXPECT_TRUE(grabbed);
 }
 

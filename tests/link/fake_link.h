@@ -174,14 +174,16 @@ class FakePort : public SerialPort {
   FakePort(VirtualClock& clock, ScriptedRadio& radio) : clock_(clock), radio_(radio) {}
   ModComm* link = nullptr;
   bool failOpen = false;
+  PortFailure failure{PortProblem::Other, {}, {}};
   bool open = false;
   int opens = 0;
   int threshold = 1;
-  std::vector<PortOpenSettings> openSettings;
+  std::vector<PortSettings> openSettings;
   Bytes waiting;
   std::vector<Bytes> written;
 
-  bool Open(const PortOpenSettings& s) override {
+  PortFailure OpenFailure() const override { return failure; }
+  bool Open(const PortSettings& s) override {
     if (open) Close();
     openSettings.push_back(s);
     if (failOpen) return false;
@@ -281,7 +283,11 @@ class FakeHandOver : public VersionHandOver {
 class FakeObserver : public TransferObserver {
  public:
   std::vector<std::pair<int, bool>> finished;
-  void TransferFinished(int kind, bool success) override { finished.emplace_back(kind, success); }
+  void TransferFinished(const TransferOutcome& o) override {
+    finished.emplace_back(o.kind, o.Succeeded());
+    outcomes.push_back(o);
+  }
+  std::vector<TransferOutcome> outcomes;
 };
 
 // Everything wired together around one document.

@@ -166,7 +166,7 @@ TEST_F(Transfer, FullReadBringsTheRadioIntoTheImage) {
   EXPECT_TRUE(std::is_sorted(r.progress.percents.begin() + 1, r.progress.percents.end()));
   EXPECT_EQ(r.progress.closes, 1);
   EXPECT_EQ(r.port.opens, 2);  // proving the port, then the transfer
-  EXPECT_EQ(r.port.openSettings[0].settings, "9600,n,8,1");
+  EXPECT_EQ(r.port.openSettings[0], PortSettings{});  // COM1, no flow control, one stop bit
   EXPECT_EQ(r.observer.finished, (std::vector<std::pair<int, bool>>{{kKindRead, true}}));
 }
 
@@ -218,19 +218,21 @@ TEST_F(Transfer, WriteRefusesAChannelThatIsNoNumberAndSendsNothing) {
 // A value no page offers is named (channel and field, or the setting) and the
 // write sends nothing, like a frequency that is no number.
 TEST_F(Transfer, WriteRefusesAValueOutsideItsRangeAndSendsNothing) {
-  struct Case { const char* name; std::function<void(Document&)> bend; const char* named; };
+  struct Case { const char* name; std::function<void(Document&)> bend; const char* named; int address; };
   for (const Case& c : std::vector<Case>{
-           {"power", [](Document& d) { d.working.Channels[1].TxPower = 4; }, "CH-2 TxPower = 4"},
-           {"tone", [](Document& d) { d.working.Channels[2].RxTone = 283; }, "CH-17 RxTone = 283"},
-           {"direction", [](Document& d) { d.working.Channels[0].OffSetDir = 3; }, "CH-1 OffSetDir = 3"},
+           {"power", [](Document& d) { d.working.Channels[1].TxPower = 4; }, "CH-2 TxPower = 4", 2},
+           {"tone", [](Document& d) { d.working.Channels[2].RxTone = 283; }, "CH-17 RxTone = 283", 17},
+           {"direction", [](Document& d) { d.working.Channels[0].OffSetDir = 3; }, "CH-1 OffSetDir = 3", 1},
            {"squelch", [](Document& d) { d.working.Settings.Features.SquelchLevel = 12; },
-            "Settings.Features.SquelchLevel = 12"},
-           {"tot", [](Document& d) { d.working.Settings.Features.TotTime = 100; }, "Settings.Features.TotTime = 100"},
-           {"scan", [](Document& d) { d.working.Settings.Scan[1] = 4; }, "Settings.Scan.PriorityMode = 4"},
-           {"alarm switch", [](Document& d) { d.workingSide.Flag = 2; }, "SideRecord.Flag = 2"}}) {
+            "Settings.Features.SquelchLevel = 12", kNoAddress},
+           {"tot", [](Document& d) { d.working.Settings.Features.TotTime = 100; }, "Settings.Features.TotTime = 100",
+            kNoAddress},
+           {"scan", [](Document& d) { d.working.Settings.Scan[1] = 4; }, "Settings.Scan.PriorityMode = 4", kNoAddress},
+           {"alarm switch", [](Document& d) { d.workingSide.Flag = 2; }, "SideRecord.Flag = 2", kNoAddress}}) {
     SCOPED_TRACE(c.name);
     r.radio.frames.clear();
     r.ui.messages.shown.clear();
+    r.observer.outcomes.clear();
     FillSource(r.doc);
     c.bend(r.doc);
     const RadioImage before = r.doc.working;
@@ -241,6 +243,9 @@ TEST_F(Transfer, WriteRefusesAValueOutsideItsRangeAndSendsNothing) {
     EXPECT_TRUE(r.radio.frames.empty());
     EXPECT_EQ(r.doc.working, before);
     EXPECT_EQ(r.progress.shows, 0);
+    ASSERT_EQ(r.observer.outcomes.size(), 1u);
+    EXPECT_EQ(r.observer.outcomes[0].failure, TransferFailure::BadData);
+    EXPECT_EQ(r.observer.outcomes[0].address, c.address);
   }
   // In range but stored with fewer bits: written as before (read back as 3).
   r.ui.messages.shown.clear();
@@ -759,21 +764,101 @@ TEST_F(Transfer, PortThatDoesNotOpenStopsEveryTransfer) {
   EXPECT_TRUE(r.radio.frames.empty());
 }
 
+// Message 9003 carries the system's reason beside it, in the user's language,
+// and the outcome says what failed and why.
+TEST_F(Transfer, APortThatDoesNotOpenSaysWhy) {
+  struct Case {
+    PortProblem problem;
+    const char* said;  // beside T9003
+  } cases[] = {{PortProblem::NotFound, "/dev/ttyUSB0: T9080"},
+               {PortProblem::Permission, "/dev/ttyUSB0: T9081"},
+               {PortProblem::Busy, "/dev/ttyUSB0: T9082"},
+               {PortProblem::Other, "/dev/ttyUSB0: T9084 Input/output error"}};
+  r.port.failOpen = true;
+  for (const auto& c : cases) {
+    r.ui.messages.Clear();
+    r.observer.outcomes.clear();
+    r.port.failure = PortFailure{c.problem, "/dev/ttyUSB0", "Input/output error"};
+    r.link.StartRead();
+    r.Run();
+    ASSERT_EQ(Keys(), std::vector<int>{9003});
+    EXPECT_EQ(r.ui.messages.shown[0].text, std::string("T9003\r\n") + c.said);
+    ASSERT_EQ(r.observer.outcomes.size(), 1u);
+    const TransferOutcome& o = r.observer.outcomes[0];
+    EXPECT_EQ(o.kind, kKindRead);
+    EXPECT_EQ(o.failure, TransferFailure::Port);
+    EXPECT_EQ(o.port.problem, c.problem);
+    EXPECT_EQ(o.port.device, "/dev/ttyUSB0");
+  }
+}
+
+// Every way a transfer ends is told apart, with the address where the radio
+// went quiet.
+TEST_F(Transfer, EveryEndReportsWhatFailedAndWhere) {
+  struct Case {
+    const char* what;
+    bool write;
+    std::function<void()> arrange;
+    std::vector<Answer> answers;
+    TransferFailure failure;
+    int address;
+  };
+  const Case cases[] = {
+      {"success", false, [] {}, {}, TransferFailure::None, kNoAddress},
+      {"silent radio", false, [this] { r.radio.tamper = [](const Bytes&, RadioAnswer& a) { a.silent = true; }; },
+       {Answer::Ok, Answer::Cancel}, TransferFailure::NoAnswer, kNoAddress},
+      {"block lost", false,
+       [this] { r.radio.tamper = [](const Bytes& f, RadioAnswer& a) { a.silent = f == Rf(0x0450); }; },
+       {Answer::Ok, Answer::Cancel}, TransferFailure::NoAnswer, 0x0450},
+      {"password block lost", false,
+       [this] { r.radio.tamper = [](const Bytes& f, RadioAnswer& a) { a.silent = f == Rf(0x0B30); }; },
+       {Answer::Ok, Answer::Cancel}, TransferFailure::NoAnswer, 0x0B30},
+      {"remote kill", true, [this] { LoadRadio("MV734G", 0, "V100", 0x08); }, {},
+       TransferFailure::Refused, kNoAddress},
+      {"other model", true, [this] { LoadRadio("MV734"); }, {}, TransferFailure::WrongModel, kNoAddress},
+      {"wrong password", false,
+       [this] {
+         r.radio.SetPassword("1234");
+         r.password.typed = "4321";
+       },
+       {}, TransferFailure::Password, kNoAddress},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadRadio();
+    FillSource(r.doc);
+    r.radio.tamper = nullptr;
+    r.radio.SetPassword("");
+    c.arrange();
+    r.observer.outcomes.clear();
+    r.ui.messages.answers.assign(c.answers.begin(), c.answers.end());
+    c.write ? r.link.StartWrite() : r.link.StartRead();
+    r.Run();
+    ASSERT_EQ(r.observer.outcomes.size(), 1u);
+    const TransferOutcome& o = r.observer.outcomes[0];
+    EXPECT_EQ(o.kind, c.write ? kKindWrite : kKindRead);
+    EXPECT_EQ(o.failure, c.failure);
+    EXPECT_EQ(o.address, c.address);
+    EXPECT_EQ(r.link.LastOutcome().failure, c.failure);
+  }
+
+  // A cancelled confirmation starts nothing: no report, but the last outcome says so.
+  r.observer.outcomes.clear();
+  Answers({Answer::Cancel});
+  r.link.StartRead();
+  r.Run();
+  EXPECT_TRUE(r.observer.outcomes.empty());
+  EXPECT_EQ(r.link.LastOutcome().failure, TransferFailure::Cancelled);
+}
+
 TEST_F(Transfer, PortParametersGoToThePort) {
   LoadRadio();
-  r.link.Settings().comPort = 4;
-  r.link.Settings().Handshaking = 2;
-  r.link.Settings().StopBit = 2;
-  r.link.Settings().devicePath = "/dev/ttyUSB0";
+  const PortSettings settings{4, 2, 2, "/dev/ttyUSB0"};
+  r.link.Settings() = settings;
   r.link.StartRead();
   r.Run();
   ASSERT_EQ(r.port.openSettings.size(), 2u);
-  for (const auto& s : r.port.openSettings) {
-    EXPECT_EQ(s.portNumber, 4);
-    EXPECT_EQ(s.handshaking, 2);
-    EXPECT_EQ(s.settings, "9600,n,8,2");
-    EXPECT_EQ(s.devicePath, "/dev/ttyUSB0");
-  }
+  for (const auto& s : r.port.openSettings) EXPECT_EQ(s, settings);
 }
 
 TEST_F(Transfer, StartCommandsAreIgnoredWhileATransferRuns) {

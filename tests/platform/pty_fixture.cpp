@@ -1,5 +1,7 @@
 #include "pty_fixture.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -44,9 +46,12 @@ bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
   QDeadlineTimer deadline(timeoutMs);
   QTimer wake;  // makes sure a waiting event loop comes back at the deadline
   wake.setSingleShot(true);
-  wake.start(timeoutMs);
+  wake.setTimerType(Qt::PreciseTimer);
   while (!done()) {
     if (deadline.hasExpired()) return false;
+    // Armed again while time is left: a timer may fire a little early, and a
+    // loop with nothing else to wake it would then wait for ever.
+    if (!wake.isActive()) wake.start(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   return true;

@@ -26,51 +26,21 @@ using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 using Bytes = std::vector<std::uint8_t>;
 
-PortOpenSettings SettingsFor(const std::string& path, const std::string& line = "9600,n,8,1",
-                             int handshaking = 0) {
-  PortOpenSettings s;
+PortSettings SettingsFor(const std::string& path, int stopBit = 1, int handshaking = 0) {
+  PortSettings s;
   s.devicePath = path;
-  s.settings = line;
+  s.stopBit = stopBit;
   s.handshaking = handshaking;
   return s;
 }
 
 // ---------------------------------------------------------------------------
-// Settings text and flow-control mode
+// Line settings and flow-control mode
 
-TEST(LineSettingsTest, AcceptsEachFieldItsWay) {
-  struct Case {
-    const char* text;
-    qint32 baud;
-    QSerialPort::Parity parity;
-    QSerialPort::DataBits dataBits;
-    QSerialPort::StopBits stopBits;
-  };
-  const Case cases[] = {
-      {"9600,n,8,1", 9600, QSerialPort::NoParity, QSerialPort::Data8, QSerialPort::OneStop},
-      {"9600,n,8,2", 9600, QSerialPort::NoParity, QSerialPort::Data8, QSerialPort::TwoStop},
-      {"4800,E,7,1", 4800, QSerialPort::EvenParity, QSerialPort::Data7, QSerialPort::OneStop},
-      {"19200,o,5,2", 19200, QSerialPort::OddParity, QSerialPort::Data5, QSerialPort::TwoStop},
-      {" 9600 , N , 6 , 1 ", 9600, QSerialPort::NoParity, QSerialPort::Data6, QSerialPort::OneStop},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    const auto s = ParseLineSettings(c.text);
-    ASSERT_TRUE(s.has_value());
-    EXPECT_EQ(s->baudRate, c.baud);
-    EXPECT_EQ(s->parity, c.parity);
-    EXPECT_EQ(s->dataBits, c.dataBits);
-    EXPECT_EQ(s->stopBits, c.stopBits);
-  }
-}
-
-TEST(LineSettingsTest, RejectsAnythingElse) {
-  for (const char* text : {"", "9600", "9600,n,8", "9600,n,8,1,1", "9600,n,8,", ",n,8,1", "0,n,8,1",
-                           "-9600,n,8,1", "96a0,n,8,1", "9600,x,8,1", "9600,m,8,1", "9600,nn,8,1",
-                           "9600,,8,1", "9600,n,9,1", "9600,n,4,1", "9600,n,8,0", "9600,n,8,3",
-                           "9600,n,8,1.5", "99999999,n,8,1"}) {
-    EXPECT_FALSE(ParseLineSettings(text).has_value()) << '"' << text << '"';
-  }
+TEST(LineSettingsTest, StopBits) {
+  EXPECT_EQ(StopBitsFor(1), QSerialPort::OneStop);
+  EXPECT_EQ(StopBitsFor(2), QSerialPort::TwoStop);
+  for (const int n : {0, 3, -1, 15}) EXPECT_FALSE(StopBitsFor(n).has_value()) << n;
 }
 
 TEST(LineSettingsTest, FlowControlModes) {
@@ -80,6 +50,26 @@ TEST(LineSettingsTest, FlowControlModes) {
   EXPECT_EQ(FlowControlForMode(3), QSerialPort::HardwareControl);
   EXPECT_FALSE(FlowControlForMode(-1).has_value());
   EXPECT_FALSE(FlowControlForMode(4).has_value());
+}
+
+// Qt tells a device this user may not open and one another program holds
+// alike; whether the user may read and write the device tells them apart.
+TEST(LineSettingsTest, OpenErrorsBecomeReasons) {
+  struct Case {
+    QSerialPort::SerialPortError error;
+    bool exists, accessible;
+    PortProblem problem;
+  } cases[] = {
+      {QSerialPort::DeviceNotFoundError, false, false, PortProblem::NotFound},
+      {QSerialPort::PermissionError, false, false, PortProblem::NotFound},
+      {QSerialPort::PermissionError, true, false, PortProblem::Permission},
+      {QSerialPort::PermissionError, true, true, PortProblem::Busy},
+      {QSerialPort::OpenError, true, true, PortProblem::Busy},
+      {QSerialPort::UnsupportedOperationError, true, true, PortProblem::Settings},
+      {QSerialPort::ResourceError, true, true, PortProblem::Other},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ClassifyOpenError(c.error, c.exists, c.accessible), c.problem) << c.error << c.exists << c.accessible;
 }
 
 // ---------------------------------------------------------------------------
@@ -127,20 +117,24 @@ TEST(QtSerialPortTest, OpenFailsOnBadSettingsOrMissingDevice) {
   PtyPair pty;
   ASSERT_TRUE(pty.Ok());
   QtSerialPort port;
-  EXPECT_FALSE(port.Open(SettingsFor(pty.SlavePath(), "9600,n,8,3")));
+  EXPECT_FALSE(port.Open(SettingsFor(pty.SlavePath(), 3)));
   EXPECT_FALSE(port.IsOpen());
   EXPECT_FALSE(port.LastError().isEmpty());
-  EXPECT_FALSE(port.Open(SettingsFor(pty.SlavePath(), "9600,n,8,1", 4)));
+  EXPECT_EQ(port.OpenFailure().problem, PortProblem::Settings);
+  EXPECT_FALSE(port.Open(SettingsFor(pty.SlavePath(), 1, 4)));
   EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(port.OpenFailure().problem, PortProblem::Settings);
   EXPECT_FALSE(port.Open(SettingsFor("/dev/no-such-serial-device")));
   EXPECT_FALSE(port.IsOpen());
   EXPECT_FALSE(port.LastError().isEmpty());
+  EXPECT_EQ(port.OpenFailure().problem, PortProblem::NotFound);
+  EXPECT_EQ(port.OpenFailure().device, "/dev/no-such-serial-device");
 
-  PortOpenSettings noPort;
-  noPort.portNumber = 0;
-  noPort.settings = "9600,n,8,1";
+  PortSettings noPort;
+  noPort.comPort = 0;
   EXPECT_FALSE(port.Open(noPort));
   EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(port.OpenFailure().problem, PortProblem::NotFound);
 
   // And a good open afterwards works.
   EXPECT_TRUE(port.Open(SettingsFor(pty.SlavePath())));
@@ -150,9 +144,8 @@ TEST(QtSerialPortTest, OpenFailsOnBadSettingsOrMissingDevice) {
 
 TEST(QtSerialPortTest, NumberedPortOpensItsTtyS) {
   QtSerialPort port;
-  PortOpenSettings s;
-  s.portNumber = 3;
-  s.settings = "9600,n,8,1";
+  PortSettings s;
+  s.comPort = 3;
   port.Open(s);  // whether this machine has the device does not matter here
   EXPECT_EQ(port.DevicePath(), QString("/dev/ttyS2"));
   port.Close();
@@ -164,30 +157,24 @@ TEST(QtSerialPortTest, NumberedPortOpensItsTtyS) {
 // bits without parity, so those two are read back from the port object.
 TEST(QtSerialPortTest, OpenSetsTheLineAsAsked) {
   struct Case {
-    const char* text;
+    int stopBit;
     int handshaking;
-    speed_t speed;
-    QSerialPort::DataBits dataBits;
-    QSerialPort::Parity parity;
     bool twoStop, rtsCts, xonXoff;
   };
   const Case cases[] = {
-      {"9600,n,8,1", 0, B9600, QSerialPort::Data8, QSerialPort::NoParity, false, false, false},
-      {"9600,n,8,2", 0, B9600, QSerialPort::Data8, QSerialPort::NoParity, true, false, false},
-      {"4800,e,7,1", 1, B4800, QSerialPort::Data7, QSerialPort::EvenParity, false, false, true},
-      {"19200,o,8,1", 2, B19200, QSerialPort::Data8, QSerialPort::OddParity, false, true, false},
-      {"9600,n,8,1", 3, B9600, QSerialPort::Data8, QSerialPort::NoParity, false, true, false},
+      {1, 0, false, false, false}, {2, 0, true, false, false}, {1, 1, false, false, true},
+      {2, 2, true, true, false},   {1, 3, false, true, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.text) + " mode " + std::to_string(c.handshaking));
+    SCOPED_TRACE("stop bits " + std::to_string(c.stopBit) + " mode " + std::to_string(c.handshaking));
     PtyPair pty;
     ASSERT_TRUE(pty.Ok());
     QtSerialPort port;
-    ASSERT_TRUE(port.Open(SettingsFor(pty.SlavePath(), c.text, c.handshaking))) << port.LastError().toStdString();
+    ASSERT_TRUE(port.Open(SettingsFor(pty.SlavePath(), c.stopBit, c.handshaking))) << port.LastError().toStdString();
     termios t{};
     ASSERT_EQ(::tcgetattr(pty.MasterFd(), &t), 0);
-    EXPECT_EQ(::cfgetispeed(&t), c.speed);
-    EXPECT_EQ(::cfgetospeed(&t), c.speed);
+    EXPECT_EQ(::cfgetispeed(&t), B9600);
+    EXPECT_EQ(::cfgetospeed(&t), B9600);
     EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStop);
     EXPECT_EQ((t.c_cflag & CRTSCTS) != 0, c.rtsCts);
     EXPECT_EQ((t.c_iflag & IXON) != 0, c.xonXoff);
@@ -196,9 +183,22 @@ TEST(QtSerialPortTest, OpenSetsTheLineAsAsked) {
     EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
     EXPECT_EQ(t.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP), 0u);
     EXPECT_EQ(t.c_oflag & OPOST, 0u);
-    EXPECT_EQ(port.Port().dataBits(), c.dataBits);
-    EXPECT_EQ(port.Port().parity(), c.parity);
+    EXPECT_EQ(port.Port().dataBits(), QSerialPort::Data8);
+    EXPECT_EQ(port.Port().parity(), QSerialPort::NoParity);
   }
+}
+
+// A port that another program holds says so.
+TEST(QtSerialPortTest, APortInUseSaysSo) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.Ok());
+  QtSerialPort holder, port;
+  ASSERT_TRUE(holder.Open(SettingsFor(pty.SlavePath())));
+  EXPECT_FALSE(port.Open(SettingsFor(pty.SlavePath())));
+  EXPECT_EQ(port.OpenFailure().problem, PortProblem::Busy) << port.LastError().toStdString();
+  EXPECT_EQ(port.OpenFailure().device, pty.SlavePath());
+  holder.Close();
+  EXPECT_TRUE(port.Open(SettingsFor(pty.SlavePath())));
 }
 
 TEST(QtSerialPortTest, OpenClosesThePortItHadOpen) {

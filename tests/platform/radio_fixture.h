@@ -94,7 +94,11 @@ class NoHandOver : public VersionHandOver {
 class FinishRecorder : public TransferObserver {
  public:
   std::vector<std::pair<int, bool>> finished;
-  void TransferFinished(int kind, bool success) override { finished.emplace_back(kind, success); }
+  void TransferFinished(const TransferOutcome& o) override {
+    finished.emplace_back(o.kind, o.Succeeded());
+    outcomes.push_back(o);
+  }
+  std::vector<TransferOutcome> outcomes;
 };
 
 // The link on the real serial port, as the main window wires it.

@@ -36,13 +36,13 @@ class BenchPort : public SerialPort {
   bool failOpen = false;
   bool open = false;
   int replyDelayMs = 20;
-  std::vector<PortOpenSettings> opened;
+  std::vector<PortSettings> opened;
   std::vector<Bytes> written;
   Bytes waiting;
   // A test may change or drop the radio's answer to a frame.
   std::function<void(const Bytes& frame, Bytes& reply)> tamper;
 
-  bool Open(const PortOpenSettings& s) override {
+  bool Open(const PortSettings& s) override {
     opened.push_back(s);
     if (failOpen) return false;
     open = true;

@@ -30,7 +30,7 @@ TEST(SetupRead, ReadsTheInformationBlocksAndShowsThem) {
     EXPECT_TRUE(rig.port.Addresses('W').empty());
     EXPECT_FALSE(rig.port.open);
     EXPECT_EQ(rig.model->CurrentKind(), Kind::Idle);
-    EXPECT_EQ(rig.port.opened.at(0).settings, "9600,N,8,1");
+    EXPECT_EQ(rig.port.opened.at(0).stopBit, 1);  // 9600 baud, no parity, 8 data bits are the line itself
     EXPECT_EQ(rig.port.opened.at(0).handshaking, 0);
     EXPECT_EQ(rig.port.opened.at(0).devicePath, "/dev/fake-radio");
     // The window shows the radio.
