@@ -648,6 +648,7 @@ void ModComm::OnReadOKTimer() {
   }
   doc_.fileName = kUntitledName;
   doc_.untitled = true;
+  ClearHistory(doc_);
   env_.views.AfterRead();
 }
 

@@ -10,6 +10,7 @@
 #include "ModShowFreFun.h"
 #include "RadioImage.h"
 #include "RadioInfo.h"
+#include "UndoHistory.h"
 
 namespace tq {
 
@@ -42,6 +43,9 @@ struct Document {
   std::array<TestFrequencyPair, kExtraTestPairCount> extraPairs{};
 
   RadioInfoRecord info;
+
+  // Undo and redo of the user's changes to the working records.
+  UndoHistory history;
 
   // Takes a new band text and parses its limits ("400 - 480 MHz" gives 400
   // and 480). A text that cannot be parsed keeps the previous limits.

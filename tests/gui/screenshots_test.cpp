@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPixmap>
 
@@ -56,6 +58,20 @@ TEST_P(Screenshots, EveryWindow) {
   FrmMain& main = p.Main();
   main.resize(1100, 720);
   Shot(&main, "main" + suffix);
+  {
+    // The Edit menu and the toolbar with a step to undo and one to redo.
+    app.document.working.Settings.Features.SquelchLevel ^= 1;
+    MarkUserAction(app.document, 10803, 5);
+    app.document.working.Settings.Features.SquelchLevel ^= 1;
+    MarkUserAction(app.document, 29000);
+    p.program->Model().UndoRedo(false);
+    QMenu* edit = main.MenuAction("mnuEdit")->menu();
+    edit->popup(main.mapToGlobal(QPoint(60, 40)));
+    Settle();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(ShotFolder()).filePath("undo_menu" + suffix + ".png"));
+    edit->close();
+    ClearHistory(app.document);
+  }
 
   p.program->Model().ShowPage(kRadioInfoPageName);
   p.program->Model().ShowPage(kChannelEditorPageName);
