@@ -26,24 +26,17 @@ bool UndoHistory::Mark(const Document& doc, UndoStepName name) {
   return true;
 }
 
-bool UndoHistory::Undo(Document& doc) {
-  if (undo_.empty()) return false;
-  Step step = std::move(undo_.back());
-  undo_.pop_back();
-  // Redo brings back the document as it stands now, with any change that was
-  // not marked yet.
-  redo_.push_back(Step{CaptureState(doc), step.name});
-  RestoreState(doc, step.state);
-  last_ = std::move(step.state);
-  Told();
-  return true;
-}
+bool UndoHistory::Undo(Document& doc) { return Move(undo_, redo_, doc); }
 
-bool UndoHistory::Redo(Document& doc) {
-  if (redo_.empty()) return false;
-  Step step = std::move(redo_.back());
-  redo_.pop_back();
-  undo_.push_back(Step{CaptureState(doc), step.name});
+bool UndoHistory::Redo(Document& doc) { return Move(redo_, undo_, doc); }
+
+bool UndoHistory::Move(std::deque<Step>& from, std::deque<Step>& to, Document& doc) {
+  if (from.empty()) return false;
+  Step step = std::move(from.back());
+  from.pop_back();
+  // The opposite step brings back the document as it stands now, with any
+  // change that was not marked yet.
+  to.push_back(Step{CaptureState(doc), step.name});
   while (undo_.size() > bound_) undo_.pop_front();
   RestoreState(doc, step.state);
   last_ = std::move(step.state);

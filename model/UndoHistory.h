@@ -76,6 +76,8 @@ class UndoHistory {
     DocumentState state;
     UndoStepName name;
   };
+  // Takes the last step of one list, puts the present state on the other.
+  bool Move(std::deque<Step>& from, std::deque<Step>& to, Document& doc);
   void Told() const {
     if (listener_) listener_();
   }
