@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "cli/BatchCommand.h"
+#include "cli/DealerOptions.h"
+#include "cli/CsvCommands.h"
 #include "cli/TestDataOption.h"
 #include "model/VersionTable.h"
 
@@ -21,7 +23,7 @@ constexpr unsigned kAllCommands = ~0u;
 enum class Opt {
   Help, Version, Quiet, Lang, Port, Flow, StopBits, Yes, Password, PasswordFile, Retries,
   Output, Raw, Json, Offset, Model, Band, Initialise, Channel, Item, Value, OffsetDisplay,
-  TestData
+  TestData, Start, Replace
 };
 
 struct OptionSpec {
@@ -32,7 +34,7 @@ struct OptionSpec {
   Opt id;
 };
 
-constexpr std::array<OptionSpec, 23> kOptions{{
+constexpr std::array<OptionSpec, 25> kOptions{{
     {"help", 'h', false, kAllCommands, Opt::Help},
     {"version", 'V', false, kAllCommands, Opt::Version},
     {"quiet", 'q', false, kAllCommands, Opt::Quiet},
@@ -44,7 +46,7 @@ constexpr std::array<OptionSpec, 23> kOptions{{
     {"password", 0, true, kLinkCommands, Opt::Password},
     {"password-file", 0, true, kLinkCommands, Opt::PasswordFile},
     {"retries", 0, true, kLinkCommands, Opt::Retries},
-    {"output", 'o', true, Bit(Command::Read) | Bit(Command::New), Opt::Output},
+    {"output", 'o', true, Bit(Command::Read) | Bit(Command::New) | Bit(Command::Export), Opt::Output},
     {"raw", 0, true, Bit(Command::Read), Opt::Raw},
     {"json", 0, false, Bit(Command::Show) | Bit(Command::Info), Opt::Json},
     {"offset", 0, false, Bit(Command::Show), Opt::Offset},
@@ -56,6 +58,8 @@ constexpr std::array<OptionSpec, 23> kOptions{{
     {"value", 0, true, Bit(Command::Edit), Opt::Value},
     {"offset-display", 0, false, Bit(Command::Edit), Opt::OffsetDisplay},
     {"test-data", 0, true, Bit(Command::Read) | Bit(Command::Write), Opt::TestData},
+    {"start", 0, true, Bit(Command::Import), Opt::Start},
+    {"replace", 0, false, Bit(Command::Import), Opt::Replace},
 }};
 
 const OptionSpec* FindLong(std::string_view name) {
@@ -116,6 +120,9 @@ const char* CommandName(Command command) {
     case Command::Ports: return "ports";
     case Command::Edit: return "edit";
     case Command::Batch: return "batch";
+    case Command::Dealer: return "dealer";
+    case Command::Import: return "import";
+    case Command::Export: return "export";
     case Command::None: break;
   }
   return "";
@@ -123,7 +130,7 @@ const char* CommandName(Command command) {
 
 Command CommandOf(const std::string& word) {
   for (Command c : {Command::Read, Command::Write, Command::Verify, Command::Info, Command::Show, Command::New,
-                    Command::Ports, Command::Edit, Command::Batch})
+                    Command::Ports, Command::Edit, Command::Batch, Command::Import, Command::Export})
     if (word == CommandName(c)) return c;
   return Command::None;
 }
@@ -280,6 +287,11 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         if (v.empty()) return fail("--test-data needs a file");
         o.testData = v;
         break;
+      case Opt::Start:
+        if (!ParseInt(v, 1, 128, n)) return fail("--start takes a channel number from 1 to 128");
+        o.start = n;
+        break;
+      case Opt::Replace: o.replace = true; break;
     }
   }
   if (itemWaitsForValue) return fail("--item " + std::to_string(o.items.back().first) + " has no --value");
@@ -290,7 +302,9 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
   }
   if (o.command == Command::None) return fail("no command given");
 
-  if (TakesFile(o.command)) {
+  if (IsCsvCommand(o.command)) {
+    if (auto error = TakeCsvArguments(o, positionals)) return fail(*error);
+  } else if (TakesFile(o.command)) {
     if (positionals.empty()) return fail(std::string("'") + CommandName(o.command) + "' needs a data file");
     if (positionals.size() > 1) return fail("unexpected argument " + Quoted(positionals[1]));
     o.file = positionals[0];
@@ -380,6 +394,9 @@ std::string ToolHelp() {
       "                                   set channel items as the channel table does\n"
       "  batch   FILE.dat [--range A-B] [items...]   batch channel settings\n"
       "  ports                            list the serial ports\n"
+      "  dealer  read|write|batch --port DEV   the dealer setup tool's fields\n"
+      "                                   ('tq318 dealer --help')\n" +
+      CsvToolHelp() +
       "\n"
       "Options for every command:\n"
       "  -h, --help        this help; 'tq318 COMMAND --help' for a command\n"
@@ -513,6 +530,10 @@ std::string CommandHelp(Command command) {
           "                    21 signalling relation (all 0/1)\n"
           "  --offset-display  the transmit column takes a signed offset\n";
       break;
+    case Command::Dealer:
+      return DealerHelp();
+    case Command::Import:
+    case Command::Export: h = CsvCommandHelp(command); break;
     case Command::None:
       return ToolHelp();
   }

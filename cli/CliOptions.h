@@ -16,7 +16,8 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitTransfer = 1;  // the radio transfer failed, was refused or cancelled
 inline constexpr int kExitUsage = 2;     // a usage error, or a file that cannot be read or written
 
-enum class Command { None, Read, Write, Verify, Info, Show, New, Ports, Edit, Batch };
+// Dealer is run by its own parser (cli/DealerOptions.h) before ParseArguments.
+enum class Command { None, Read, Write, Verify, Info, Show, New, Ports, Edit, Batch, Dealer, Import, Export };
 
 // The command word of a command, and the command of a word (None when unknown).
 const char* CommandName(Command command);
@@ -59,6 +60,11 @@ struct Options {
   std::string testData;        // read, write --test-data: the factory test-data record (.ted)
 
   std::vector<std::string> batchArgs;  // batch: its whole command line (cli/BatchCommand.h)
+
+  // import and export: the CSV channel list, import's first channel and --replace.
+  std::string csvFile;
+  int start = 1;
+  bool replace = false;
 };
 
 struct ParseResult {

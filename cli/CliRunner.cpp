@@ -12,6 +12,7 @@
 #include "channels/core/EditChannelItems.h"
 #include "cli/BatchCommand.h"
 #include "cli/CliQuestions.h"
+#include "cli/CsvCommands.h"
 #include "cli/JsonOutput.h"
 #include "cli/ShowText.h"
 #include "cli/TestDataOption.h"
@@ -438,10 +439,13 @@ int RunCommand(const Options& options, const std::string& executablePath, Consol
     case Command::Ports: return RunPorts(s);
     case Command::Edit: return RunEdit(s);
     case Command::Batch: return RunBatch(s.options, s.files, s.core.document, s.ui(), s.console);
+    case Command::Import: return RunImport(s.files, s.core.document, s.ui(), options, console);
+    case Command::Export: return RunExport(s.files, s.core.document, s.ui(), options, console);
     case Command::Read: return RunRead(s);
     case Command::Write: return RunWrite(s);
     case Command::Verify: return RunVerify(s);
     case Command::Info: return RunInfo(s);
+    case Command::Dealer:  // run from main before the common options are parsed
     case Command::None: break;
   }
   return kExitUsage;

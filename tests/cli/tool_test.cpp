@@ -24,6 +24,7 @@
 #include "model/NewDocument.h"
 #include "model/VersionTable.h"
 #include "support/FakeUi.h"
+#include "support/OpenedDocument.h"
 #include "support/TempDir.h"
 
 namespace tq::clitest {
@@ -123,14 +124,7 @@ std::string WriteBytes(const fakes::TempDir& dir, const std::string& name, const
   return dir.Write(name, std::string(bytes.begin(), bytes.end()));
 }
 
-Document Open(const std::string& path) {
-  Document doc;
-  const fakes::FakeTexts texts;
-  fakes::FakeMessages messages;
-  const VersionTable versions(std::vector<VersionTable::Pair>{{"V200", "V200"}});
-  EXPECT_EQ(OpenDataFile(doc, path, Ui{texts, messages}, versions, nullptr), FileStatus::Ok) << path;
-  return doc;
-}
+Document Open(const std::string& path) { return fakes::OpenedDocument(path); }
 
 // The fields a read brings back, by name: channels and everything the radio
 // holds (not the FM presets or the format tag).
