@@ -9,6 +9,7 @@
 #include "ChannelsFixture.h"
 #include "channels/core/BatchPage.h"
 #include "channels/core/ChannelCommands.h"
+#include "channels/core/ChannelCsv.h"
 #include "channels/core/ChannelEditorPage.h"
 #include "channels/core/ChannelTablePage.h"
 #include "support/TempDir.h"
@@ -261,6 +262,24 @@ TEST(UndoPages, BatchApplyOverAllChannelsIsOneStep) {
   EXPECT_EQ(w.doc.working.ChannelCount, 1);
   ASSERT_TRUE(w.doc.history.Redo(w.doc));
   EXPECT_EQ(CaptureState(w.doc), applied);
+}
+
+TEST(UndoPages, ACsvImportWithTheTableOpenIsOneStep) {
+  PagesWorld w;
+  PutChannel(w.doc, 1, "40000000");
+  w.Start();
+  const DocumentState start = CaptureState(w.doc);
+  w.table.Load();
+  w.table.Activate();
+  const auto report =
+      ImportChannelsCsvFile(w.store, std::string(TQ_SOURCE_DIR) + "/tests/channels/csv/uhf_every_mode.csv", {});
+  ASSERT_TRUE(report.FileRead());
+  ASSERT_GT(report.imported, 1);
+  // Every item it set refreshed the open table, and still: one step.
+  ASSERT_EQ(w.doc.history.UndoCount(), 1u);
+  EXPECT_EQ(w.doc.history.UndoName(), (UndoStepName{kKeyCsvImportMenu, 0, {}}));
+  ASSERT_TRUE(w.doc.history.Undo(w.doc));
+  EXPECT_EQ(CaptureState(w.doc), start);
 }
 
 }  // namespace
