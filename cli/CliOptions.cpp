@@ -9,6 +9,7 @@
 #include "cli/BatchCommand.h"
 #include "cli/DealerOptions.h"
 #include "cli/CsvCommands.h"
+#include "cli/SetCommand.h"
 #include "cli/TestDataOption.h"
 #include "model/VersionTable.h"
 
@@ -23,7 +24,8 @@ constexpr unsigned kAllCommands = ~0u;
 enum class Opt {
   Help, Version, Quiet, Lang, Port, Flow, StopBits, Yes, Password, PasswordFile, Retries,
   Output, Raw, Json, Offset, Model, Band, Initialise, Channel, Item, Value, OffsetDisplay,
-  TestData, Start, Replace
+  TestData, Start, Replace,
+  List
 };
 
 struct OptionSpec {
@@ -34,7 +36,7 @@ struct OptionSpec {
   Opt id;
 };
 
-constexpr std::array<OptionSpec, 25> kOptions{{
+constexpr std::array<OptionSpec, 26> kOptions{{
     {"help", 'h', false, kAllCommands, Opt::Help},
     {"version", 'V', false, kAllCommands, Opt::Version},
     {"quiet", 'q', false, kAllCommands, Opt::Quiet},
@@ -60,6 +62,7 @@ constexpr std::array<OptionSpec, 25> kOptions{{
     {"test-data", 0, true, Bit(Command::Read) | Bit(Command::Write), Opt::TestData},
     {"start", 0, true, Bit(Command::Import), Opt::Start},
     {"replace", 0, false, Bit(Command::Import), Opt::Replace},
+    {"list", 0, true, Bit(Command::Set), Opt::List},
 }};
 
 const OptionSpec* FindLong(std::string_view name) {
@@ -104,7 +107,8 @@ std::string HintFor(Command command) {
 }
 
 bool TakesFile(Command c) {
-  return c == Command::Write || c == Command::Verify || c == Command::Show || c == Command::Edit;
+  return c == Command::Write || c == Command::Verify || c == Command::Show || c == Command::Edit ||
+         c == Command::Set;
 }
 
 }  // namespace
@@ -123,6 +127,7 @@ const char* CommandName(Command command) {
     case Command::Dealer: return "dealer";
     case Command::Import: return "import";
     case Command::Export: return "export";
+    case Command::Set: return "set";
     case Command::None: break;
   }
   return "";
@@ -130,7 +135,8 @@ const char* CommandName(Command command) {
 
 Command CommandOf(const std::string& word) {
   for (Command c : {Command::Read, Command::Write, Command::Verify, Command::Info, Command::Show, Command::New,
-                    Command::Ports, Command::Edit, Command::Batch, Command::Import, Command::Export})
+                    Command::Ports, Command::Edit, Command::Batch, Command::Import, Command::Export,
+                    Command::Set})
     if (word == CommandName(c)) return c;
   return Command::None;
 }
@@ -283,6 +289,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         itemWaitsForValue = false;
         break;
       case Opt::OffsetDisplay: o.offsetDisplay = true; break;
+      case Opt::List: o.listName = v; break;
       case Opt::TestData:
         if (v.empty()) return fail("--test-data needs a file");
         o.testData = v;
@@ -306,7 +313,8 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     if (auto error = TakeCsvArguments(o, positionals)) return fail(*error);
   } else if (TakesFile(o.command)) {
     if (positionals.empty()) return fail(std::string("'") + CommandName(o.command) + "' needs a data file");
-    if (positionals.size() > 1) return fail("unexpected argument " + Quoted(positionals[1]));
+    if (o.command == Command::Set) o.assignments.assign(positionals.begin() + 1, positionals.end());
+    else if (positionals.size() > 1) return fail("unexpected argument " + Quoted(positionals[1]));
     o.file = positionals[0];
   } else if (!positionals.empty()) {
     return fail("unexpected argument " + Quoted(positionals[0]));
@@ -324,6 +332,8 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     if (o.channel == 0) return fail("'edit' needs --channel N");
     if (o.items.empty()) return fail("'edit' needs at least one --item K --value V");
   }
+  if (o.command == Command::Set)
+    if (std::string e = CheckSetArguments(o); !e.empty()) return fail(e);
   if (!o.raw.empty() && o.raw == o.output) return fail("--raw and -o name the same file");
 
   result.ok = true;
@@ -393,6 +403,7 @@ std::string ToolHelp() {
       "  edit    FILE.dat --channel N --item K --value V ...\n"
       "                                   set channel items as the channel table does\n"
       "  batch   FILE.dat [--range A-B] [items...]   batch channel settings\n"
+      "  set     FILE.dat NAME=VALUE ...  set radio-wide settings as their pages do\n"
       "  ports                            list the serial ports\n"
       "  dealer  read|write|batch --port DEV   the dealer setup tool's fields\n"
       "                                   ('tq318 dealer --help')\n" +
@@ -529,6 +540,9 @@ std::string CommandHelp(Command command) {
           "                    17 reverse, 18 whisper, 19 compander,\n"
           "                    21 signalling relation (all 0/1)\n"
           "  --offset-display  the transmit column takes a signed offset\n";
+      break;
+    case Command::Set:
+      h = SetCommandHelp();
       break;
     case Command::Dealer:
       return DealerHelp();

@@ -17,7 +17,8 @@ inline constexpr int kExitTransfer = 1;  // the radio transfer failed, was refus
 inline constexpr int kExitUsage = 2;     // a usage error, or a file that cannot be read or written
 
 // Dealer is run by its own parser (cli/DealerOptions.h) before ParseArguments.
-enum class Command { None, Read, Write, Verify, Info, Show, New, Ports, Edit, Batch, Dealer, Import, Export };
+enum class Command { None, Read, Write, Verify, Info, Show, New, Ports, Edit, Batch, Dealer, Import, Export,
+                     Set };
 
 // The command word of a command, and the command of a word (None when unknown).
 const char* CommandName(Command command);
@@ -65,6 +66,10 @@ struct Options {
   std::string csvFile;
   int start = 1;
   bool replace = false;
+
+  // set: NAME=VALUE arguments in the order given, and --list NAME.
+  std::vector<std::string> assignments;
+  std::string listName;
 };
 
 struct ParseResult {

@@ -14,6 +14,7 @@
 #include "cli/CliQuestions.h"
 #include "cli/CsvCommands.h"
 #include "cli/JsonOutput.h"
+#include "cli/SetCommand.h"
 #include "cli/ShowText.h"
 #include "cli/TestDataOption.h"
 #include "cli/VerifyCompare.h"
@@ -441,6 +442,8 @@ int RunCommand(const Options& options, const std::string& executablePath, Consol
     case Command::Batch: return RunBatch(s.options, s.files, s.core.document, s.ui(), s.console);
     case Command::Import: return RunImport(s.files, s.core.document, s.ui(), options, console);
     case Command::Export: return RunExport(s.files, s.core.document, s.ui(), options, console);
+    case Command::Set:
+      return RunSetCommand(options, s.core.document, s.files, s.core.ProgramFolder(), console);
     case Command::Read: return RunRead(s);
     case Command::Write: return RunWrite(s);
     case Command::Verify: return RunVerify(s);

@@ -6,6 +6,7 @@
 #include "app/core/RadioInfoPageModel.h"
 #include "channels/core/ChannelTablePage.h"
 #include "cli/Console.h"
+#include "cli/FeatureFields.h"
 #include "cli/ImageFields.h"
 #include "model/Bands.h"
 #include "model/ModShowFreFun.h"
@@ -174,8 +175,10 @@ std::string ShowDocument(Document& doc, const Ui& ui, bool offsetColumn) {
   // The radio-wide settings by name.
   out += "\n";
   std::vector<std::vector<std::string>> settings;
+  const auto pageTexts = FeatureShownTexts(doc, texts);  // beside each value, the text its page shows
   for (const FlatField& f : FlattenImageWithoutChannels(image)) {
-    if (f.path.rfind("Settings.", 0) == 0 || f.path == "ResetInhibit") settings.push_back({f.path, f.Shown()});
+    if (f.path.rfind("Settings.", 0) == 0 || f.path == "ResetInhibit")
+      settings.push_back({f.path, f.Shown(), ShownTextOf(pageTexts, f.path)});
   }
   out += FormatTable(settings);
 
@@ -198,7 +201,10 @@ std::string ShowDocument(Document& doc, const Ui& ui, bool offsetColumn) {
     more.push_back({"FmPresets[" + std::to_string(i) + "]", p.Blank != 0 ? "-" : freq(p.Frequency), ""});
   }
   std::string sideText;
-  for (const FlatField& f : FlattenSide(doc.workingSide)) sideText += (sideText.empty() ? "" : "  ") + f.path.substr(f.path.find('.') + 1) + " " + f.Shown();
+  for (const FlatField& f : FlattenSide(doc.workingSide)) {
+    sideText += (sideText.empty() ? "" : "  ") + f.path.substr(f.path.find('.') + 1) + " " + f.Shown();
+    if (const std::string page = ShownTextOf(pageTexts, f.path); !page.empty()) sideText += " (" + page + ")";
+  }
   more.push_back({"SideRecord", sideText, ""});
   out += FormatTable(more);
   return out;

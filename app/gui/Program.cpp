@@ -23,6 +23,8 @@
 #include "channels/qt/ChannelEditDialogWindows.h"
 #include "channels/qt/ChannelWindows.h"
 #include "factory/qt/FrmTestData.h"
+#include "features/core/FeaturePages.h"
+#include "features/qt/FeatureWindows.h"
 #include "model/DataFile.h"
 #include "platform/qt/QtLinkTimers.h"
 #include "platform/qt/QtSerialPort.h"
@@ -54,6 +56,8 @@ class Program::ChannelsHostImpl : public ChannelsHost {
   void PopupChannelEditMenu(int globalX, int globalY) override {
     if (QMenu* menu = p_.main_->ChannelEditMenu()) menu->popup(QPoint(globalX, globalY));
   }
+  // The scan and alert pages re-show their channel references.
+  void ReshowByCh(std::string_view name) override { p_.features_->Events().ReshowByCh(name); }
 
  private:
   Program& p_;
@@ -76,6 +80,7 @@ Program::Program(ProgramOptions options)
   store_->SetRefViews(channelsHost_.get());
   channels_ = std::make_unique<ChannelsContext>(
       ChannelsContext{app_->document, app_->ui(), habits_, *store_, *channelsHost_});
+  features_ = std::make_unique<FeatureWindows>(app_->document, app_->texts, *store_);
   chEditDialogs_ = std::make_unique<QtChannelEditDialogs>();
   clipboard_ = std::make_unique<ChannelClipboard>(*store_, habits_, *channelsHost_, *chEditDialogs_,
                                                   HabitFilePath(app_->ProgramFolder()));
@@ -128,6 +133,8 @@ void Program::RegisterPages() {
   main_->RegisterPage(kRadioInfoPageName, [this]() -> QWidget* {
     return new FrmLocalInfo(app_->document.info, app_->texts);
   });
+  for (const char* name : FeaturePageNames())
+    main_->RegisterPage(name, [this, name]() -> QWidget* { return features_->Create(name, app_->settings.lock != 0); });
 }
 
 // --- Start-up ---
@@ -342,7 +349,10 @@ void Program::ShowBatchEdit() {
 // --- Views of the link and the file commands ---
 
 void Program::StoreChannelTableEdit() { model_->SetSaveEditData(); }
-void Program::StorePendingEdits() { model_->SetSaveEditData(); }
+void Program::StorePendingEdits() {
+  model_->SetSaveEditData();
+  features_->Events().CommitPending();
+}
 void Program::CloseAllChildWindows() { model_->CloseCurAllWindows(); }
 void Program::CloseRadioInfoWindow() { main_->Close(kRadioInfoPageName); }
 void Program::ShowRadioInfoWindow() { model_->ShowPage(kRadioInfoPageName); }

@@ -31,6 +31,7 @@
 #include "platform/qt/QtSystemFacilities.h"
 
 namespace tq {
+class FeatureWindows;
 class QtChannelEditDialogs;
 class QtSerialPort;
 class QtLinkTimers;
@@ -83,6 +84,7 @@ class Program : public QObject,
   FrmProgress* Progress() const { return progress_; }
   QtSerialPort& Port() { return *port_; }
   ChannelStore& Store() { return *store_; }
+  FeatureWindows& Features() { return *features_; }
   ChannelClipboard& Clipboard() { return *clipboard_; }
   BatchFlags& BatchItemFlags() { return batchFlags_; }
   // Program-level events in order ("new document", "start screen", ...).
@@ -176,6 +178,7 @@ class Program : public QObject,
   std::unique_ptr<ChannelStore> store_;
   std::unique_ptr<ChannelsHostImpl> channelsHost_;
   std::unique_ptr<ChannelsContext> channels_;
+  std::unique_ptr<FeatureWindows> features_;  // the feature pages
   // Channel-edit commands and batch channel settings.
   std::unique_ptr<QtChannelEditDialogs> chEditDialogs_;
   std::unique_ptr<ChannelClipboard> clipboard_;

@@ -267,8 +267,6 @@ void ChannelEditorWindow::ApplyFocus() {
   if (target && target->isEnabled()) target->setFocus(Qt::TabFocusReason);
 }
 
-namespace {
-// The next control of the window that takes the focus by Tab.
 void FocusNext(QWidget* window, QWidget* from) {
   QWidget* w = from->nextInFocusChain();
   while (w && w != from) {
@@ -279,7 +277,6 @@ void FocusNext(QWidget* window, QWidget* from) {
     w = w->nextInFocusChain();
   }
 }
-}  // namespace
 
 bool ChannelEditorWindow::eventFilter(QObject* watched, QEvent* event) {
   if (syncing_ && (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn)) return false;

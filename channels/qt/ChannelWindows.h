@@ -31,6 +31,10 @@ inline constexpr const char* kChannelEditorName = "FrmCHInfoEdit";
 // nothing they do while being destroyed may reach its page.
 void DetachChildren(QObject* window);
 
+// Enter moves on as Tab does: the focus goes to the next enabled, visible
+// control of the window that takes the focus by Tab.
+void FocusNext(QWidget* window, QWidget* from);
+
 // Twips to pixels at the widget's logical DPI.
 int TwipsToPixels(const QWidget* widget, int twips, bool horizontal = true);
 

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/Document.h"
+
 namespace tq::clitest {
 
 std::string ToolPath();      // <program folder>/tq318
@@ -50,5 +52,8 @@ class Radiosim {
   int outFd_ = -1;
   std::string device_;
 };
+
+// A data file as the program opens it; the test fails when it cannot be opened.
+Document OpenSaved(const std::string& path);
 
 }  // namespace tq::clitest

@@ -79,15 +79,6 @@ TEST(BatchOptions, UsageErrors) {
   }
 }
 
-Document Open(const std::string& path) {
-  Document doc;
-  const fakes::FakeTexts texts;
-  fakes::FakeMessages messages;
-  const VersionTable versions(std::vector<VersionTable::Pair>{{"V200", "V200"}});
-  EXPECT_EQ(OpenDataFile(doc, path, Ui{texts, messages}, versions, nullptr), FileStatus::Ok) << path;
-  return doc;
-}
-
 std::string Describe(const clitest::RunResult& r) {
   return "exit " + std::to_string(r.exitCode) + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err;
 }
@@ -100,7 +91,7 @@ TEST(Tq318Batch, ReceiveSteppingOverAllChannelsAndARefusal) {
   const auto done = clitest::RunTool({"batch", file, "--all", "--rx", "400", "--rx-step", "12.5", "--power", "Low",
                                       "--decode", "random", "--seed", "5", "--lang", "en"});
   ASSERT_EQ(done.exitCode, 0) << Describe(done);
-  const Document doc = Open(file);
+  const Document doc = clitest::OpenSaved(file);
   ASSERT_EQ(doc.working.ChannelCount, 128);
   const FreContext fre{doc.band, nullptr};
   for (int n : {1, 2, 3, 128}) {
@@ -118,7 +109,7 @@ TEST(Tq318Batch, ReceiveSteppingOverAllChannelsAndARefusal) {
                               "--decode", "random", "--seed", "5", "--lang", "en"})
                 .exitCode,
             0);
-  const Document second = Open(again);
+  const Document second = clitest::OpenSaved(again);
   for (int i = 0; i < 128; ++i) EXPECT_EQ(second.working.Channels[i].RxTone, doc.working.Channels[i].RxTone);
 
   // A value no list offers: exit 2, the file untouched.

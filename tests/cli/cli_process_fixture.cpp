@@ -1,5 +1,7 @@
 #include "CliProcess.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -11,6 +13,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "model/DataFile.h"
+#include "model/VersionTable.h"
+#include "support/OpenedDocument.h"
+#include "support/FakeUi.h"
 
 namespace tq::clitest {
 
@@ -178,5 +185,7 @@ void Radiosim::Stop() {
 }
 
 Radiosim::~Radiosim() { Stop(); }
+
+Document OpenSaved(const std::string& path) { return fakes::OpenedDocument(path); }
 
 }  // namespace tq::clitest

@@ -29,7 +29,6 @@ std::string Describe(const RunResult& r) {
 
 std::string ReadAll(const std::string& path) { return fakes::ReadAll(path); }
 
-Document Open(const std::string& path) { return fakes::OpenedDocument(path); }
 
 // The sample radio that run.sh gives the simulated radio, as a read brings it
 // into the program, saved as a data file.
@@ -113,7 +112,7 @@ TEST(Tq318Csv, SampleRadioRoundTrip) {
       << imported.out;
   EXPECT_EQ(imported.out.find("Rows not imported"), std::string::npos) << imported.out;
 
-  EXPECT_EQ(CarriedFields(Open(dir / "new.dat")), CarriedFields(sample));
+  EXPECT_EQ(CarriedFields(clitest::OpenSaved(dir / "new.dat")), CarriedFields(sample));
   // And out again: the same file but for the numbers (channels 33..38 became 25..30).
   ASSERT_EQ(RunTool({"export", dir / "new.dat", "-o", dir / "again.csv", "-q"}).exitCode, 0);
   const std::string again = ReadAll(dir / "again.csv");
@@ -160,7 +159,7 @@ TEST(Tq318Csv, ReportAndExitStatus) {
     EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << Describe(r);
     EXPECT_EQ(ReadAll(file) != before, c.changes) << Describe(r);
   }
-  const Document after = Open(file);
+  const Document after = clitest::OpenSaved(file);
   const int at = FindChannel(after.working, 120);
   ASSERT_GE(at, 0);
   EXPECT_EQ(after.working.Channels[static_cast<std::size_t>(at)].RxFre.Trimmed(), "44610000");

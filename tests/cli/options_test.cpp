@@ -76,6 +76,15 @@ TEST(CliOptions, EditTakesItemValuePairsInOrder) {
   EXPECT_EQ(r.options.items, expected);
 }
 
+TEST(CliOptions, SetTakesNameValuePairsInOrderAndAList) {
+  const ParseResult r = Parse({"set", "a.dat", "Settings.Dtmf.Stun=A1", "--list", "ResetInhibit", "ResetInhibit=on"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.command, Command::Set);
+  EXPECT_EQ(r.options.file, "a.dat");
+  EXPECT_EQ(r.options.assignments, (std::vector<std::string>{"Settings.Dtmf.Stun=A1", "ResetInhibit=on"}));
+  EXPECT_EQ(r.options.listName, "ResetInhibit");
+}
+
 TEST(CliOptions, DoubleDashEndsTheOptions) {
   const ParseResult r = Parse({"show", "--", "--json"});
   ASSERT_TRUE(r.ok) << r.error;
@@ -136,6 +145,9 @@ TEST(CliOptions, UsageErrorsSayWhatAndWhere) {
       {{"edit", "a.dat", "--channel", "3", "--item", "4"}, "--item 4 has no --value", ""},
       {{"edit", "a.dat", "--channel", "3", "--item", "x", "--value", "1"}, "--item takes", ""},
       {{"show", "a.dat", "--channel", "3"}, "'--channel' does not apply to 'show'", ""},
+      {{"set", "a.dat"}, "'set' needs NAME=VALUE or --list NAME", ""},
+      {{"set", "a.dat", "=5"}, "'=5' is not NAME=VALUE", ""},
+      {{"show", "a.dat", "--list", "ResetInhibit"}, "'--list' does not apply to 'show'", ""},
   };
   for (const Refused& c : cases) {
     const ParseResult r = Parse(c.args);

@@ -124,8 +124,6 @@ std::string WriteBytes(const fakes::TempDir& dir, const std::string& name, const
   return dir.Write(name, std::string(bytes.begin(), bytes.end()));
 }
 
-Document Open(const std::string& path) { return fakes::OpenedDocument(path); }
-
 // The fields a read brings back, by name: channels and everything the radio
 // holds (not the FM presets or the format tag).
 std::vector<std::string> ReadableFields(const Document& doc) {
@@ -169,7 +167,7 @@ TEST(Tq318, ReadSavesTheDataFileAndTheRawBytes) {
   EXPECT_TRUE(raw == memory);
   EXPECT_EQ(Bytes(dir / "r.dat").size(), file::kImageSize);
   EXPECT_EQ(Bytes(dir / "r.NVD").size(), file::kSideSize);
-  const Document read = Open(dir / "r.dat");
+  const Document read = OpenSaved(dir / "r.dat");
   EXPECT_EQ(read.fileName, dir / "r.dat");
   EXPECT_EQ(ReadableFields(read), ReadableFields(sample));
 }
@@ -187,7 +185,7 @@ TEST(Tq318, WriteSendsTheFileAsTheProgramPacksIt) {
 
   const auto dump = Bytes(dir / "dump.bin");
   ASSERT_GE(dump.size(), 0x0B00u);
-  const auto packed = Packed(Open(file));
+  const auto packed = Packed(OpenSaved(file));
   // Everything up to the model block, which carries the radio's own code and version.
   EXPECT_TRUE(std::equal(packed.begin(), packed.begin() + 0x0B00, dump.begin()));
 }
@@ -451,7 +449,7 @@ TEST(Tq318, ShowJsonHoldsEveryFieldOfTheFile) {
   const QJsonObject root = json.object();
 
   // A few fields named outright, as the records name them.
-  const Document doc = Open(file);
+  const Document doc = OpenSaved(file);
   EXPECT_EQ(root.value("FormatTag").toString(), "V200");
   EXPECT_EQ(root.value("ChannelCount").toInt(), 4);
   const QJsonArray channels = root.value("Channels").toArray();
@@ -515,8 +513,8 @@ TEST(Tq318, NewFollowsTheNewDocumentRules) {
   ASSERT_EQ(one.exitCode, 0) << Describe(one);
   const RunResult all = RunTool({"new", "--model", "MV734", "--band", "0", "--initialise", "-o", dir / "all.dat"});
   ASSERT_EQ(all.exitCode, 0) << Describe(all);
-  const Document a = Open(dir / "one.dat");
-  const Document b = Open(dir / "all.dat");
+  const Document a = OpenSaved(dir / "one.dat");
+  const Document b = OpenSaved(dir / "all.dat");
   EXPECT_EQ(TrimFixed(a.working.Model.ModelName.Raw()), "MV734");
   EXPECT_EQ(a.working.ChannelCount, 1);
   EXPECT_EQ(a.working.Channels[0].ChNo, 1);
@@ -539,7 +537,7 @@ TEST(Tq318, EditSetsChannelItemsByTheTableRules) {
   const RunResult created =
       RunTool({"edit", dir / "e.dat", "--channel", "5", "--item", "1", "--value", "435.1", "--item", "4", "--value", "12"});
   ASSERT_EQ(created.exitCode, 0) << Describe(created);
-  Document doc = Open(dir / "e.dat");
+  Document doc = OpenSaved(dir / "e.dat");
   ASSERT_EQ(doc.working.ChannelCount, 2);
   const ChannelRecord& c = doc.working.Channels[1];
   EXPECT_EQ(c.ChNo, 5);
@@ -555,20 +553,20 @@ TEST(Tq318, EditSetsChannelItemsByTheTableRules) {
                                     "--value", "+5", "--item", "1", "--value", "500"});
   ASSERT_EQ(offset.exitCode, 0) << Describe(offset);
   EXPECT_TRUE(Contains(offset.err, Text(9021))) << offset.err;
-  doc = Open(dir / "e.dat");
+  doc = OpenSaved(dir / "e.dat");
   EXPECT_EQ(doc.working.Channels[1].RxFre.Raw(), "48000000");
   EXPECT_EQ(doc.working.Channels[1].OffSetDir, 0);
   ASSERT_EQ(RunTool({"edit", dir / "e.dat", "--channel", "5", "--offset-display", "--item", "2", "--value", "-5"})
                 .exitCode,
             0);
-  doc = Open(dir / "e.dat");
+  doc = OpenSaved(dir / "e.dat");
   EXPECT_EQ(doc.working.Channels[1].OffSetDir, 1);
   EXPECT_EQ(doc.working.Channels[1].OffSet.Raw(), "0500000");
 
   // Clearing the receive frequency removes the channel, but never the last one.
   ASSERT_EQ(RunTool({"edit", dir / "e.dat", "--channel", "5", "--item", "1", "--value", ""}).exitCode, 0);
   ASSERT_EQ(RunTool({"edit", dir / "e.dat", "--channel", "1", "--item", "1", "--value", ""}).exitCode, 0);
-  doc = Open(dir / "e.dat");
+  doc = OpenSaved(dir / "e.dat");
   ASSERT_EQ(doc.working.ChannelCount, 1);
   EXPECT_EQ(doc.working.Channels[0].ChNo, 1);
 

@@ -242,9 +242,10 @@ TEST(MainWindow, PagesNotBuiltStayInert) {
   FrmMain& main = p.Main();
   main.MenuAction("mnuCloseAll")->trigger();
   Settle();
-  for (const char* m : {"mnuOptFeat", "mnuDTMF", "mnuEmbeddedMsg", "mnuKeySet", "mnuScan", "mnuAlert",
-                        "mnuPrint"})
-    main.MenuAction(m)->trigger();
+  main.MenuAction("mnuPrint")->trigger();
+  Settle();
+  EXPECT_TRUE(main.Area()->subWindowList().isEmpty());
+  // The tree's nodes open the feature pages, each once.
   QTreeWidgetItem* root = main.Tree()->topLevelItem(0);
   for (int i = 0; i < root->childCount(); ++i) {
     const QString key = root->child(i)->data(0, Qt::UserRole).toString();
@@ -252,7 +253,10 @@ TEST(MainWindow, PagesNotBuiltStayInert) {
     emit main.Tree()->itemClicked(root->child(i), 0);
   }
   Settle();
-  EXPECT_TRUE(main.Area()->subWindowList().isEmpty());
+  QStringList open;
+  for (QMdiSubWindow* w : main.Area()->subWindowList()) open << w->objectName();
+  open.sort();
+  EXPECT_EQ(open, QStringList({"FrmAlert", "FrmDTMF", "FrmEMG", "FrmKeySet", "FrmOptional", "FrmScan"}));
   EXPECT_TRUE(p.messages.shown.empty());
 }
 

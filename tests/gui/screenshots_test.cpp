@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTabWidget>
 
 #include "ChannelEditShots.h"
 #include "GuiFixture.h"
@@ -25,6 +26,8 @@
 #include "app/gui/QtFileDialogs.h"
 #include "app/gui/QtMessageSink.h"
 #include "factory/qt/FrmTestData.h"
+#include "features/core/FeaturePages.h"
+#include "features/qt/FeatureWindow.h"
 #include "platform/qt/QtPortList.h"
 #include "setuptool/qt/FrmProtectPassWord.h"
 #include "setuptool/qt/SetupProgram.h"
@@ -83,6 +86,41 @@ TEST_P(Screenshots, EveryWindow) {
   main.Cascade();
   Shot(&main, "main_pages" + suffix);
   Shot(main.Page(kRadioInfoPageName), "radioinfo" + suffix);
+
+  // The feature pages, in normal and in lock mode.
+  for (int lock : {0, 1}) {
+    app.settings.lock = lock;
+    main.CloseAll();
+    for (const char* name : FeaturePageNames()) {
+      p.program->Model().ShowPage(name);
+      auto* window = qobject_cast<FeatureWindow*>(main.Page(name));
+      ASSERT_NE(window, nullptr) << name;
+      const int tabs = window->Tabs() ? window->Tabs()->count() : 1;
+      for (int t = 0; t < tabs; ++t) {
+        if (window->Tabs()) window->Tabs()->setCurrentIndex(t);
+        Shot(window, QString(name).toLower() + (t ? QString::number(t + 1) : "") + (lock ? "_lock" : "") + suffix);
+      }
+    }
+  }
+  app.settings.lock = 0;
+  // In the main window, as a user opens them one after another.
+  main.CloseAll();
+  for (const char* name : FeaturePageNames()) p.program->Model().ShowPage(name);
+  Shot(&main, "main_features" + suffix);
+  // The pages that list channels, with a full and an empty channel table.
+  for (bool empty : {false, true}) {
+    main.CloseAll();
+    RadioImage& img = app.document.working;
+    img.ChannelCount = 0;
+    for (int n = 1; !empty && n <= kMaxChannels; n += 3) {
+      img.Channels[static_cast<std::size_t>(img.ChannelCount)] = img.Channels[0];
+      img.Channels[static_cast<std::size_t>(img.ChannelCount++)].ChNo = static_cast<Integer>(n);
+    }
+    for (const char* name : {"FrmScan", "FrmAlert"}) {
+      p.program->Model().ShowPage(name);
+      Shot(main.Page(name), QString(name).toLower() + (empty ? "_empty" : "_full") + suffix);
+    }
+  }
 
   FrmAbout about(&main, app.texts);
   Shot(&about, "about" + suffix);

@@ -1,0 +1,28 @@
+#pragma once
+// The embedded-message page "FrmEMG": four boxes of at most 16 characters,
+// one per message line, each stored on every change.
+#include "FeaturePage.h"
+
+namespace tq {
+
+namespace message {
+inline constexpr int kKeyCaption = 20000;
+inline constexpr int kLineLength = 16;
+}  // namespace message
+
+// A line as stored: up to 15 characters get a NUL and blanks after them; 16
+// characters are stored as they are.
+FixedText<message::kLineLength> MessageLineValue(const std::string& text);
+
+class FrmEMG : public FeaturePage {
+ public:
+  explicit FrmEMG(FeatureContext& ctx);
+  int LineId(int line) const { return line; }  // line 0..3
+
+ protected:
+  void Build() override;
+  void Show() override;
+  void Edited(int id) override;
+};
+
+}  // namespace tq
