@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -12,6 +13,8 @@
 
 #include "GuiFixture.h"
 #include "channels/qt/ChannelWindows.h"
+#include "features/core/OptionalFeaturesPage.h"
+#include "features/qt/FeatureWindow.h"
 #include "model/DataFile.h"
 
 namespace tq::gui {
@@ -94,6 +97,34 @@ TEST(UndoWindow, UndoAndRedoOpenTheEditMenuInBothLanguages) {
     EXPECT_TRUE(main.ButtonAction("Undo")->isVisible());
     EXPECT_TRUE(main.ButtonAction("Redo")->isVisible());
   }
+}
+
+TEST(UndoWindow, AnOpenFeaturePageShowsTheRecordAgainAfterCtrlZ) {
+  StartedProgram p;
+  FrmMain& main = p.Main();
+  p.OpenMainWindow();
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  p.program->Model().OnTreeNode("N2");
+  Settle();
+  auto* window = qobject_cast<FeatureWindow*>(main.Page(kOptionalFeaturesPageName));
+  ASSERT_NE(window, nullptr);
+  const int id = static_cast<FrmOptional&>(window->Page()).ListId(0);  // squelch level
+  auto* squelch = qobject_cast<QComboBox*>(window->Control(id));
+  ASSERT_NE(squelch, nullptr);
+  const int before = p.App().document.working.Settings.Features.SquelchLevel;
+  const QString shown = squelch->currentText();
+  const int other = squelch->currentIndex() == 1 ? 2 : 1;
+  squelch->setCurrentIndex(other);
+  emit squelch->activated(other);
+  ASSERT_NE(p.App().document.working.Settings.Features.SquelchLevel, before);
+  EXPECT_TRUE(main.MenuAction("mnuUndo")->text().startsWith("&Undo "));
+
+  squelch->setFocus();
+  QTest::keyClick(squelch, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(WaitFor([&] { return p.App().document.working.Settings.Features.SquelchLevel == before; }, 3000));
+  EXPECT_EQ(squelch->currentText(), shown);
+  EXPECT_EQ(window->Control(id), squelch);  // the same widgets show the record again
 }
 
 }  // namespace
