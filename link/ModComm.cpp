@@ -678,6 +678,7 @@ void ModComm::OnReadOKTimer() {
   }
   doc_.fileName = kUntitledName;
   doc_.untitled = true;
+  ClearHistory(doc_);
   env_.views.AfterRead();
   // A band this program has no text for: the code stays in the data, say so.
   if (doc_.unlistedBandCode >= 0)

@@ -271,6 +271,7 @@ FileStatus OpenDataFile(Document& doc, const std::string& path, const Ui& ui,
   // keeps its own name, so a later Save cannot overwrite the refused file.
   doc.fileName = path;
   doc.untitled = false;
+  ClearHistory(doc);
   return FileStatus::Ok;
 }
 

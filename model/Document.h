@@ -10,6 +10,7 @@
 #include "ModShowFreFun.h"
 #include "RadioImage.h"
 #include "RadioInfo.h"
+#include "UndoHistory.h"
 
 namespace tq {
 
@@ -47,6 +48,9 @@ struct Document {
   // a save or a write gives it back unchanged; -1 when the band text names
   // the band. SetBandText clears it.
   int unlistedBandCode = -1;
+
+  // Undo and redo of the user's changes to the working records.
+  UndoHistory history;
 
   // Takes a new band text and parses its limits ("400 - 480 MHz" gives 400
   // and 480). A text that cannot be parsed keeps the previous limits.

@@ -197,6 +197,7 @@ void NewDocument(Document& doc, const std::string& programFolder, bool initialis
                  const CalendarDate& today, const Ui& ui) {
   ClearDocument(doc, today);
   LoadDefaultData(doc, programFolder, initialise, ui);
+  ClearHistory(doc);
 }
 
 }  // namespace tq

@@ -33,7 +33,9 @@ constexpr MenuDef kMenuDefs[] = {
     {"mnuModel", 10100, "", "", false},
     {"mnuModelInfo", 10101, "mnuModel", "", false},
     {"mnuEdit", 10200, "", "", false},
-    {"mnuChannelInfo", 10201, "mnuEdit", "", false},
+    {"mnuUndo", kKeyUndo, "mnuEdit", "Ctrl+Z", false},
+    {"mnuRedo", kKeyRedo, "mnuEdit", "Ctrl+Y; Ctrl+Shift+Z", false},
+    {"mnuChannelInfo", 10201, "mnuEdit", "", true},
     {"mnuOptFeat", 10202, "mnuEdit", "", false},
     {"mnuFMFre", 10203, "mnuEdit", "", false},
     {"mnuDTMF", 10204, "mnuEdit", "", false},
@@ -102,6 +104,7 @@ constexpr ButtonDef kButtonDefs[] = {
     {"BtnCHMoveUp", 17, 11015, false}, {"BtnCHMoveDown", 18, 11016, false},
     {"About", 20, 11007, false},       {"btnFactory", 22, 0, true},
     {"btnLock", 23, 0, true},
+    {"Undo", 25, kKeyUndoTip, false},  {"Redo", 26, kKeyRedoTip, false},
 };
 
 // The channel-edit buttons are those at positions 11 to 19.
@@ -171,6 +174,7 @@ MainWindowModel::MainWindowModel(AppCore& app, ChildWindows& children, MainTimer
   }
   std::sort(buttons_.begin(), buttons_.end(),
             [](const ToolButton& a, const ToolButton& b) { return a.position < b.position; });
+  app_.document.history.SetListener([this] { ShowUndoState(); });
 }
 
 MenuEntry* MainWindowModel::Entry(const std::string& name) {
@@ -269,6 +273,7 @@ void MainWindowModel::Change_Language() {
   for (auto& n : tree_) n.text = t.Text(n.textKey);
   background_ = JoinPath(JoinPath(app_.ProgramFolder(), "PIC"),
                          "BK_" + std::to_string(app_.settings.languageNumber) + ".jpg");
+  ShowUndoState();
   Changed();
 }
 
@@ -417,6 +422,8 @@ void MainWindowModel::OnMenu(const std::string& name) {
 
   if (const int code = ChannelCodeOfMenu(name); code != kChNone) {
     ChannelCommand(code);
+  } else if (name == "mnuUndo" || name == "mnuRedo") {
+    UndoRedo(name == "mnuRedo");
   } else if (name == "mnuNew") {
     if (services_.FileNew()) StartNewDocumentTimer();
   } else if (name == "mnuOpen") {
@@ -495,6 +502,8 @@ void MainWindowModel::OnButton(const std::string& key, bool pressed) {
 
   if (const int code = ChannelCodeOfButton(key); code != kChNone) {
     ChannelCommand(code);
+  } else if (key == "Undo" || key == "Redo") {
+    UndoRedo(key == "Redo");
   } else if (key == "NewFile") {
     services_.FileNewAtOnce();
   } else if (key == "OpenFile") {
@@ -559,6 +568,7 @@ void MainWindowModel::ToggleLock(int v) {
   SetVisible("mnuBatchEdit", v == 0);
   SetVisible("mnuImportCsv", v == 0);
   if (v != 0) ShowCHInfo(false);
+  ShowUndoState();
   ini::Write(app_.MySetupPath(), kSetupSection, "Lock", std::to_string(v));
 }
 

@@ -68,6 +68,8 @@ class ChildWindows {
   virtual void Tile() {}
   // The channel page: store the edit in progress and hide its cell editor.
   virtual void StoreChannelEdit() {}
+  // After Undo and Redo: every open page shows the document again.
+  virtual void ReShowPages() {}
 };
 
 // What the commands lead to, carried out by other parts of the program. The
@@ -149,6 +151,7 @@ class MainWindowModel {
  public:
   MainWindowModel(AppCore& app, ChildWindows& children, MainTimers& timers,
                   MainWindowServices& services);
+  ~MainWindowModel();
   MainWindowModel(const MainWindowModel&) = delete;
   MainWindowModel& operator=(const MainWindowModel&) = delete;
 
@@ -227,6 +230,13 @@ class MainWindowModel {
 
   // Status bar texts only (after a save or a port change).
   void RefreshStatusBar();
+
+  // Undo and Redo (menu, keys, toolbar): the texts with the step names and
+  // the enabled states; off in lock mode. Told by the document's history.
+  void ShowUndoState();
+  // Stores the channel page's edit in progress, takes back (redo: does
+  // again) one step and makes every open page show the document again.
+  void UndoRedo(bool redo);
 
  private:
   MenuEntry* Entry(const std::string& name);

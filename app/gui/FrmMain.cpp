@@ -101,7 +101,8 @@ void FrmMain::BuildMenu() {
     a->setObjectName(Q(e.name));
     a->setCheckable(e.checkable);
     if (!e.shortcut.empty()) {
-      a->setShortcut(QKeySequence(Q(e.shortcut)));
+      // "Ctrl+Y; Ctrl+Shift+Z": more than one key for one entry.
+      a->setShortcuts(QKeySequence::listFromString(Q(e.shortcut)));
       a->setShortcutContext(Qt::WindowShortcut);
     }
     const std::string name = e.name;
@@ -305,6 +306,13 @@ void FrmMain::CloseAll() {
 void FrmMain::Cascade() { area_->cascadeSubWindows(); }
 
 void FrmMain::Tile() { area_->tileSubWindows(); }
+
+void FrmMain::ReShowPages() {
+  for (QMdiSubWindow* w : area_->subWindowList()) {
+    if (w->objectName().isEmpty()) continue;  // closed, waiting for deletion
+    if (auto* page = dynamic_cast<DocumentPage*>(w->widget())) page->ReShowDocument();
+  }
+}
 
 void FrmMain::StoreChannelEdit() {
   if (storeChannelEdit_) storeChannelEdit_();

@@ -53,6 +53,7 @@ class FrmMain : public QMainWindow, public ChildWindows {
   void Cascade() override;
   void Tile() override;
   void StoreChannelEdit() override;
+  void ReShowPages() override;
   void SetStoreChannelEdit(std::function<void()> f) { storeChannelEdit_ = std::move(f); }
 
   // --- For the program and tests ---

@@ -160,6 +160,18 @@ void Draw(QPainter& p, const std::string& key) {
     Arrow(p, QPointF(12, 20), QPointF(12, 6), kBlue);
   } else if (key == "BtnCHMoveDown") {
     Arrow(p, QPointF(12, 4), QPointF(12, 18), kBlue);
+  } else if (key == "Undo" || key == "Redo") {
+    // A curved arrow turning back (undo) or forward (redo).
+    const bool back = key == "Undo";
+    QPainterPath bend;
+    bend.moveTo(back ? 19 : 5, 19);
+    bend.cubicTo(back ? 21 : 3, 9, back ? 12 : 12, 6, back ? 7 : 17, 9);
+    p.setPen(QPen(kBlue, 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(bend);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawPolygon(back ? QPolygonF{{3, 10}, {10, 4}, {10, 14}} : QPolygonF{{21, 10}, {14, 4}, {14, 14}});
   } else if (key == "btnFactory") {
     p.setPen(QPen(kInk, 1.2));
     p.setBrush(QColor(150, 155, 165));

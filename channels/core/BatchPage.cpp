@@ -275,6 +275,8 @@ int FrmCHBatch::CallNumber(int list) const {
 }
 
 bool FrmCHBatch::Apply() {
+  // One Apply is one undo step, named after the window.
+  ChannelStore::ActionScope action(store_);
   bool channelsChanged = false;
   RadioImage& img = store_.Image();
   const FreContext fre{store_.Doc().band, nullptr};
@@ -386,6 +388,7 @@ bool FrmCHBatch::Apply() {
   if (channelsChanged) store_.FixChannelRefs();
   // 5. Refresh.
   store_.RefreshAll();
+  store_.MarkUserAction(UndoStepName{batch::kKeyCaption, 0, {}});
   return channelsChanged;
 }
 

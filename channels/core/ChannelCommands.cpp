@@ -32,10 +32,16 @@ ChannelClipboard::ChannelClipboard(ChannelStore& store, tq::Habits& habits, Chan
                                    ChannelEditDialogs& dialogs, std::string habitFile)
     : store_(store), habits_(habits), host_(host), dialogs_(dialogs), habitFile_(std::move(habitFile)) {}
 
+// The channel-edit menu's entries are this key plus the command code.
+inline constexpr int kKeyCommandMenu = 10800;
+
 void ChannelClipboard::Run(int code) {
   if (code < kCmdCut || code > kCmdHabits) return;
   const int g = store_.Position().editGroup;
   const int m = store_.Position().row;
+  // One command is one undo step, named after its menu entry and the channel
+  // at the position ("Paste channel 5").
+  ChannelStore::ActionScope action(store_);
   {
     MoveTopRowScope scope(store_);
     switch (code) {
@@ -51,6 +57,7 @@ void ChannelClipboard::Run(int code) {
     }
     if (code != kCmdCopy && code != kCmdHabits) store_.FixChannelRefs();
   }
+  store_.MarkUserAction(UndoStepName{kKeyCommandMenu + code, ChannelNumber(g, m), {}});
   // Cut, copy and paste follow the channel and the clipboard now at the position.
   const ChannelPosition& p = store_.Position();
   host_.EnableChannelCommands(ChannelNumber(p.editGroup, p.row));

@@ -301,6 +301,8 @@ const std::vector<std::string>& ChannelCsvHeader() {
 }
 
 CsvImportReport ImportChannelsCsv(ChannelStore& store, std::string_view text, const CsvImportOptions& options) {
+  // The whole import is one undo step, named after its menu entry.
+  ChannelStore::ActionScope action(store);
   CsvImportReport report;
   const CsvReadResult table = ReadCsv(text);
   if (!table.ok()) {
@@ -360,6 +362,7 @@ CsvImportReport ImportChannelsCsv(ChannelStore& store, std::string_view text, co
   }
   store.FixChannelRefs();
   store.RefreshAll();
+  store.MarkUserAction(UndoStepName{kKeyCsvImportMenu, 0, {}});
   return report;
 }
 

@@ -16,10 +16,18 @@ int PositionOf(int value, std::size_t count) {
 
 }  // namespace
 
-#define EDITOR_STEP ChangeScope scope_(changeDepth_, [this] { Changed(); })
+// Each public step is one user action for the undo history as well.
+#define EDITOR_STEP                                             \
+  ChangeScope scope_(changeDepth_, [this] { Changed(); }); \
+  ChannelStore::ActionScope action_(store_)
 
 FrmCHInfoEdit::FrmCHInfoEdit(ChannelStore& store, ChannelsHost& host) : store_(store), host_(host) {
   checkEnabled_.fill(true);
+}
+
+void FrmCHInfoEdit::ReShowDocument() {
+  EDITOR_STEP;
+  SetGridEditData(store_.TableOpen());
 }
 
 FrmCHInfoEdit::~FrmCHInfoEdit() {

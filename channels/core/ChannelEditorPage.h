@@ -111,6 +111,10 @@ class FrmCHInfoEdit : public ChannelEditorView {
   int ShownChannel() const override { return shownChannel_; }
   int RebuildBusyLockList() override;
 
+  // After Undo and Redo: shows the channel at the shared position again (the
+  // table's when it is open, else the editor's own).
+  void ReShowDocument();
+
   bool WandToSave() const { return wandToSave_; }
   void SetWandToSave(bool value) { wandToSave_ = value; }
 

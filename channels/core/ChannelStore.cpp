@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ChannelUndo.h"
 #include "model/ChannelAddress.h"
 #include "model/ChannelFrequency.h"
 #include "model/ModShowFreFun.h"
@@ -97,6 +98,8 @@ void ChannelStore::SetChannelItem(int groupIndex, int member, int item, std::str
 
   // 2. The channel.
   const int n = ChannelNumber(groupIndex, member);
+  pendingItem_ = item;
+  pendingChannel_ = n;
   RadioImage& img = doc_.working;
   const int index = tq::FindChannel(img, n);
 
@@ -128,6 +131,18 @@ void ChannelStore::SetChannelItem(int groupIndex, int member, int item, std::str
 
   // 5. Refresh the open views.
   RefreshChannel(n);
+}
+
+void ChannelStore::MarkItemEdit() {
+  if (pendingItem_ == 0) return;
+  const UndoStepName name{ChannelItemLabelKey(pendingItem_, habits_.offsetDisplay), pendingChannel_, {}};
+  pendingItem_ = pendingChannel_ = 0;
+  tq::MarkUserAction(doc_, name);
+}
+
+void ChannelStore::MarkUserAction(UndoStepName name) {
+  pendingItem_ = pendingChannel_ = 0;
+  tq::MarkUserAction(doc_, std::move(name));
 }
 
 void ChannelStore::FixChannelRefs() {

@@ -75,6 +75,29 @@ class ChannelStore {
     SetChannelItem(groupIndex, member, item, std::to_string(value));
   }
 
+  // --- Undo steps ---
+  // Ends a user action of a channel page: a step named after the last item
+  // changed through SetChannelItem since the last mark, on its channel.
+  // Nothing when no item was set (a page that only shows is no step).
+  void MarkItemEdit();
+  // Ends a user action with its own name (a clipboard command, a batch Apply).
+  void MarkUserAction(UndoStepName name);
+  // Held by every public step of a channel page: when the outermost step of
+  // any channel page ends, the item edit it made becomes one step, however
+  // the pages call into each other on the way.
+  class ActionScope {
+   public:
+    explicit ActionScope(ChannelStore& store) : store_(store) { ++store_.actionDepth_; }
+    ~ActionScope() {
+      if (--store_.actionDepth_ == 0) store_.MarkItemEdit();
+    }
+    ActionScope(const ActionScope&) = delete;
+    ActionScope& operator=(const ActionScope&) = delete;
+
+   private:
+    ChannelStore& store_;
+  };
+
   // Repairs the alert channel, priority channel 1 and priority channel 2
   // references, then asks "FrmAlert" and "FrmScan" to re-show them.
   void FixChannelRefs();
@@ -113,6 +136,8 @@ class ChannelStore {
   ChannelEditorView* editor_ = nullptr;
   ChannelRefViews* refViews_ = nullptr;
   ChannelPosition position_;
+  int pendingItem_ = 0, pendingChannel_ = 0;  // the last item set since the last mark
+  int actionDepth_ = 0;
 };
 
 }  // namespace tq

@@ -10,7 +10,10 @@
 
 namespace tq {
 
-#define TABLE_STEP ChangeScope scope_(changeDepth_, [this] { Changed(); })
+// Each public step is one user action for the undo history as well.
+#define TABLE_STEP                                             \
+  ChangeScope scope_(changeDepth_, [this] { Changed(); }); \
+  ChannelStore::ActionScope action_(store_)
 
 frmCommChInfo::frmCommChInfo(ChannelStore& store, ChannelsHost& host, PageTimers& timers)
     : store_(store), host_(host), timers_(timers) {}
@@ -227,6 +230,13 @@ void frmCommChInfo::reShowAllGrid() {
     for (int r = 1; r <= kMembersPerGroup; ++r) FillRow(r, ChannelNumber(g, r));
     host_.EnableChannelCommands(ChannelNumber(EditGroup(), row_));
   });
+}
+
+void frmCommChInfo::ReShowDocument() {
+  TABLE_STEP;
+  freDirty_ = nameDirty_ = false;
+  InvalidEdit();
+  reShowAllGrid();
 }
 
 void frmCommChInfo::ChangeGroup() {

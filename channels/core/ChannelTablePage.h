@@ -113,6 +113,10 @@ class frmCommChInfo : public ChannelTableView {
   void SetCodeMoveTopRow(bool value) override { codeMoveTopRow_ = value; }
   bool CodeMoveTopRow() const override { return codeMoveTopRow_; }
 
+  // After Undo and Redo: drops the cell editor and what was typed into it and
+  // re-fills the displayed group; group and current row stay.
+  void ReShowDocument();
+
   // --- Editing steps ---
   void EnterGridEdit();
   void InvalidEdit();

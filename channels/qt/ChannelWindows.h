@@ -38,7 +38,7 @@ void FocusNext(QWidget* window, QWidget* from);
 // Twips to pixels at the widget's logical DPI.
 int TwipsToPixels(const QWidget* widget, int twips, bool horizontal = true);
 
-class ChannelTableWindow : public QWidget, private PageListener, private PageTimers {
+class ChannelTableWindow : public QWidget, public DocumentPage, private PageListener, private PageTimers {
   Q_OBJECT
  public:
   ChannelTableWindow(ChannelsContext& ctx, QWidget* parent = nullptr);
@@ -59,6 +59,7 @@ class ChannelTableWindow : public QWidget, private PageListener, private PageTim
   void SetSaveEditData() { page_.SetSaveEditData(); }
   void ReShowAllTxFre(bool offsetDisplay) { page_.ReShowAllTxFre(offsetDisplay); }
   void ReShowChInfoByLanguage() { page_.ReShowChInfoByLanguage(); }
+  void ReShowDocument() override { page_.ReShowDocument(); }
 
   // Copies the page's state into the widgets.
   void Sync();
@@ -105,13 +106,14 @@ class ChannelTableWindow : public QWidget, private PageListener, private PageTim
   unsigned focusSerial_ = 0;
 };
 
-class ChannelEditorWindow : public QWidget, private PageListener {
+class ChannelEditorWindow : public QWidget, public DocumentPage, private PageListener {
   Q_OBJECT
  public:
   ChannelEditorWindow(ChannelsContext& ctx, QWidget* parent = nullptr);
   ~ChannelEditorWindow() override;
 
   FrmCHInfoEdit& Page() { return page_; }
+  void ReShowDocument() override { page_.ReShowDocument(); }
   QComboBox* GroupBox() const { return groupBox_; }
   QComboBox* MemberBox() const { return memberBox_; }
   QLineEdit* RxEdit() const { return rxEdit_; }

@@ -65,9 +65,13 @@ bool TestDataPage::Save() {
   return SaveTestData(doc_, *path, local_);
 }
 
+// The step of an OK is named like the test-data node of the tree.
+inline constexpr int kKeyTestDataStep = 12013;
+
 void TestDataPage::Ok() {
   ReadBoxes();
   doc_.workingTest = local_;
+  MarkUserAction(doc_, kKeyTestDataStep);
 }
 
 // The data file's own name would put the test data over the data file's

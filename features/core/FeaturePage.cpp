@@ -39,6 +39,16 @@ void FeaturePage::Open() {
   locked_ = ctx_.lock;
 }
 
+void FeaturePage::ReShowDocument() {
+  PAGE_STEP;
+  if (!open_) return;
+  controls_.clear();
+  tabs_.clear();
+  Build();
+  Show();
+  locked_ = ctx_.lock;
+}
+
 void FeaturePage::Close() {
   if (!open_) return;
   open_ = false;
@@ -67,12 +77,14 @@ void FeaturePage::Pick(int id, int index) {
   if (id < 0 || id >= Count() || !Enabled(id) || At(id).kind != ControlKind::List) return;
   if (index < 0 || index >= static_cast<int>(At(id).items.size())) return;
   Select(id, index);
+  MarkStep(id);
 }
 
 void FeaturePage::Click(int id, bool checked) {
   PAGE_STEP;
   if (id < 0 || id >= Count() || !Enabled(id) || At(id).kind != ControlKind::Check) return;
   SetCheck(id, checked);
+  MarkStep(id);
 }
 
 int FeaturePage::FilterKey(int id, int code) const {
@@ -92,6 +104,14 @@ void FeaturePage::Commit(int id) {
   PAGE_STEP;
   if (id < 0 || id >= Count() || !Enabled(id) || At(id).kind != ControlKind::Box) return;
   Committed(id);
+  MarkStep(id);  // what was typed into the box since it was entered is one step
+}
+
+// A pick, a check or a committed box ends a user action: one undo step when
+// the document changed, named after the control ("Undo Squelch Level").
+void FeaturePage::MarkStep(int id) {
+  const std::string& label = At(id).label;
+  MarkUserAction(Doc(), UndoStepName{0, 0, label.empty() ? caption_ : label});
 }
 
 // --- What the page does as the user would ---

@@ -113,6 +113,10 @@ class FeaturePage {
   virtual void Reshow() {}
   virtual void ReshowByCh() {}
 
+  // After Undo and Redo: the controls are built and shown from the record
+  // again, as when the page opened. No undo step of its own.
+  void ReShowDocument();
+
   void SetListener(PageListener* listener) { listener_ = listener; }
 
  protected:
@@ -125,6 +129,7 @@ class FeaturePage {
   virtual void Edited(int id) {}
   virtual void Committed(int id) {}
 
+  void MarkStep(int id);
   std::string T(int key) const { return ctx_.texts.Text(key); }
   Document& Doc() { return ctx_.doc; }
   RadioImage& Image() { return ctx_.doc.working; }

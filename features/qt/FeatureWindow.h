@@ -16,7 +16,7 @@ class QTabWidget;
 
 namespace tq {
 
-class FeatureWindow : public QWidget, private PageListener {
+class FeatureWindow : public QWidget, public DocumentPage, private PageListener {
   Q_OBJECT
  public:
   // Takes the page (not yet opened), opens it and shows its state.
@@ -31,6 +31,8 @@ class FeatureWindow : public QWidget, private PageListener {
   QPushButton* CloseButton() const { return close_; }
 
   void Sync();
+  // After Undo and Redo (the main window calls it on every open page).
+  void ReShowDocument() override { page_->ReShowDocument(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

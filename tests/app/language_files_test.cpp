@@ -56,6 +56,7 @@ constexpr KeyRange kProgramKeys[] = {
     {10000, 10006},
     {10100, 10101},
     {10200, 10212},
+    {10220, 10222},  // Undo, Redo and the channel of a step name
     {10300, 10303},
     {10400, 10403},
     {10500, 10503},
@@ -64,6 +65,7 @@ constexpr KeyRange kProgramKeys[] = {
     {10800, 10808},
     // ToolBar tool tips.
     {11000, 11016},
+    {11020, 11021},
     // Main: title, tree nodes, status bar, caption.
     {12000, 12013},
     // Model information.

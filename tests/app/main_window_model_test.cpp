@@ -38,6 +38,7 @@ class FakeChildren : public ChildWindows {
   }
   void Cascade() override { log.push_back("cascade"); }
   void StoreChannelEdit() override { log.push_back("store channel edit"); }
+  void ReShowPages() override { log.push_back("reshow pages"); }
   int Count(const std::string& entry) const {
     return static_cast<int>(std::count(log.begin(), log.end(), entry));
   }
@@ -470,7 +471,8 @@ TEST(MainWindowModel, ShortcutsAndButtonPositions) {
       {"mnuNew", "Ctrl+N"},         {"mnuOpen", "Ctrl+O"},       {"mnuSave", "Ctrl+S"},   {"mnuPassword", "Ctrl+P"},
       {"MnuCHCut", "Ctrl+X"},       {"MnuCHCopy", "Ctrl+C"},     {"MnuCHPaste", "Ctrl+V"},
       {"MnuCHEditInsert", "Ctrl+I"}, {"MnuCHDelete", "Del"},      {"MnuCHMoveUp", "Ctrl+U"},
-      {"MnuCHMoveDown", "Ctrl+D"},  {"MnuCHHabits", "Ctrl+H"}};
+      {"MnuCHMoveDown", "Ctrl+D"},  {"MnuCHHabits", "Ctrl+H"},   {"mnuUndo", "Ctrl+Z"},
+      {"mnuRedo", "Ctrl+Y; Ctrl+Shift+Z"}};
   for (const auto& e : f.model.Menu()) {
     const auto it = shortcuts.find(e.name);
     EXPECT_EQ(e.shortcut, it == shortcuts.end() ? "" : it->second) << e.name;
@@ -480,9 +482,100 @@ TEST(MainWindowModel, ShortcutsAndButtonPositions) {
       {"ReadRadio", 7},   {"CommSet", 8},      {"WriteRadio", 9},   {"About", 20},
       {"BtnCHCut", 11},   {"BtnCHCopy", 12},   {"BtnCHPaste", 13},  {"BtnCHInsert", 15},
       {"BtnCHDelete", 16}, {"BtnCHMoveUp", 17}, {"BtnCHMoveDown", 18}, {"btnFactory", 22},
-      {"btnLock", 23}};
+      {"btnLock", 23},    {"Undo", 25},        {"Redo", 26}};
   ASSERT_EQ(f.model.Buttons().size(), positions.size());
   for (const auto& b : f.model.Buttons()) EXPECT_EQ(b.position, positions.at(b.key)) << b.key;
+}
+
+// --- Undo and Redo ---
+
+// The document after a New, with one step on channel 5 named after Paste.
+void PasteStep(MainFixture& f) {
+  Document& doc = f.inst.app->document;
+  ClearHistory(doc);
+  doc.working.Settings.Features.SquelchLevel = 7;
+  MarkUserAction(doc, 10803, 5);
+}
+
+TEST(MainWindowModel, UndoAndRedoTopTheEditMenuAndNameTheStepInBothLanguages) {
+  MainFixture f;
+  f.model.Load();
+  std::vector<std::string> edit;
+  for (const auto& e : f.model.Menu())
+    if (e.parent == "mnuEdit") edit.push_back(e.name);
+  ASSERT_GE(edit.size(), 3u);
+  EXPECT_EQ(edit[0], "mnuUndo");
+  EXPECT_EQ(edit[1], "mnuRedo");
+  EXPECT_TRUE(f.model.FindMenu("mnuChannelInfo")->separatorBefore);
+
+  struct Case {
+    int language;
+    const char* undoIdle;
+    const char* undo;
+    const char* redo;
+    const char* undoTip;
+  };
+  const Case cases[] = {
+      {1, "&Undo", "&Undo Paste channel 5", "Redo Paste channel 5", "Undo Paste channel 5"},
+      {2, "撤销(&U)", "撤销 粘贴 信道 5(&U)", "重做 粘贴 信道 5", "撤销 粘贴 信道 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    f.inst.app->SetLanguage(c.language);
+    f.model.OnActivate();
+    ClearHistory(f.inst.app->document);
+    EXPECT_EQ(f.model.FindMenu("mnuUndo")->text, c.undoIdle);
+    EXPECT_FALSE(f.model.FindMenu("mnuUndo")->enabled);
+    EXPECT_FALSE(f.model.FindMenu("mnuRedo")->enabled);
+    EXPECT_FALSE(f.Btn("Undo").enabled);
+    EXPECT_FALSE(f.Btn("Redo").enabled);
+
+    PasteStep(f);  // the history tells the model
+    EXPECT_EQ(f.model.FindMenu("mnuUndo")->text, c.undo);
+    EXPECT_EQ(f.Btn("Undo").tip, c.undoTip);
+    EXPECT_TRUE(f.model.FindMenu("mnuUndo")->enabled);
+    EXPECT_TRUE(f.Btn("Undo").enabled);
+    f.model.OnButton("Undo");
+    EXPECT_EQ(f.model.FindMenu("mnuRedo")->text, c.redo);
+    EXPECT_TRUE(f.Btn("Redo").enabled);
+    EXPECT_FALSE(f.Btn("Undo").enabled);
+  }
+}
+
+TEST(MainWindowModel, UndoStoresTheCellEditFirstAndMakesThePagesShowAgain) {
+  MainFixture f;
+  f.model.Load();
+  const int before = f.inst.app->document.working.Settings.Features.SquelchLevel;
+  PasteStep(f);
+  f.children.log.clear();
+  f.model.OnMenu("mnuUndo");
+  EXPECT_EQ(f.children.log, (std::vector<std::string>{"store channel edit", "reshow pages"}));
+  EXPECT_EQ(f.inst.app->document.working.Settings.Features.SquelchLevel, before);
+  f.children.log.clear();
+  f.model.OnMenu("mnuRedo");
+  EXPECT_EQ(f.children.log, (std::vector<std::string>{"store channel edit", "reshow pages"}));
+  EXPECT_EQ(f.inst.app->document.working.Settings.Features.SquelchLevel, 7);
+  // Nothing more to redo: no page is asked to show again.
+  f.children.log.clear();
+  f.model.OnMenu("mnuRedo");
+  EXPECT_TRUE(f.children.log.empty());
+}
+
+TEST(MainWindowModel, LockModeDisablesUndoAndRedo) {
+  MainFixture f;
+  f.model.SetTestMarkerFound(true);
+  f.model.Load();
+  PasteStep(f);
+  f.services.accessCode = "943";
+  f.model.OnButton("btnLock", true);
+  EXPECT_FALSE(f.model.FindMenu("mnuUndo")->enabled);
+  EXPECT_FALSE(f.Btn("Undo").enabled);
+  f.model.UndoRedo(false);  // the keys reach the model even so: nothing happens
+  EXPECT_EQ(f.inst.app->document.working.Settings.Features.SquelchLevel, 7);
+  EXPECT_TRUE(f.inst.app->document.history.CanUndo());
+  f.model.OnButton("btnLock", false);
+  EXPECT_TRUE(f.model.FindMenu("mnuUndo")->enabled);
+  EXPECT_TRUE(f.Btn("Undo").enabled);
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ TEST(TestDataPage, OkTakesTheBoxesAndCancelLeavesTheWorkingRecord) {
   Document doc;
   doc.workingTest = Counting(10);
   doc.referenceTest = Counting(10);
+  ClearHistory(doc);
   FakeFileDialogs dialogs;
   {
     TestDataPage page(doc, 1, false, dialogs);
@@ -91,6 +92,11 @@ TEST(TestDataPage, OkTakesTheBoxesAndCancelLeavesTheWorkingRecord) {
   EXPECT_EQ(doc.workingTest, expected);
   EXPECT_EQ(doc.referenceTest, Counting(10));  // only a save makes it the reference
   EXPECT_TRUE(dialogs.calls.empty());
+  // The OK is one undo step; the cancelled dialog was none.
+  ASSERT_EQ(doc.history.UndoCount(), 1u);
+  EXPECT_EQ(doc.history.UndoName(), (UndoStepName{12013, 0, {}}));
+  ASSERT_TRUE(doc.history.Undo(doc));
+  EXPECT_EQ(doc.workingTest, Counting(10));
 }
 
 TEST(TestDataPage, EditLockDisablesTheBoxes) {

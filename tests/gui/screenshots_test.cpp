@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTabWidget>
@@ -69,6 +70,20 @@ TEST_P(Screenshots, EveryWindow) {
   Shot(&main, "main_first" + suffix);  // as first placed on this screen
   main.resize(1100, 720);
   Shot(&main, "main" + suffix);
+  {
+    // The Edit menu and the toolbar with a step to undo and one to redo.
+    app.document.working.Settings.Features.SquelchLevel ^= 1;
+    MarkUserAction(app.document, 10803, 5);
+    app.document.working.Settings.Features.SquelchLevel ^= 1;
+    MarkUserAction(app.document, 29000);
+    p.program->Model().UndoRedo(false);
+    QMenu* edit = main.MenuAction("mnuEdit")->menu();
+    edit->popup(main.mapToGlobal(QPoint(60, 40)));
+    Settle();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(ShotFolder()).filePath("undo_menu" + suffix + ".png"));
+    edit->close();
+    ClearHistory(app.document);
+  }
 
   p.program->Model().ShowPage(kRadioInfoPageName);
   p.program->Model().ShowPage(kChannelEditorPageName);

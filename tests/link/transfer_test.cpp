@@ -752,6 +752,29 @@ TEST_F(Transfer, CancelledReadLeavesTheDocumentAsItWas) {
   EXPECT_EQ(r.progress.closes, 1);
 }
 
+TEST_F(Transfer, OnlyASuccessfulReadStartsANewUndoHistory) {
+  struct Case {
+    const char* what;
+    bool fails;
+  };
+  for (const Case c : {Case{"cancelled", true}, Case{"read", false}}) {
+    SCOPED_TRACE(c.what);
+    LoadRadio();
+    r.doc.working.Settings.Features.SquelchLevel = 2;
+    MarkUserAction(r.doc, 16001);
+    r.doc.working.Settings.Features.SquelchLevel = 3;
+    MarkUserAction(r.doc, 16001);
+    ASSERT_TRUE(r.doc.history.Undo(r.doc));
+    r.radio.tamper = [fails = c.fails](const Bytes& f, RadioAnswer& a) { a.silent = fails && f == Rf(0x0AF0); };
+    Answers({Answer::Ok, Answer::Cancel});
+    r.link.StartRead();
+    r.Run();
+    EXPECT_EQ(r.doc.history.CanUndo(), c.fails);
+    EXPECT_EQ(r.doc.history.CanRedo(), c.fails);
+    r.ui.messages.shown.clear();
+  }
+}
+
 TEST_F(Transfer, PortThatDoesNotOpenStopsEveryTransfer) {
   r.port.failOpen = true;
   r.link.StartRead();
