@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "cli/BatchCommand.h"
+#include "cli/PrintCommand.h"
 #include "cli/SetCommand.h"
 #include "cli/TestDataOption.h"
 #include "model/VersionTable.h"
@@ -121,6 +122,7 @@ const char* CommandName(Command command) {
     case Command::Edit: return "edit";
     case Command::Batch: return "batch";
     case Command::Set: return "set";
+    case Command::Print: return "print";
     case Command::None: break;
   }
   return "";
@@ -128,7 +130,7 @@ const char* CommandName(Command command) {
 
 Command CommandOf(const std::string& word) {
   for (Command c : {Command::Read, Command::Write, Command::Verify, Command::Info, Command::Show, Command::New,
-                    Command::Ports, Command::Edit, Command::Batch, Command::Set})
+                    Command::Ports, Command::Edit, Command::Batch, Command::Set, Command::Print})
     if (word == CommandName(c)) return c;
   return Command::None;
 }
@@ -136,6 +138,7 @@ Command CommandOf(const std::string& word) {
 ParseResult ParseArguments(const std::vector<std::string>& args) {
   // The batch command parses its own options.
   if (IsBatchCommandLine(args)) return ParseBatchCommandLine(args);
+  if (IsPrintCommandLine(args)) return ParsePrintCommandLine(args);
   ParseResult result;
   Options& o = result.options;
   std::vector<std::string> positionals;
@@ -390,6 +393,7 @@ std::string ToolHelp() {
       "  batch   FILE.dat [--range A-B] [items...]   batch channel settings\n"
       "  set     FILE.dat NAME=VALUE ...  set radio-wide settings as their pages do\n"
       "  ports                            list the serial ports\n"
+      "  print   FILE.dat -o REPORT.pdf   the print report as a PDF file\n"
       "\n"
       "Options for every command:\n"
       "  -h, --help        this help; 'tq318 COMMAND --help' for a command\n"
@@ -428,6 +432,7 @@ std::string CommandHelp(Command command) {
   std::string h;
   switch (command) {
     case Command::Batch: h = BatchHelp(); break;
+    case Command::Print: h = PrintHelp(); break;
     case Command::Read:
       h = "Usage: tq318 read --port DEV -o FILE.dat [--raw FILE.bin] [OPTIONS]\n"
           "\n"

@@ -16,7 +16,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitTransfer = 1;  // the radio transfer failed, was refused or cancelled
 inline constexpr int kExitUsage = 2;     // a usage error, or a file that cannot be read or written
 
-enum class Command { None, Read, Write, Verify, Info, Show, New, Ports, Edit, Batch, Set };
+enum class Command { None, Read, Write, Verify, Info, Show, New, Ports, Edit, Batch, Set, Print };
 
 // The command word of a command, and the command of a word (None when unknown).
 const char* CommandName(Command command);
@@ -59,6 +59,7 @@ struct Options {
   std::string testData;        // read, write --test-data: the factory test-data record (.ted)
 
   std::vector<std::string> batchArgs;  // batch: its whole command line (cli/BatchCommand.h)
+  std::vector<std::string> printArgs;  // print: its whole command line (cli/PrintCommand.h)
 
   // set: NAME=VALUE arguments in the order given, and --list NAME.
   std::vector<std::string> assignments;

@@ -10,6 +10,8 @@ TQ_PACKAGES=(
   xvfb xauth
   # the Debian package (CPack, dpkg-shlibdeps) and its test
   dpkg-dev file desktop-file-utils
+  # the print report's PDF read back in the tests
+  poppler-utils
 )
 
 tq_install_missing() {
