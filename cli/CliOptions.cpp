@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "cli/BatchCommand.h"
+#include "cli/DealerOptions.h"
+#include "cli/CsvCommands.h"
 #include "cli/PrintCommand.h"
 #include "cli/SetCommand.h"
 #include "cli/TestDataOption.h"
@@ -23,7 +25,7 @@ constexpr unsigned kAllCommands = ~0u;
 enum class Opt {
   Help, Version, Quiet, Lang, Port, Flow, StopBits, Yes, Password, PasswordFile, Retries,
   Output, Raw, Json, Offset, Model, Band, Initialise, Channel, Item, Value, OffsetDisplay,
-  TestData,
+  TestData, Start, Replace,
   List
 };
 
@@ -35,7 +37,7 @@ struct OptionSpec {
   Opt id;
 };
 
-constexpr std::array<OptionSpec, 24> kOptions{{
+constexpr std::array<OptionSpec, 26> kOptions{{
     {"help", 'h', false, kAllCommands, Opt::Help},
     {"version", 'V', false, kAllCommands, Opt::Version},
     {"quiet", 'q', false, kAllCommands, Opt::Quiet},
@@ -47,7 +49,7 @@ constexpr std::array<OptionSpec, 24> kOptions{{
     {"password", 0, true, kLinkCommands, Opt::Password},
     {"password-file", 0, true, kLinkCommands, Opt::PasswordFile},
     {"retries", 0, true, kLinkCommands, Opt::Retries},
-    {"output", 'o', true, Bit(Command::Read) | Bit(Command::New), Opt::Output},
+    {"output", 'o', true, Bit(Command::Read) | Bit(Command::New) | Bit(Command::Export), Opt::Output},
     {"raw", 0, true, Bit(Command::Read), Opt::Raw},
     {"json", 0, false, Bit(Command::Show) | Bit(Command::Info), Opt::Json},
     {"offset", 0, false, Bit(Command::Show), Opt::Offset},
@@ -59,6 +61,8 @@ constexpr std::array<OptionSpec, 24> kOptions{{
     {"value", 0, true, Bit(Command::Edit), Opt::Value},
     {"offset-display", 0, false, Bit(Command::Edit), Opt::OffsetDisplay},
     {"test-data", 0, true, Bit(Command::Read) | Bit(Command::Write), Opt::TestData},
+    {"start", 0, true, Bit(Command::Import), Opt::Start},
+    {"replace", 0, false, Bit(Command::Import), Opt::Replace},
     {"list", 0, true, Bit(Command::Set), Opt::List},
 }};
 
@@ -121,6 +125,9 @@ const char* CommandName(Command command) {
     case Command::Ports: return "ports";
     case Command::Edit: return "edit";
     case Command::Batch: return "batch";
+    case Command::Dealer: return "dealer";
+    case Command::Import: return "import";
+    case Command::Export: return "export";
     case Command::Set: return "set";
     case Command::Print: return "print";
     case Command::None: break;
@@ -130,7 +137,8 @@ const char* CommandName(Command command) {
 
 Command CommandOf(const std::string& word) {
   for (Command c : {Command::Read, Command::Write, Command::Verify, Command::Info, Command::Show, Command::New,
-                    Command::Ports, Command::Edit, Command::Batch, Command::Set, Command::Print})
+                    Command::Ports, Command::Edit, Command::Batch, Command::Import, Command::Export,
+                    Command::Set, Command::Print})
     if (word == CommandName(c)) return c;
   return Command::None;
 }
@@ -289,6 +297,11 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         if (v.empty()) return fail("--test-data needs a file");
         o.testData = v;
         break;
+      case Opt::Start:
+        if (!ParseInt(v, 1, 128, n)) return fail("--start takes a channel number from 1 to 128");
+        o.start = n;
+        break;
+      case Opt::Replace: o.replace = true; break;
     }
   }
   if (itemWaitsForValue) return fail("--item " + std::to_string(o.items.back().first) + " has no --value");
@@ -299,7 +312,9 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
   }
   if (o.command == Command::None) return fail("no command given");
 
-  if (TakesFile(o.command)) {
+  if (IsCsvCommand(o.command)) {
+    if (auto error = TakeCsvArguments(o, positionals)) return fail(*error);
+  } else if (TakesFile(o.command)) {
     if (positionals.empty()) return fail(std::string("'") + CommandName(o.command) + "' needs a data file");
     if (o.command == Command::Set) o.assignments.assign(positionals.begin() + 1, positionals.end());
     else if (positionals.size() > 1) return fail("unexpected argument " + Quoted(positionals[1]));
@@ -393,7 +408,10 @@ std::string ToolHelp() {
       "  batch   FILE.dat [--range A-B] [items...]   batch channel settings\n"
       "  set     FILE.dat NAME=VALUE ...  set radio-wide settings as their pages do\n"
       "  ports                            list the serial ports\n"
-      "  print   FILE.dat -o REPORT.pdf   the print report as a PDF file\n"
+      "  dealer  read|write|batch --port DEV   the dealer setup tool's fields\n"
+      "                                   ('tq318 dealer --help')\n"
+      "  print   FILE.dat -o REPORT.pdf   the print report as a PDF file\n" +
+      CsvToolHelp() +
       "\n"
       "Options for every command:\n"
       "  -h, --help        this help; 'tq318 COMMAND --help' for a command\n"
@@ -531,6 +549,10 @@ std::string CommandHelp(Command command) {
     case Command::Set:
       h = SetCommandHelp();
       break;
+    case Command::Dealer:
+      return DealerHelp();
+    case Command::Import:
+    case Command::Export: h = CsvCommandHelp(command); break;
     case Command::None:
       return ToolHelp();
   }

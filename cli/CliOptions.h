@@ -16,7 +16,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitTransfer = 1;  // the radio transfer failed, was refused or cancelled
 inline constexpr int kExitUsage = 2;     // a usage error, or a file that cannot be read or written
 
-enum class Command { None, Read, Write, Verify, Info, Show, New, Ports, Edit, Batch, Set, Print };
+// Dealer is run by its own parser (cli/DealerOptions.h) before ParseArguments.
+enum class Command { None, Read, Write, Verify, Info, Show, New, Ports, Edit, Batch, Dealer, Import, Export,
+                     Set, Print };
 
 // The command word of a command, and the command of a word (None when unknown).
 const char* CommandName(Command command);
@@ -60,6 +62,11 @@ struct Options {
 
   std::vector<std::string> batchArgs;  // batch: its whole command line (cli/BatchCommand.h)
   std::vector<std::string> printArgs;  // print: its whole command line (cli/PrintCommand.h)
+
+  // import and export: the CSV channel list, import's first channel and --replace.
+  std::string csvFile;
+  int start = 1;
+  bool replace = false;
 
   // set: NAME=VALUE arguments in the order given, and --list NAME.
   std::vector<std::string> assignments;

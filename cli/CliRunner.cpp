@@ -13,6 +13,7 @@
 #include "cli/BatchCommand.h"
 #include "cli/PrintCommand.h"
 #include "cli/CliQuestions.h"
+#include "cli/CsvCommands.h"
 #include "cli/JsonOutput.h"
 #include "cli/SetCommand.h"
 #include "cli/ShowText.h"
@@ -440,6 +441,8 @@ int RunCommand(const Options& options, const std::string& executablePath, Consol
     case Command::Ports: return RunPorts(s);
     case Command::Edit: return RunEdit(s);
     case Command::Batch: return RunBatch(s.options, s.files, s.core.document, s.ui(), s.console);
+    case Command::Import: return RunImport(s.files, s.core.document, s.ui(), options, console);
+    case Command::Export: return RunExport(s.files, s.core.document, s.ui(), options, console);
     case Command::Set:
       return RunSetCommand(options, s.core.document, s.files, s.core.ProgramFolder(), console);
     case Command::Print: return RunPrint(s.options, s.files, s.core.document, s.ui(), s.console);
@@ -447,6 +450,7 @@ int RunCommand(const Options& options, const std::string& executablePath, Consol
     case Command::Write: return RunWrite(s);
     case Command::Verify: return RunVerify(s);
     case Command::Info: return RunInfo(s);
+    case Command::Dealer:  // run from main before the common options are parsed
     case Command::None: break;
   }
   return kExitUsage;

@@ -9,12 +9,15 @@
 #include "cli/CliOptions.h"
 #include "cli/CliRunner.h"
 #include "cli/Console.h"
+#include "cli/DealerCommand.h"
+#include "cli/DealerOptions.h"
 #include "platform/qt/QtUserFolder.h"
 
 int main(int argc, char** argv) {
   using namespace tq::cli;
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   PosixConsole console;
+  if (IsDealerCommand(args)) return RunDealerMain(argc, argv, args, console);
 
   const ParseResult parsed = ParseArguments(args);
   if (!parsed.ok) {

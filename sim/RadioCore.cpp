@@ -281,6 +281,7 @@ std::vector<std::uint8_t> RadioCore::Answer(Kind kind, std::span<const std::uint
         break;
       }
       asked = 0;
+      ++stats_.writes;
       std::copy(request.begin() + 4, request.begin() + 4 + kBlockLength, memory_.begin() + address);
       reply = {kAck};
       break;

@@ -46,6 +46,7 @@ struct RadioStats {
   int badChecksums = 0;      // write frames whose checksum was wrong
   int garbageBursts = 0;     // stray-byte bursts sent
   int blocks = 0;            // block requests (read or write) that were served
+  int writes = 0;            // block writes taken into memory
   int strayBytes = 0;        // input bytes skipped while looking for a request
   int stalls = 0;            // half-received requests dropped after a pause
   int ignored = 0;           // requests left unanswered (no handshake yet, silent)

@@ -45,7 +45,8 @@ std::string UsageLine() {
   return "usage: radiosim [--model CODE] [--band N] [--firmware TEXT] [--options BITS] "
          "[--password TEXT] [--memory FILE] [--echo] [--baud N] [--latency-ms N] "
          "[--drop-every N] [--drop-rate P] [--corrupt-every N] [--resend N] [--garbage-every N] "
-         "[--silent-after N] [--seed N] [--dump-on-exit FILE] [--link PATH] [--log] [--help]";
+         "[--silent-after N] [--seed N] [--dump-on-exit FILE] [--link PATH] [--log] "
+         "[--swap-after-write-ms N] [--unplugged-ms N] [--radios N] [--help]";
 }
 
 std::string UsageText() {
@@ -79,6 +80,13 @@ std::string UsageText() {
          "  --silent-after N    after N block requests, answer nothing more\n"
          "  --seed N            seed for --drop-rate and stray bytes (default 1)\n"
          "  --log               trace requests and replies on standard error\n"
+         "Bench (one radio after another on the same cable):\n"
+         "  --swap-after-write-ms N  unplug the radio N ms after the last block written\n"
+         "                      to it; SIGUSR1 unplugs it at once\n"
+         "  --unplugged-ms N    silence before the next radio answers (default 1500)\n"
+         "  --radios N          radios in all (default 0: no limit); radio n answers\n"
+         "                      with the serial number advanced by n - 1, and with\n"
+         "                      --dump-on-exit FILE each radio is also dumped to FILE.n\n"
          "Stop with Ctrl+C or SIGTERM.\n";
 }
 
@@ -173,6 +181,15 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
     } else if (name == "--silent-after") {
       if (!value(v) || !ParseNumber(v, 0, kIntMax, n)) return fail("--silent-after needs a count");
       o.faults.silentAfter = static_cast<int>(n);
+    } else if (name == "--swap-after-write-ms") {
+      if (!value(v) || !ParseNumber(v, 0, 3'600'000, n)) return fail("--swap-after-write-ms needs a number 0..3600000");
+      o.swap.unplugAfterWrite = n * 1000;
+    } else if (name == "--unplugged-ms") {
+      if (!value(v) || !ParseNumber(v, 0, 3'600'000, n)) return fail("--unplugged-ms needs a number 0..3600000");
+      o.swap.unpluggedFor = n * 1000;
+    } else if (name == "--radios") {
+      if (!value(v) || !ParseNumber(v, 0, kIntMax, n)) return fail("--radios needs a count");
+      o.swap.radios = static_cast<int>(n);
     } else if (name == "--seed") {
       if (!value(v) || !ParseNumber(v, 0, 0xFFFFFFFFLL, n)) return fail("--seed needs a number");
       o.faults.seed = static_cast<std::uint32_t>(n);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "RadioBench.h"
 #include "RadioCore.h"
 #include "RadioWire.h"
 
@@ -24,6 +25,7 @@ struct SimOptions {
 
   FaultPlan faults;
   WireTiming timing;
+  SwapPlan swap;  // radios unplugged and replaced (also on SIGUSR1)
   bool log = false;
   bool help = false;
 };

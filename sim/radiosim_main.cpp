@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/RadioBench.h"
 #include "sim/RadioCore.h"
 #include "sim/RadioWire.h"
 #include "sim/SimOptions.h"
@@ -37,8 +39,10 @@ namespace {
 using tq::sim::Micros;
 
 volatile sig_atomic_t g_stop = 0;
+volatile sig_atomic_t g_unplug = 0;
 
 void OnStopSignal(int signo) { g_stop = signo; }
+void OnUnplugSignal(int) { g_unplug = 1; }
 
 Micros Now() {
   timespec ts{};
@@ -168,14 +172,30 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  tq::sim::RadioCore radio(options.faults);
+  // Radio n of the bench: the same memory and identity, its own serial number.
   std::string error;
-  if (!options.memoryFile.empty() && !tq::sim::LoadMemoryFile(options.memoryFile, radio, error)) {
-    std::fprintf(stderr, "radiosim: %s\n", error.c_str());
-    return 1;
+  auto makeRadio = [&](int number) {
+    auto radio = std::make_unique<tq::sim::RadioCore>(options.faults);
+    if (!options.memoryFile.empty()) tq::sim::LoadMemoryFile(options.memoryFile, *radio, error);
+    tq::sim::ApplyIdentity(options, *radio);
+    if (number > 1) {
+      const auto f = tq::sim::kSerialNumber;
+      const auto memory = radio->Memory();
+      std::string serial;
+      for (std::size_t i = 0; i < f.length && memory[f.address + i] != 0x00 && memory[f.address + i] != 0xFF; ++i)
+        serial.push_back(static_cast<char>(memory[f.address + i]));
+      radio->SetText(f, tq::sim::NthSerial(serial, number));
+    }
+    if (options.log) radio->SetTrace(Log);
+    return radio;
+  };
+  {
+    tq::sim::RadioCore probe(options.faults);
+    if (!options.memoryFile.empty() && !tq::sim::LoadMemoryFile(options.memoryFile, probe, error)) {
+      std::fprintf(stderr, "radiosim: %s\n", error.c_str());
+      return 1;
+    }
   }
-  tq::sim::ApplyIdentity(options, radio);
-  if (options.log) radio.SetTrace(Log);
 
   // SIGINT, SIGTERM and SIGHUP stop the program; they are let through only
   // while it waits in ppoll, so a stop never lands in the middle of a write.
@@ -195,6 +215,16 @@ int main(int argc, char** argv) {
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGHUP, &sa, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  // SIGUSR1 unplugs the radio on the bench; let through in ppoll like the others.
+  sigset_t unplugSignal;
+  sigemptyset(&unplugSignal);
+  sigaddset(&unplugSignal, SIGUSR1);
+  sigprocmask(SIG_BLOCK, &unplugSignal, nullptr);
+  sigdelset(&waitMask, SIGUSR1);
+  struct sigaction su{};
+  su.sa_handler = OnUnplugSignal;
+  sigemptyset(&su.sa_mask);
+  sigaction(SIGUSR1, &su, nullptr);
 
   Pty pty;
   if (!pty.Open(error)) {
@@ -220,10 +250,25 @@ int main(int argc, char** argv) {
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 #endif
 
-  tq::sim::RadioWire wire(radio, options.timing);
-  std::vector<std::uint8_t> buffer(4096);
+  tq::sim::RadioBench wire(makeRadio, options.timing, options.swap);
+  if (options.log) wire.SetTrace(Log);
   int exitCode = 0;
+  const auto dumpAs = [&](const std::string& path, const tq::sim::RadioCore& radio) {
+    std::string why;
+    if (!tq::sim::DumpMemoryFile(path, radio, why)) {
+      std::fprintf(stderr, "radiosim: %s\n", why.c_str());
+      exitCode = 1;
+    }
+  };
+  wire.OnUnplugged([&](int number, const tq::sim::RadioCore& radio) {
+    if (!options.dumpFile.empty()) dumpAs(options.dumpFile + "." + std::to_string(number), radio);
+  });
+  std::vector<std::uint8_t> buffer(4096);
   while (!g_stop) {
+    if (g_unplug) {
+      g_unplug = 0;
+      wire.UnplugNow(Now());
+    }
     const auto out = wire.ToPc(Now());
     if (!out.empty()) WriteToClient(pty.master, out, options.log);
 
@@ -259,9 +304,10 @@ int main(int argc, char** argv) {
 
   if (options.log) Log(g_stop ? "stopped by signal " + std::to_string(g_stop) : "stopped");
   if (!options.linkPath.empty()) RemoveLink(options.linkPath, pty.slavePath);
-  if (!options.dumpFile.empty() && !tq::sim::DumpMemoryFile(options.dumpFile, radio, error)) {
-    std::fprintf(stderr, "radiosim: %s\n", error.c_str());
-    exitCode = 1;
+  if (!options.dumpFile.empty()) {
+    dumpAs(options.dumpFile, wire.Radio());
+    if (wire.Swapped() && wire.PluggedIn())
+      dumpAs(options.dumpFile + "." + std::to_string(wire.Number()), wire.Radio());
   }
   return exitCode;
 }

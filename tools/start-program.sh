@@ -20,19 +20,8 @@ fi
 sample=()
 [ -f build/sample/sample-radio.bin ] && sample=(--memory build/sample/sample-radio.bin)
 
-out=$(mktemp)
-"$prog/radiosim" "${sample[@]}" >"$out" 2>/dev/null &
-sim=$!
-trap 'kill "$sim" 2>/dev/null || true; rm -f "$out"' EXIT
-dev=""
-for _ in $(seq 1 50); do
-  dev=$(head -n 1 "$out" 2>/dev/null || true)
-  [ -n "$dev" ] && break
-  sleep 0.1
-done
-if [ -z "$dev" ]; then
-  echo "The simulated radio did not start."
-  exit 1
-fi
+source tools/radiosim-common.sh
+tq_start_radiosim "${sample[@]}" || exit 1
+dev=$SIM_DEVICE
 echo "Simulated radio on $dev (choose Program > Read from radio)."
 "$prog/TQ_318" --port "$dev" "$@"

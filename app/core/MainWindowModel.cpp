@@ -26,6 +26,8 @@ constexpr MenuDef kMenuDefs[] = {
     {"mnuOpen", 10002, "mnuFile", "Ctrl+O", false},
     {"mnuSave", 10003, "mnuFile", "", false},
     {"mnuSaveAs", 10004, "mnuFile", "", false},
+    {"mnuImportCsv", 10007, "mnuFile", "", true},
+    {"mnuExportCsv", 10008, "mnuFile", "", false},
     {"mnuPrint", 10005, "mnuFile", "", true},
     {"mnuExit", 10006, "mnuFile", "", true},
     {"mnuModel", 10100, "", "", false},
@@ -233,6 +235,7 @@ void MainWindowModel::Load() {
     doc.testMode = false;  // test mode exists only with the marker
   }
   SetVisible("mnuBatchEdit", s.lock == 0);
+  SetVisible("mnuImportCsv", s.lock == 0);  // changes channels, as the batch editor does
 
   // Step 16: entries that are never offered, and the idle deferred-command timers.
   SetVisible("mnuTestFre", false);
@@ -414,6 +417,10 @@ void MainWindowModel::OnMenu(const std::string& name) {
     services_.FileSave();
   } else if (name == "mnuSaveAs") {
     services_.FileSaveAs();
+  } else if (name == "mnuImportCsv" || name == "mnuExportCsv") {
+    SetSaveEditData();  // the edit in progress belongs to the list
+    if (name == "mnuImportCsv") services_.ImportChannelsCsv();
+    else services_.ExportChannelsCsv();
   } else if (name == "mnuPrint") {
     services_.Print();
   } else if (name == "mnuExit") {
@@ -542,6 +549,7 @@ void MainWindowModel::ToggleLock(int v) {
   s.lock = v;
   b->pressed = v != 0;
   SetVisible("mnuBatchEdit", v == 0);
+  SetVisible("mnuImportCsv", v == 0);
   if (v != 0) ShowCHInfo(false);
   ini::Write(app_.MySetupPath(), kSetupSection, "Lock", std::to_string(v));
 }

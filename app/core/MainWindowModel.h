@@ -83,6 +83,9 @@ class MainWindowServices {
   virtual void FileOpen() {}
   virtual void FileSave() {}
   virtual void FileSaveAs() {}
+  // Channel lists as CSV files: choose the file, import or export, show the report.
+  virtual void ImportChannelsCsv() {}
+  virtual void ExportChannelsCsv() {}
   // As FileNew, for a new document with all channels of the default data.
   virtual bool InitialiseSettings() { return false; }
   virtual void Print() {}

@@ -5,8 +5,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
+#include <filesystem>
 
 #include "FrmAbout.h"
+#include "FrmChannelCsv.h"
 #include "FrmLanguage.h"
 #include "FrmLocalInfo.h"
 #include "FrmMain.h"
@@ -290,6 +292,34 @@ void Program::ShowTestData() {
   FrmTestData dialog(main_.get(), app_->document, app_->settings.languageNumber, app_->settings.lock != 0, dialogs,
                      app_->texts);
   dialog.exec();
+}
+
+// --- Channel lists as CSV files ---
+
+void Program::ImportChannelsCsv() {
+  FileDialogs& dialogs = options_.fileDialogs != nullptr ? *options_.fileDialogs : qtFileDialogs_;
+  const auto path = dialogs.ChooseOpenFile(app_->texts.Text(kKeyCsvFilter));
+  if (!path) return;
+  FrmCsvImportOptions choice(main_.get(), app_->texts, *path);
+  if (choice.exec() != QDialog::Accepted) return;
+  const CsvImportReport report = tq::ImportChannelsCsvFile(*store_, *path, choice.Options());
+  FrmCsvReport box(main_.get(), app_->texts, kKeyCsvImportTitle, FormatImportReport(report, app_->texts));
+  box.exec();
+}
+
+void Program::ExportChannelsCsv() {
+  FileDialogs& dialogs = options_.fileDialogs != nullptr ? *options_.fileDialogs : qtFileDialogs_;
+  const std::string suggested = std::filesystem::path(app_->document.fileName).replace_extension(".csv").string();
+  const auto path = dialogs.ChooseSaveFile(suggested, app_->texts.Text(kKeyCsvFilter));
+  if (!path) return;
+  const CsvExport exported = tq::ExportChannelsCsv(app_->document);
+  if (!WriteChannelsCsvFile(*path, exported)) {
+    app_->ui().ShowText(app_->texts.Text(kKeyCsvWriteFailed) + "\n" + *path, Buttons::Ok, Icon::Exclamation,
+                        kKeyCsvWriteFailed);
+    return;
+  }
+  FrmCsvReport box(main_.get(), app_->texts, kKeyCsvExportTitle, FormatExportReport(exported, app_->texts));
+  box.exec();
 }
 
 std::string Program::AskAccessCode() {

@@ -112,6 +112,8 @@ class Program : public QObject,
   void FileOpen() override;
   void FileSave() override;
   void FileSaveAs() override;
+  void ImportChannelsCsv() override;
+  void ExportChannelsCsv() override;
   bool InitialiseSettings() override;
   void Exit() override;
   void CreateNewDocument() override;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Program.h"
+#include "platform/qt/PortArgument.h"
 #include "platform/qt/QtUserFolder.h"
 
 int main(int argc, char** argv) {
@@ -14,16 +15,9 @@ int main(int argc, char** argv) {
   tq::gui::ProgramOptions options;
   options.executablePath = QCoreApplication::applicationFilePath().toStdString();
 
-  const QStringList args = QCoreApplication::arguments();
-  for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == "--port" && i + 1 < args.size()) {
-      options.portDevice = args[++i].toStdString();
-    } else if (args[i].startsWith("--port=")) {
-      options.portDevice = args[i].mid(7).toStdString();
-    } else {
-      std::fprintf(stderr, "usage: TQ_318 [--port DEVICE]\n");
-      return 2;
-    }
+  if (!tq::ParsePortArgument(QCoreApplication::arguments(), options.portDevice)) {
+    std::fprintf(stderr, "usage: TQ_318 [--port DEVICE]\n");
+    return 2;
   }
 
   tq::gui::Program program(options);

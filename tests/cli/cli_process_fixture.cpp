@@ -16,6 +16,7 @@
 
 #include "model/DataFile.h"
 #include "model/VersionTable.h"
+#include "support/OpenedDocument.h"
 #include "support/FakeUi.h"
 
 namespace tq::clitest {
@@ -185,13 +186,6 @@ void Radiosim::Stop() {
 
 Radiosim::~Radiosim() { Stop(); }
 
-Document OpenSaved(const std::string& path) {
-  Document doc;
-  const fakes::FakeTexts texts;
-  fakes::FakeMessages messages;
-  const VersionTable versions(std::vector<VersionTable::Pair>{{"V200", "V200"}});
-  EXPECT_EQ(OpenDataFile(doc, path, Ui{texts, messages}, versions, nullptr), FileStatus::Ok) << path;
-  return doc;
-}
+Document OpenSaved(const std::string& path) { return fakes::OpenedDocument(path); }
 
 }  // namespace tq::clitest

@@ -24,6 +24,7 @@
 #include "model/NewDocument.h"
 #include "model/VersionTable.h"
 #include "support/FakeUi.h"
+#include "support/OpenedDocument.h"
 #include "support/TempDir.h"
 
 namespace tq::clitest {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTabWidget>
@@ -14,6 +15,7 @@
 #include "ChannelEditShots.h"
 #include "GuiFixture.h"
 #include "app/gui/FrmAbout.h"
+#include "app/gui/FrmChannelCsv.h"
 #include "app/gui/FrmLanguage.h"
 #include "app/gui/FrmLocalInfo.h"
 #include "app/gui/FrmModelInfo.h"
@@ -26,6 +28,10 @@
 #include "features/core/FeaturePages.h"
 #include "features/qt/FeatureWindow.h"
 #include "platform/qt/QtPortList.h"
+#include "setuptool/qt/FrmProtectPassWord.h"
+#include "setuptool/qt/SetupProgram.h"
+#include "support/FixedSystem.h"
+#include "support/TempDir.h"
 
 namespace tq::gui {
 namespace {
@@ -129,6 +135,24 @@ TEST_P(Screenshots, EveryWindow) {
         QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(ShotFolder()).filePath(name + ".png"));
       });
 
+  // Channel lists as CSV files: the File menu, the import choice and a report with refused rows.
+  QMenu* fileMenu = main.findChild<QMenu*>("mnuFile");
+  ASSERT_NE(fileMenu, nullptr);
+  fileMenu->popup(main.mapToGlobal(QPoint(10, 30)));
+  Shot(fileMenu, "filemenu" + suffix);
+  fileMenu->hide();
+  FrmCsvImportOptions csvChoice(&main, app.texts, "/home/user/repeaters.csv");
+  Shot(&csvChoice, "csvimport" + suffix);
+  Document scratch;
+  const Habits habits;
+  ChannelStore scratchStore(scratch, app.ui(), habits);
+  const CsvImportReport csv = ImportChannelsCsv(
+      scratchStore, "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,Mode,Power\n1,Club,438.025,-,5,Tone,88.5,FM,5W\n"
+                    "2,Air,125.5,,,,,AM,\n3,Link,446.1,,,Tone,69.4,NFM,\n4,Odd,446.003,,,,,FM,L\n",
+      {});
+  FrmCsvReport csvReport(&main, app.texts, kKeyCsvImportTitle, FormatImportReport(csv, app.texts));
+  Shot(&csvReport, "csvreport" + suffix);
+
   // A message box: grabbed from inside its own event loop, then answered.
   QtMessageSink boxes(app.texts, [lang] { return lang; });
   boxes.SetParent(&main);
@@ -148,6 +172,37 @@ TEST_P(Screenshots, EveryWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, Screenshots, ::testing::Values(1, 2));
+
+// --- The setup tool TQ_318SetO: its window (as read from a protected radio,
+// the password shown as "*") and the protection dialog in both modes.
+TEST_P(Screenshots, SetupTool) {
+  if (ShotFolder().isEmpty()) GTEST_SKIP() << "TQ_SCREENSHOT_DIR is not set";
+  QDir().mkpath(ShotFolder());
+  const bool chinese = GetParam() == 2;
+  const QString suffix = chinese ? "_zh" : "_en";
+  fakes::TempDir dir;
+  fakes::FixedSystem locale(chinese);
+  setup::SetupProgramOptions o;
+  o.programDir = dir.Path().string();
+  o.system = &locale;
+  setup::SetupProgram program(o);
+  setup::SetupWindowModel& m = program.Model();
+  m.SetBoxText(setup::Box::DealerCode, "D-0042");
+  m.SetBoxText(setup::Box::Seller, chinese ? "\u5f20\u4e09" : "J. Smith");
+  m.SetBoxText(setup::Box::ProgramPassword, "1234");
+  m.SetRadioCountText("5");
+  program.Window().Refresh();
+  Shot(&program.Window(), "setuptool" + suffix);
+  m.ShowStartMulWrite();  // the batch running: Read and Write off, the stop caption
+  Shot(&program.Window(), "setuptool_mulwrite" + suffix);
+  for (const bool newQuestion : {true, false}) {
+    setup::ProtectMemory memory;
+    memory.SetQuestion(chinese ? "\u6211\u7684\u7535\u8bdd4\u4f4d\u5c3e\u6570" : "My phone, 4 digits");
+    setup::ProtectDialogModel model(memory, newQuestion, chinese ? "\u751f\u65e5" : "Birthday");
+    setup::FrmProtectPassWord dialog(&program.Window(), model, chinese ? setup::kChinese : setup::kEnglish);
+    Shot(&dialog, QString(newQuestion ? "setuptool_protect_new" : "setuptool_protect_answer") + suffix);
+  }
+}
 
 }  // namespace
 }  // namespace tq::gui

@@ -1,0 +1,23 @@
+#pragma once
+// What the setup tool's window model needs from its window: message boxes,
+// the protection dialog, and a nudge to show the model again.
+#include "setuptool/core/ProtectDialogModel.h"
+#include "setuptool/core/SetupTexts.h"
+
+namespace tq::setup {
+
+enum class BoxIcon { Information, Error, Exclamation };
+
+class SetupViews {
+ public:
+  virtual ~SetupViews() = default;
+  // A message box with OK; returns when it is closed.
+  virtual void Message(Txt text, BoxIcon icon) = 0;
+  // FrmProtectPassWord, modal: returns when the user closed it (the model's
+  // Ok or Cancel has run by then).
+  virtual void ProtectDialog(ProtectDialogModel& dialog) = 0;
+  // The model changed: every control shows it again.
+  virtual void Refresh() = 0;
+};
+
+}  // namespace tq::setup

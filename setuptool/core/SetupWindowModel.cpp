@@ -1,0 +1,407 @@
+#include "setuptool/core/SetupWindowModel.h"
+
+#include <algorithm>
+
+#include "link/MemoryMap.h"
+#include "model/Bands.h"
+#include "platform/core/IniFile.h"
+
+namespace tq::setup {
+namespace {
+
+const char* const kModelCodes[] = {kModelMV734G, kModelMV734};
+constexpr int kKnownModels = 2;
+
+bool ParseCount(const std::string& text, int& count) {
+  std::string t = text;
+  while (!t.empty() && t.front() == ' ') t.erase(t.begin());
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  if (t.empty() || t.size() > 9) return false;
+  int value = 0;
+  for (const char c : t) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  count = value;
+  return true;
+}
+
+}  // namespace
+
+Txt BoxLabel(Box box) {
+  static const Txt labels[] = {Txt::AreaCode, Txt::SerialNumber, Txt::ProducedDate, Txt::MaintainedDate,
+                               Txt::MaintainedDescription, Txt::Version, Txt::ManufactureCode, Txt::UserCode,
+                               Txt::DealerCode, Txt::StockDate, Txt::SellDate, Txt::Seller, Txt::ProgramPassword};
+  return labels[static_cast<int>(box)];
+}
+
+int BoxMaxBytes(Box box) {
+  static const int sizes[] = {mem::kAreaCodeSize, mem::kSerialNumberSize, mem::kProducedDateSize,
+                              mem::kMaintainedDateSize, mem::kMaintainedDescriptionSize, 16,
+                              mem::kManufactureCodeSize, mem::kUserCodeSize, mem::kDealerCodeSize,
+                              mem::kStockDateSize, mem::kSellDateSize, mem::kSellerSize,
+                              mem::kProgramPasswordSize};
+  return sizes[static_cast<int>(box)];
+}
+
+Txt CheckLabel(Check check) {
+  static const Txt labels[] = {Txt::CheckDtmf, Txt::CheckScrambler, Txt::CheckStun, Txt::CheckKill,
+                               Txt::CheckFactory};
+  return labels[static_cast<int>(check)];
+}
+
+SetupWindowModel::SetupWindowModel(const SystemFacilities& system, const PortList& ports, SetupLinkPorts link,
+                                   SetupViews& views)
+    : system_(system), ports_(ports), views_(views), comm_(buffer_, link, *this) {}
+
+void SetupWindowModel::Start(const SetupStartup& startup) {
+  configPath_ = startup.configPath;
+  portOverride_ = startup.portOverride;
+  values_ = DefaultValues(startup.today);
+  language_ = system_.SystemLocaleIsChinese() ? kChinese : kEnglish;
+  OsVersion os;
+  if (!system_.QueryOsVersion(os)) {
+    views_.Message(Txt::UnknownOs, BoxIcon::Exclamation);
+    allPorts_ = false;
+  } else {
+    allPorts_ = os.platformId == 2 && os.major == 6 && os.minor == 0;
+  }
+
+  portItems_ = ListPorts();
+  portIndex_ = -1;
+  const int comPort = ini::ReadInt(configPath_, kConfigSection, kComPortKey, 1);
+  const std::string device = ini::Read(configPath_, kConfigSection, kComDeviceKey);
+  const auto find = [&](const auto& pred) {
+    const auto it = std::find_if(portItems_.begin(), portItems_.end(), pred);
+    return it == portItems_.end() ? -1 : static_cast<int>(it - portItems_.begin());
+  };
+  if (!portOverride_.empty()) {
+    portIndex_ = find([&](const PortItem& p) { return p.device == portOverride_; });
+  } else if (!device.empty()) {
+    portIndex_ = find([&](const PortItem& p) { return p.number == 0 && p.device == device; });
+  }
+  if (portIndex_ < 0 && portOverride_.empty()) {
+    if (InComPorts(comPort)) {
+      portIndex_ = find([&](const PortItem& p) { return p.number == comPort; });
+    } else if (!portItems_.empty()) {
+      SelectPort(0);
+    }
+  }
+  UsePort();
+
+  remembered_.Load(configPath_);
+  radioQuestion_ = remembered_.Question();
+  // The radio's answer starts out as the remembered one; only the password
+  // display looks at it before a read, and an empty answer shows the same.
+  radioAnswer_.clear();
+  ShowByData();
+}
+
+// --- ports ---
+
+std::vector<PortItem> SetupWindowModel::ListPorts() const {
+  std::vector<PortItem> items;
+  if (!portOverride_.empty()) items.push_back(PortItem{portOverride_, 0, portOverride_});
+  const auto listed = ports_.ListSystemPorts();
+  if (allPorts_) {
+    for (int n = 1; n <= 256; ++n) items.push_back(PortItem{"COM" + std::to_string(n), n, {}});
+  } else {
+    std::vector<int> numbers;
+    for (const auto& p : listed)
+      if (p.portNumber > 0) numbers.push_back(p.portNumber);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    for (const int n : numbers) items.push_back(PortItem{"COM" + std::to_string(n), n, {}});
+  }
+  for (const auto& p : listed)
+    if (p.portNumber == 0 && p.device != portOverride_) items.push_back(PortItem{p.device, 0, p.device});
+  return items;
+}
+
+bool SetupWindowModel::InComPorts(int port) const {
+  return std::any_of(portItems_.begin(), portItems_.end(), [&](const PortItem& p) { return p.number == port; });
+}
+
+void SetupWindowModel::SelectPort(int index) {
+  if (index < 0 || index >= static_cast<int>(portItems_.size())) return;
+  portIndex_ = index;
+  const PortItem& p = portItems_[static_cast<std::size_t>(index)];
+  if (p.number > 0) {
+    ini::Write(configPath_, kConfigSection, kComPortKey, std::to_string(p.number));
+    ini::Write(configPath_, kConfigSection, kComDeviceKey, "");
+  } else {
+    ini::Write(configPath_, kConfigSection, kComDeviceKey, p.device);
+  }
+  UsePort();
+}
+
+void SetupWindowModel::UsePort() {
+  if (portIndex_ < 0) {
+    comm_.SetPort(ini::ReadInt(configPath_, kConfigSection, kComPortKey, 1), portOverride_);
+    return;
+  }
+  const PortItem& p = portItems_[static_cast<std::size_t>(portIndex_)];
+  comm_.SetPort(p.number > 0 ? p.number : 0, p.number > 0 ? std::string() : p.device);
+}
+
+void SetupWindowModel::ReShowComPortTimer() {
+  const std::optional<PortItem> chosen =
+      portIndex_ >= 0 ? std::optional<PortItem>(portItems_[static_cast<std::size_t>(portIndex_)]) : std::nullopt;
+  std::vector<PortItem> items = ListPorts();
+  int index = -1;
+  if (chosen) {
+    const auto it = std::find(items.begin(), items.end(), *chosen);
+    if (it == items.end()) {
+      items.push_back(*chosen);  // gone from the system: it stays chosen
+      index = static_cast<int>(items.size()) - 1;
+    } else {
+      index = static_cast<int>(it - items.begin());
+    }
+  }
+  if (items == portItems_ && index == portIndex_) return;
+  portItems_ = std::move(items);
+  portIndex_ = index;
+  views_.Refresh();
+}
+
+// --- the screen ---
+
+void SetupWindowModel::SetBoxText(Box box, const std::string& text) {
+  std::string t = text;
+  if (box == Box::SerialNumber) std::erase_if(t, [](char c) { return c < '0' || c > '9'; });
+  screen_[static_cast<std::size_t>(box)] = KeepWithin(t, "", BoxMaxBytes(box));
+}
+
+std::vector<std::string> SetupWindowModel::ModelItems() const {
+  std::vector<std::string> items;
+  for (const char* code : kModelCodes) items.push_back(DisplayModelName(code));
+  if (modelIndex_ >= kKnownModels) items.push_back(unknownModel_);
+  return items;
+}
+
+void SetupWindowModel::SelectModel(int index) {
+  if (index >= 0 && index < static_cast<int>(ModelItems().size())) modelIndex_ = index;
+}
+
+std::vector<std::string> SetupWindowModel::BandItems() const {
+  int count = 0;
+  const char* const* texts = BandTexts(count);
+  return std::vector<std::string>(texts, texts + count);
+}
+
+void SetupWindowModel::SelectBand(int index) {
+  if (index >= 0 && index < static_cast<int>(BandItems().size())) bandIndex_ = index;
+}
+
+void SetupWindowModel::ShowByData() {
+  const SetupValues& v = values_;
+  modelIndex_ = -1;
+  for (int i = 0; i < kKnownModels; ++i)
+    if (v.modelCode == kModelCodes[i]) modelIndex_ = i;
+  if (modelIndex_ < 0) {
+    modelIndex_ = kKnownModels;
+    unknownModel_ = v.modelCode;
+  }
+  const auto bands = BandItems();
+  const auto band = std::find(bands.begin(), bands.end(), BandText(v.bandCode));
+  bandIndex_ = band == bands.end() ? -1 : static_cast<int>(band - bands.begin());
+  checks_ = {v.dtmf, v.scrambler, v.stun, v.kill, v.factory};
+  const std::string* texts[] = {&v.AreaCode, &v.SerialNumber, &v.ProducedDate, &v.MaintainedDate,
+                                &v.MaintainedDescription, &v.version, &v.ManufactureCode, &v.UserCode,
+                                &v.DealerCode, &v.StockDate, &v.SellDate, &v.Seller, &v.programPassword};
+  for (int i = 0; i < kBoxCount; ++i) screen_[static_cast<std::size_t>(i)] = *texts[i];
+  UpdatePasswordDisplay();
+  views_.Refresh();
+}
+
+void SetupWindowModel::GetDataByShow() {
+  SetupValues& v = values_;
+  if (modelIndex_ >= 0 && modelIndex_ < kKnownModels) v.modelCode = kModelCodes[modelIndex_];
+  else if (modelIndex_ == kKnownModels) v.modelCode = unknownModel_;
+  if (bandIndex_ >= 0) v.bandCode = BandCode(BandItems()[static_cast<std::size_t>(bandIndex_)]);
+  v.dtmf = checks_[0];
+  v.scrambler = checks_[1];
+  v.stun = checks_[2];
+  v.kill = checks_[3];
+  v.factory = checks_[4];
+  std::string* texts[] = {&v.AreaCode, &v.SerialNumber, &v.ProducedDate, &v.MaintainedDate,
+                          &v.MaintainedDescription, &v.version, &v.ManufactureCode, &v.UserCode,
+                          &v.DealerCode, &v.StockDate, &v.SellDate, &v.Seller, &v.programPassword};
+  for (int i = 0; i < kBoxCount; ++i) *texts[i] = CleanText(screen_[static_cast<std::size_t>(i)]);
+  passwordChanged_ = v.programPassword != radioPassword_;
+}
+
+void SetupWindowModel::UpdatePasswordDisplay() {
+  passwordMasked_ = !(radioAnswer_.empty() || remembered_.Matches(radioAnswer_));
+}
+
+// --- protection ---
+
+void SetupWindowModel::Remember() {
+  if (!remembered_.AnswerEmpty()) remembered_.Save(configPath_);
+}
+
+bool SetupWindowModel::NewProtectPassword() {
+  ProtectDialogModel dialog(remembered_, true, radioQuestion_);
+  views_.ProtectDialog(dialog);
+  if (dialog.Confirmed()) Remember();
+  return dialog.Confirmed();
+}
+
+bool SetupWindowModel::SetProtectPassword() {
+  ProtectDialogModel dialog(remembered_, false, radioQuestion_);
+  views_.ProtectDialog(dialog);
+  if (radioAnswer_.empty() || remembered_.Matches(radioAnswer_)) {
+    Remember();
+    return true;
+  }
+  views_.Message(Txt::ProtectAnswerError, BoxIcon::Exclamation);
+  return false;
+}
+
+void SetupWindowModel::Protect() {
+  ProtectDialogModel dialog(remembered_, false, radioQuestion_);
+  views_.ProtectDialog(dialog);
+  if (dialog.Confirmed() && (radioAnswer_.empty() || remembered_.Matches(radioAnswer_))) {
+    passwordMasked_ = false;
+    Remember();
+  }
+  views_.Refresh();
+}
+
+// --- buttons ---
+
+void SetupWindowModel::Read() {
+  if (mulWriteActive_) return;
+  UsePort();
+  comm_.StartRead();
+}
+
+void SetupWindowModel::Write() {
+  if (mulWriteActive_) return;
+  passwordChangeDropped_ = false;
+  UsePort();
+  comm_.StartWrite();
+}
+
+void SetupWindowModel::SetRadioCountText(const std::string& text) {
+  std::string t = text;
+  std::erase_if(t, [](char c) { return c < '0' || c > '9'; });
+  radioCountText_ = t.substr(0, 6);
+}
+
+bool SetupWindowModel::ShowStartMulWrite() {
+  if (!mulWriteActive_) {
+    mulWriteActive_ = true;
+    views_.Refresh();
+    return false;
+  }
+  mulWriteActive_ = false;
+  radioNoText_.clear();
+  statusText_.clear();
+  comm_.StopBatch();
+  views_.Refresh();
+  return true;
+}
+
+void SetupWindowModel::MulWrite() {
+  if (ShowStartMulWrite()) return;
+  int count = 0;
+  if (!ParseCount(radioCountText_, count) || count < 1) {
+    ShowStartMulWrite();
+    views_.Message(Txt::RadioCountNotNumber, BoxIcon::Exclamation);
+    return;
+  }
+  UsePort();
+  comm_.StartBatch(count);
+  views_.Refresh();
+}
+
+// --- the conversation's steps ---
+
+void SetupWindowModel::BlockArrived(int address) {
+  if (address == mem::kPasswordBlock) {
+    radioPassword_ = CleanText(buffer_.Text(mem::kProgramPassword, mem::kProgramPasswordSize));
+    radioHasPassword_ = !radioPassword_.empty();
+  } else if (address == mem::kProtectQuestion) {
+    radioQuestion_ = CleanText(buffer_.Text(mem::kProtectQuestion, mem::kProtectQuestionSize));
+  } else if (address == mem::kProtectAnswer) {
+    radioAnswer_ = CleanText(buffer_.Text(mem::kProtectAnswer, mem::kProtectAnswerSize));
+    radioHasAnswer_ = !radioAnswer_.empty();
+  }
+}
+
+void SetupWindowModel::ReadDone() {
+  UnpackValues(buffer_, values_);
+  ShowByData();
+  views_.Message(Txt::ReadComplete, BoxIcon::Information);
+}
+
+void SetupWindowModel::PrepareWrite() {
+  GetDataByShow();
+  PackWriteFields(values_, buffer_);
+}
+
+void SetupWindowModel::ProtectionStep() {
+  bool askNew = false;
+  if (passwordChanged_) {
+    if (!radioHasPassword_) {
+      askNew = true;
+    } else if (radioHasAnswer_) {
+      if (!SetProtectPassword()) {
+        values_.programPassword = radioPassword_;  // the change is dropped
+        passwordChangeDropped_ = true;
+      }
+    }
+  } else {
+    askNew = !values_.programPassword.empty();
+  }
+  if (askNew && NewProtectPassword()) {
+    radioQuestion_ = remembered_.Question();
+    radioAnswer_ = remembered_.ClearAnswer().value_or(std::string());
+  }
+  PackProtection(values_.programPassword, radioQuestion_, radioAnswer_, buffer_);
+}
+
+void SetupWindowModel::RadioWritten(bool batch) {
+  if (!batch) views_.Message(Txt::WriteComplete, BoxIcon::Information);
+  values_.SerialNumber = AdvanceSerialNumber(values_.SerialNumber);
+  ShowByData();
+}
+
+void SetupWindowModel::BatchRadioNumber(int number) {
+  radioNoText_ = std::to_string(number);
+  views_.Refresh();
+}
+
+void SetupWindowModel::BatchStatusChanged(BatchStatus status) {
+  switch (status) {
+    case BatchStatus::Writing: statusText_ = T(Txt::StatusWriting); break;
+    case BatchStatus::WaitingNext: statusText_ = T(Txt::StatusWaitingNext); break;
+    case BatchStatus::Cleared: statusText_.clear(); break;
+  }
+  views_.Refresh();
+}
+
+void SetupWindowModel::BatchDone() {
+  if (mulWriteActive_) ShowStartMulWrite();
+  views_.Message(Txt::MulWriteComplete, BoxIcon::Information);
+}
+
+void SetupWindowModel::TransferFailed(Failure failure) {
+  switch (failure) {
+    case Failure::CannotOpenPort:
+      views_.Message(Txt::CannotOpenPort, BoxIcon::Error);
+      break;
+    case Failure::CommunicationError:
+      views_.Message(Txt::CommunicationError, BoxIcon::Error);
+      break;
+    case Failure::NoNextRadio:
+      views_.Message(Txt::CommunicationError, BoxIcon::Error);
+      if (mulWriteActive_) ShowStartMulWrite();
+      break;
+  }
+  views_.Refresh();
+}
+
+}  // namespace tq::setup

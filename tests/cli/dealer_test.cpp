@@ -1,0 +1,190 @@
+// tq318 dealer: its command line, and the built tool against radiosim.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "CliProcess.h"
+#include "cli/DealerOptions.h"
+#include "support/TempDir.h"
+
+namespace tq::clitest {
+namespace {
+
+using cli::DealerAction;
+using cli::ParseDealerArguments;
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string MemoryText(const std::string& dump, int address, int length) {
+  const std::string m = FileText(dump);
+  if (m.size() < 0x2000) return "<no dump>";
+  std::string t;
+  for (int i = 0; i < length; ++i) {
+    const char c = m[static_cast<std::size_t>(address + i)];
+    if (c == '\0' || c == '\xFF') break;
+    t.push_back(c);
+  }
+  return t;
+}
+
+TEST(DealerOptions, TheCommandLineAsSpelledOut) {
+  EXPECT_TRUE(cli::IsDealerCommand({"dealer", "read"}));
+  EXPECT_TRUE(cli::IsDealerCommand({"--lang", "zh", "dealer", "read"}));
+  EXPECT_FALSE(cli::IsDealerCommand({"read", "--port", "dealer"}));
+  auto p = ParseDealerArguments({"dealer", "write", "--port", "/dev/x", "--password", "1234", "--stun", "on",
+                                 "--kill=off", "--dealer-code", "D1", "--stock-date", "S", "--sell-date", "T",
+                                 "--seller", "Li", "--question", "Q", "--answer", "A"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_EQ(p.options.action, DealerAction::Write);
+  EXPECT_EQ(p.options.port, "/dev/x");
+  EXPECT_EQ(p.options.password, "1234");
+  EXPECT_EQ(p.options.stun, true);
+  EXPECT_EQ(p.options.kill, false);
+  EXPECT_EQ(p.options.dealerCode, "D1");
+  EXPECT_EQ(p.options.stockDate, "S");
+  EXPECT_EQ(p.options.sellDate, "T");
+  EXPECT_EQ(p.options.seller, "Li");
+  EXPECT_EQ(p.options.question, "Q");
+  EXPECT_EQ(p.options.answer, "A");
+  p = ParseDealerArguments({"dealer", "batch", "--port", "/dev/x", "--count", "3", "--seller", "Li"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_EQ(p.options.count, 3);
+  p = ParseDealerArguments({"dealer", "read", "--port", "/dev/x", "--json"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_TRUE(p.options.json);
+
+  const std::vector<std::vector<std::string>> refused = {
+      {"dealer"},
+      {"dealer", "erase", "--port", "/dev/x"},
+      {"dealer", "read"},
+      {"dealer", "read", "--port", "/dev/x", "--seller", "x"},
+      {"dealer", "write", "--port", "/dev/x", "--json"},
+      {"dealer", "write", "--port", "/dev/x", "--stun", "yes"},
+      {"dealer", "write", "--port", "/dev/x", "--count", "2"},
+      {"dealer", "batch", "--port", "/dev/x"},
+      {"dealer", "batch", "--port", "/dev/x", "--count", "0"},
+      {"dealer", "write", "--port", "/dev/x", "--question", "Q"},
+      {"dealer", "write", "--port", "/dev/x", "--password", "1", "--password-file", "f"},
+      {"dealer", "write", "--port", "/dev/x", "--colour", "red"},
+  };
+  for (const auto& args : refused) EXPECT_FALSE(ParseDealerArguments(args).ok) << args.back();
+}
+
+struct DealerRig {
+  fakes::TempDir dir;
+  RunOptions run;
+  DealerRig() { run.env["TQ_SETUP_CONFIG"] = dir / "mysetup.ini"; }
+  RunResult Tool(std::vector<std::string> args) {
+    args.insert(args.begin(), "dealer");
+    return RunTool(args, run);
+  }
+};
+
+TEST(DealerTool, ReadPrintsEveryFieldAndNoPassword) {
+  Radiosim sim({"--password", "4321"});
+  ASSERT_TRUE(sim.Running());
+  DealerRig rig;
+  const RunResult text = rig.Tool({"read", "--port", sim.Device()});
+  EXPECT_EQ(text.exitCode, 0) << text.err;
+  for (const char* line : {"Radio Type: TQ-318\n", "Frequency: 400 - 480 MHz\n", "DTMF: on\n", "Faint: off\n",
+                           "Serial Number: 2024010100000001\n", "Dealer Code: SIM DEALER\n", "Seller: RADIOSIM\n",
+                           "Program PassWord: (set)\n", "Version: V2.00\n"})
+    EXPECT_NE(text.out.find(line), std::string::npos) << line << text.out;
+  EXPECT_EQ(text.out.find("4321"), std::string::npos);
+  const RunResult json = rig.Tool({"read", "--port", sim.Device(), "--json", "-q"});
+  EXPECT_EQ(json.exitCode, 0);
+  EXPECT_NE(json.out.find("\"Dealer Code\": \"SIM DEALER\""), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"Program PassWord\": true"), std::string::npos);
+  EXPECT_EQ(json.err, "");
+  const RunResult zh = rig.Tool({"read", "--port", sim.Device(), "--lang", "zh"});
+  EXPECT_NE(zh.out.find("经销商代码: SIM DEALER"), std::string::npos) << zh.out;
+}
+
+TEST(DealerTool, WriteKeepsWhatIsNotGivenAndFollowsTheProtectionRules) {
+  fakes::TempDir dir;
+  const std::string dump = dir / "radio.bin";
+  Radiosim sim({"--dump-on-exit", dump});
+  ASSERT_TRUE(sim.Running());
+  DealerRig rig;
+  // A radio without password: the new password needs a question and answer.
+  RunResult r = rig.Tool({"write", "--port", sim.Device(), "--password", "1234", "--stun", "on", "--seller", "Wu",
+                          "--question", "Pet", "--answer", "rex"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.find("rex"), std::string::npos);
+  EXPECT_EQ(r.err.find("rex"), std::string::npos);
+  EXPECT_EQ(FileText(rig.run.env["TQ_SETUP_CONFIG"]).find("rex"), std::string::npos);
+  // Another PC (no remembered answer): a wrong answer keeps the old password, exit 1.
+  DealerRig other;
+  r = other.Tool({"write", "--port", sim.Device(), "--password", "9999", "--answer", "cat"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("Protect PassWord Answer Error!"), std::string::npos) << r.err;
+  sim.Stop();
+  EXPECT_EQ(MemoryText(dump, 0x0B3C, 4), "1234");
+  EXPECT_EQ(MemoryText(dump, 0x0C00, 16), "Pet");
+  EXPECT_EQ(MemoryText(dump, 0x0C10, 8), "rex");
+  EXPECT_EQ(MemoryText(dump, 0x0CF0, 16), "Wu");
+  EXPECT_EQ(MemoryText(dump, 0x0CC0, 16), "SIM DEALER");  // not given: the radio's own
+  EXPECT_EQ(static_cast<unsigned char>(FileText(dump)[0x0B0C]), 0x03u | 0x04u);
+}
+
+TEST(DealerTool, BatchWritesRadiosAsTheyComeAndStopsOnCtrlC) {
+  fakes::TempDir dir;
+  {
+    Radiosim sim({"--swap-after-write-ms", "300", "--unplugged-ms", "1200", "--dump-on-exit", dir / "b.bin"});
+    ASSERT_TRUE(sim.Running());
+    DealerRig rig;
+    const RunResult r = rig.Tool({"batch", "--port", sim.Device(), "--count", "2", "--dealer-code", "LOT-7"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("radio 1 of 2 written"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("radio 2 of 2 written"), std::string::npos) << r.out;
+    sim.Stop();
+    EXPECT_EQ(MemoryText(dir / "b.bin.1", 0x0CC0, 16), "LOT-7");
+    EXPECT_EQ(MemoryText(dir / "b.bin.2", 0x0CC0, 16), "LOT-7");
+  }
+  // Ctrl+C while it waits for the next radio.
+  Radiosim sim({"--swap-after-write-ms", "100", "--unplugged-ms", "600000"});
+  ASSERT_TRUE(sim.Running());
+  const std::string out = dir / "out.txt";
+  const std::string config = dir / "c.ini";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    setenv("TQ_SETUP_CONFIG", config.c_str(), 1);
+    const std::string tool = ToolPath();
+    execl(tool.c_str(), tool.c_str(), "dealer", "batch", "--port", sim.Device().c_str(), "--count", "5",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  bool written = false;
+  for (int i = 0; i < 300 && !written; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    written = FileText(out).find("radio 1 of 5 written") != std::string::npos;
+  }
+  EXPECT_TRUE(written) << FileText(out);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // polling by now
+  kill(pid, SIGINT);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(FileText(out).find("stopped after 1 radio(s)"), std::string::npos) << FileText(out);
+}
+
+}  // namespace
+}  // namespace tq::clitest

@@ -1,0 +1,217 @@
+// The protection password: what a write asks and writes, the "*" display
+// and the Protect button, and the remembered answer kept only as a salted
+// hash in mysetup.ini.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "SetupFakes.h"
+#include "platform/core/IniFile.h"
+
+namespace tq::setup::testing {
+namespace {
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Reads the radio, types a password, writes; returns the rig for checks.
+void ReadTypeWrite(SetupRig& rig, const std::optional<std::string>& password) {
+  rig.model->Read();
+  ASSERT_TRUE(rig.Run());
+  if (password) rig.model->SetBoxText(Box::ProgramPassword, *password);
+  rig.model->Write();
+  ASSERT_TRUE(rig.Run());
+}
+
+TEST(SetupProtection, RadioWithoutPasswordGetsPasswordQuestionAndAnswer) {
+  SetupRig rig;
+  rig.Start();
+  rig.window.answers.push_back({"My phone", "3456", true});
+  ReadTypeWrite(rig, "1234");
+  ASSERT_EQ(rig.window.dialogs.size(), 1u);
+  EXPECT_TRUE(rig.window.dialogs[0].newQuestion);
+  EXPECT_EQ(rig.window.messages.back(), Txt::WriteComplete);
+  EXPECT_EQ(RadioText(*rig.radio, sim::kProgramPassword), "1234");
+  EXPECT_EQ(RadioText(*rig.radio, sim::kProtectQuestion), "My phone");
+  EXPECT_EQ(RadioText(*rig.radio, sim::kProtectAnswer), "3456");
+  // Remembered: the question in clear, the answer only as a salted hash.
+  EXPECT_EQ(ini::Read(rig.Config(), "language", "Question"), "My phone");
+  const std::string record = ini::Read(rig.Config(), "language", "Answer");
+  EXPECT_TRUE(IsAnswerRecord(record)) << record;
+  EXPECT_EQ(FileText(rig.Config()).find("3456"), std::string::npos);
+  // The window shows the password in clear: the PC knows the answer.
+  EXPECT_FALSE(rig.model->PasswordMasked());
+  EXPECT_FALSE(rig.model->ProtectEnabled());
+}
+
+TEST(SetupProtection, UnknownAnswerMasksThePasswordUntilProtectIsAnswered) {
+  SetupRig rig;
+  rig.radio = MakeRadio("1234", "My phone", "3456");
+  rig.Start();
+  rig.model->Read();
+  ASSERT_TRUE(rig.Run());
+  EXPECT_TRUE(rig.model->PasswordMasked());
+  EXPECT_TRUE(rig.model->ProtectEnabled());
+  EXPECT_EQ(rig.model->BoxText(Box::ProgramPassword), "1234");  // the view shows "****"
+
+  rig.window.answers.push_back({std::nullopt, "0000", true});  // wrong
+  rig.model->Protect();
+  EXPECT_TRUE(rig.model->PasswordMasked());
+  EXPECT_EQ(ini::Read(rig.Config(), "language", "Answer"), "");
+  rig.window.answers.push_back({std::nullopt, "3456", true});  // right
+  rig.model->Protect();
+  ASSERT_EQ(rig.window.dialogs.size(), 2u);
+  EXPECT_FALSE(rig.window.dialogs[1].newQuestion);
+  EXPECT_EQ(rig.window.dialogs[1].question, "My phone");  // the radio's question
+  EXPECT_FALSE(rig.model->PasswordMasked());
+  EXPECT_FALSE(rig.model->ProtectEnabled());
+  EXPECT_TRUE(IsAnswerRecord(ini::Read(rig.Config(), "language", "Answer")));
+
+  // A later run remembers: the same radio shows in clear at once.
+  SetupRig again;
+  again.radio = MakeRadio("1234", "My phone", "3456");
+  std::filesystem::copy_file(rig.Config(), again.Config());
+  again.Start();
+  again.model->Read();
+  ASSERT_TRUE(again.Run());
+  EXPECT_FALSE(again.model->PasswordMasked());
+}
+
+// Changing a protected password: the answer decides; a wrong one writes
+// the old password back.
+TEST(SetupProtection, ChangingAProtectedPasswordNeedsTheAnswer) {
+  const struct {
+    const char* answer;
+    const char* written;
+    bool dropped;
+  } cases[] = {{"9999", "1234", true}, {"3456", "5678", false}};
+  for (const auto& c : cases) {
+    SetupRig rig;
+    rig.radio = MakeRadio("1234", "My phone", "3456");
+    rig.Start();
+    rig.window.answers.push_back({std::nullopt, c.answer, true});
+    ReadTypeWrite(rig, "5678");
+    ASSERT_EQ(rig.window.dialogs.size(), 1u) << c.answer;
+    EXPECT_FALSE(rig.window.dialogs[0].newQuestion);
+    EXPECT_EQ(rig.window.dialogs[0].question, "My phone");
+    const std::vector<Txt> wrong{Txt::ReadComplete, Txt::ProtectAnswerError, Txt::WriteComplete};
+    const std::vector<Txt> right{Txt::ReadComplete, Txt::WriteComplete};
+    EXPECT_EQ(rig.window.messages, c.dropped ? wrong : right) << c.answer;
+    EXPECT_EQ(RadioText(*rig.radio, sim::kProgramPassword), c.written);
+    EXPECT_EQ(RadioText(*rig.radio, sim::kProtectQuestion), "My phone");
+    EXPECT_EQ(RadioText(*rig.radio, sim::kProtectAnswer), "3456");
+    EXPECT_EQ(rig.model->PasswordChangeDropped(), c.dropped);
+    EXPECT_EQ(rig.model->BoxText(Box::ProgramPassword), c.written);
+  }
+}
+
+// The decisions of a write, case by case.
+TEST(SetupProtection, WhatAWriteAsks) {
+  const struct Case {
+    const char* what;
+    const char* radioPassword;
+    const char* radioAnswer;
+    std::optional<std::string> typed;  // nullopt: the password box as read
+    bool expectDialog;
+    bool newQuestion;
+  } cases[] = {
+      {"empty password, radio without one: nothing", "", "", "", false, false},
+      {"unchanged password without answer: new question", "1234", "", std::nullopt, true, true},
+      {"changed password, radio without answer: nothing", "1234", "", "4321", false, false},
+      {"unchanged empty password: nothing", "", "", std::nullopt, false, false},
+      {"unchanged password with answer: new question", "1234", "ans", std::nullopt, true, true},
+  };
+  for (const auto& c : cases) {
+    SetupRig rig;
+    rig.radio = MakeRadio(c.radioPassword, "", c.radioAnswer);
+    rig.Start();
+    if (c.expectDialog) rig.window.answers.push_back({"Q", "A", false});
+    ReadTypeWrite(rig, c.typed);
+    EXPECT_EQ(rig.window.dialogs.size(), c.expectDialog ? 1u : 0u) << c.what;
+    if (c.expectDialog && !rig.window.dialogs.empty()) {
+      EXPECT_EQ(rig.window.dialogs[0].newQuestion, c.newQuestion) << c.what;
+    }
+    EXPECT_EQ(rig.window.messages.back(), Txt::WriteComplete) << c.what;
+    EXPECT_EQ(RadioText(*rig.radio, sim::kProtectAnswer), c.radioAnswer) << c.what;  // Cancel keeps them
+  }
+}
+
+TEST(SetupProtectionDialog, BoxesRefuseWhatTheyMust) {
+  EXPECT_EQ(ProtectDialogModel::FilterQuestion("Who? am I?"), "Who am I");
+  EXPECT_EQ(ProtectDialogModel::FilterAnswer("a b?c"), "abc");
+  EXPECT_EQ(ProtectDialogModel::FilterQuestion("0123456789ABCDEFGHIJ"), "0123456789ABCDEF");
+  EXPECT_EQ(ProtectDialogModel::FilterAnswer("123456789"), "12345678");
+  // Chinese in UTF-8 is cut at a whole character: five of them fit 16 bytes.
+  EXPECT_EQ(ProtectDialogModel::FilterQuestion("我的电话号码尾数"), "我的电话号");
+
+  SetupRig rig;
+  rig.Start();
+  rig.window.answers.push_back({"Pet name?", "Rex", true});
+  rig.model->SetBoxText(Box::ProgramPassword, "1111");
+  rig.model->Write();
+  ASSERT_TRUE(rig.Run());
+  EXPECT_EQ(RadioText(*rig.radio, sim::kProtectQuestion), "Pet name");
+  EXPECT_EQ(ini::Read(rig.Config(), "language", "Question"), "Pet name");
+}
+
+TEST(SetupProtectionDialog, PrefillsWhatThisRunKnows) {
+  SetupRig rig;
+  rig.Start();
+  rig.window.answers.push_back({"My phone", "3456", true});
+  rig.model->SetBoxText(Box::ProgramPassword, "1111");
+  rig.model->Write();
+  ASSERT_TRUE(rig.Run());
+  // Within the run the answer typed is offered again.
+  rig.window.answers.push_back({std::nullopt, std::nullopt, false});
+  EXPECT_TRUE(rig.model->NewProtectPassword() == false);
+  EXPECT_EQ(rig.window.dialogs.back().question, "My phone");
+  EXPECT_EQ(rig.window.dialogs.back().answer, "3456");
+
+  // After a restart only the question can be offered: the answer is a hash.
+  SetupRig later;
+  std::filesystem::copy_file(rig.Config(), later.Config());
+  later.Start();
+  later.window.answers.push_back({std::nullopt, std::nullopt, false});
+  later.model->NewProtectPassword();
+  EXPECT_EQ(later.window.dialogs.back().question, "My phone");
+  EXPECT_EQ(later.window.dialogs.back().answer, "");
+}
+
+TEST(SetupProtectMemory, ClearAnswerOfAnOldFileIsRewrittenOnce) {
+  fakes::TempDir dir;
+  const std::string path = dir.Write("mysetup.ini", "[language]\ncomPort=3\nQuestion=My phone\nAnswer=3456\n");
+  ProtectMemory m;
+  EXPECT_TRUE(m.Load(path));
+  EXPECT_EQ(m.Question(), "My phone");
+  EXPECT_TRUE(m.Matches("3456"));
+  EXPECT_FALSE(m.Matches("3457"));
+  EXPECT_FALSE(m.Matches(""));
+  const std::string record = ini::Read(path, "language", "Answer");
+  EXPECT_TRUE(IsAnswerRecord(record));
+  EXPECT_EQ(FileText(path).find("3456"), std::string::npos);
+  EXPECT_EQ(ini::Read(path, "language", "comPort"), "3");
+
+  ProtectMemory again;
+  EXPECT_FALSE(again.Load(path));  // already a record: nothing rewritten
+  EXPECT_EQ(ini::Read(path, "language", "Answer"), record);
+  EXPECT_TRUE(again.Matches("3456"));
+  EXPECT_TRUE(again.Matches("3456\0junk"));  // compared as the radio's text: cut at NUL
+  EXPECT_FALSE(again.ClearAnswer().has_value());
+
+  // No answer at all matches only an empty one; salts differ between records.
+  ProtectMemory none;
+  EXPECT_TRUE(none.Matches(""));
+  EXPECT_FALSE(none.Matches("x"));
+  ProtectMemory a, b;
+  a.SetAnswer("same");
+  b.SetAnswer("same");
+  EXPECT_NE(a.Record(), b.Record());
+}
+
+}  // namespace
+}  // namespace tq::setup::testing
