@@ -376,12 +376,18 @@ int RunVerify(Session& s) {
   RememberedOptionBits unused{};
   ModCommFun packer(fileDoc, unused);
   packer.ClearMain();
-  if (const int bad = packer.FirstUnpackableChannel(); bad != 0 || !packer.PackImage()) {
+  if (const int bad = packer.FirstUnpackableChannel(); bad != 0) {
     s.console.Err("tq318: " + s.options.file + ": channel " + std::to_string(bad) +
                   " has a receive frequency that is not a number; it cannot be sent to a radio\n");
     // As a write of this file is refused.
     return kExitTransfer;
   }
+  if (const auto problem = packer.FirstRangeProblem()) {
+    s.console.Err("tq318: " + s.options.file + ": " + PrintableText(problem->Describe()) +
+                  " is outside what the program offers; it cannot be sent to a radio\n");
+    return kExitTransfer;
+  }
+  packer.PackImage();
   Document fileView = fileDoc;
   ModCommFun unpacker(fileView, unused);
   unpacker.Main() = packer.Main();

@@ -6,6 +6,26 @@
 
 namespace tq::mem {
 
+// A bit field: `width` bits starting at bit `shift` of one byte. The byte is a
+// radio address, or for channel fields the offset inside the channel slot.
+// Packing and unpacking go through Put and Get only, so a value can never
+// reach a neighbouring field.
+struct BitField {
+  int byte;
+  int shift;
+  int width;
+
+  constexpr int ValueMask() const { return (1 << width) - 1; }
+  constexpr std::uint8_t ByteMask() const { return static_cast<std::uint8_t>(ValueMask() << shift); }
+  // The field's bits of `value` (masked to the width) put into `current`.
+  constexpr std::uint8_t Put(std::uint8_t current, int value) const {
+    return static_cast<std::uint8_t>((current & ~ByteMask()) | ((value & ValueMask()) << shift));
+  }
+  constexpr int Get(std::uint8_t current) const { return (current >> shift) & ValueMask(); }
+  // The largest value the field can hold.
+  constexpr int Max() const { return ValueMask(); }
+};
+
 // --- Buffers ---
 inline constexpr int kMainBase = 0x0000;
 inline constexpr int kMainEnd = 0x0B0F;           // last address of the main buffer
@@ -34,64 +54,61 @@ inline constexpr int kSlotFlags3 = 12;
 inline constexpr int kSlotAutoDial1 = 13;
 inline constexpr int kSlotAutoDial2 = 14;
 inline constexpr int kSlotOffSetDir = 15;
-// Byte 10
-inline constexpr int kRxToneFlagBit = 7;
-inline constexpr int kTxInhibitBit = 6;
-inline constexpr int kRevTalkSelBit = 5;
-inline constexpr int kScrambleBit = 4;
-inline constexpr int kBusyLockBit = 2;            // bits 3-2
-inline constexpr int kRxStepBit = 0;              // bits 1-0
-// Byte 11
-inline constexpr int kTxToneFlagBit = 7;
-inline constexpr int kTalkAroundBit = 6;
-inline constexpr int kSignalRelationBit = 5;
-inline constexpr int kWhisperBit = 4;
-inline constexpr int kPttIdBit = 2;               // bits 3-2
-inline constexpr int kTxStepBit = 0;              // bits 1-0
-// Byte 12
-inline constexpr int kChSpaceBit = 6;             // bits 7-6
-inline constexpr int kOptSignalBit = 4;           // bits 5-4
-inline constexpr int kCompanderBit = 3;
-inline constexpr int kReverseBit = 2;
-inline constexpr int kTxPowerBit = 0;             // bits 1-0
-// Byte 15
-inline constexpr int kOffSetDirBit = 4;           // bits 7-4
+// Bit fields of a channel slot (byte = offset inside the slot).
+inline constexpr BitField kRxToneFlag{kSlotFlags1, 7, 1};
+inline constexpr BitField kTxInhibit{kSlotFlags1, 6, 1};
+inline constexpr BitField kRevTalkSel{kSlotFlags1, 5, 1};
+inline constexpr BitField kScramble{kSlotFlags1, 4, 1};
+inline constexpr BitField kBusyLock{kSlotFlags1, 2, 2};
+inline constexpr BitField kRxStep{kSlotFlags1, 0, 2};
+inline constexpr BitField kTxToneFlag{kSlotFlags2, 7, 1};
+inline constexpr BitField kTalkAround{kSlotFlags2, 6, 1};
+inline constexpr BitField kSignalRelation{kSlotFlags2, 5, 1};
+inline constexpr BitField kWhisper{kSlotFlags2, 4, 1};
+inline constexpr BitField kPttId{kSlotFlags2, 2, 2};
+inline constexpr BitField kTxStep{kSlotFlags2, 0, 2};
+inline constexpr BitField kChSpace{kSlotFlags3, 6, 2};
+inline constexpr BitField kOptSignal{kSlotFlags3, 4, 2};
+inline constexpr BitField kCompander{kSlotFlags3, 3, 1};
+inline constexpr BitField kReverse{kSlotFlags3, 2, 1};
+inline constexpr BitField kTxPower{kSlotFlags3, 0, 2};
+inline constexpr BitField kOffSetDir{kSlotOffSetDir, 4, 4};   // bits 3-0 are 0
 
 // --- Radio-wide settings ---
 inline constexpr int kFillArea = 0x0820;          // 0x0820..0x0ABF are cleared to 0xFF before packing
 inline constexpr int kFillAreaEnd = 0x0ABF;
 
 inline constexpr int kFeatures = 0x0830;
-inline constexpr int kSquelchLevelBit = 4;        // 0x0830 bits 7-4
-inline constexpr int kVoicePromptBit = 6;         // 0x0831 bits 7-6
-inline constexpr int kVoiceVolumeBit = 3;         // 0x0831 bits 5-3
-inline constexpr int kWiredCloneBit = 2;          // 0x0831 bit 2
-inline constexpr int kBatterySaveBit = 0;         // 0x0831 bits 1-0
-inline constexpr int kVoxEnableBit = 7;           // 0x0832
-inline constexpr int kVoxToneBit = 6;
-inline constexpr int kChannelLockBit = 5;
-inline constexpr int kGroupSelectBit = 4;
-inline constexpr int kTotPreAlertBit = 0;         // bits 3-0
-inline constexpr int kTailElimModeBit = 6;        // 0x0833 bits 7-6
-inline constexpr int kNoSigTailElimBit = 5;
-inline constexpr int kResetInhibitBit = 4;
+inline constexpr BitField kSquelchLevel{0x0830, 4, 4};   // bits 3-0 are 0
+inline constexpr BitField kVoicePrompt{0x0831, 6, 2};
+inline constexpr BitField kVoiceVolume{0x0831, 3, 3};
+inline constexpr BitField kWiredClone{0x0831, 2, 1};
+inline constexpr BitField kBatterySave{0x0831, 0, 2};
+inline constexpr BitField kVoxEnable{0x0832, 7, 1};
+inline constexpr BitField kVoxTone{0x0832, 6, 1};
+inline constexpr BitField kChannelLock{0x0832, 5, 1};
+inline constexpr BitField kGroupSelect{0x0832, 4, 1};
+inline constexpr BitField kTotPreAlert{0x0832, 0, 4};
+inline constexpr BitField kTailElimMode{0x0833, 6, 2};
+inline constexpr BitField kNoSigTailElim{0x0833, 5, 1};
+inline constexpr BitField kResetInhibit{0x0833, 4, 1};   // bits 3-0 are 0
 inline constexpr int kTotTime = 0x0834;
 inline constexpr int kTotRekey = 0x0835;
 inline constexpr int kTotReset = 0x0836;
 inline constexpr int kVox = 0x0837;
-inline constexpr int kVoxDelayBit = 4;            // bits 7-4
-inline constexpr int kVoxLevelBit = 0;            // bits 3-0
+inline constexpr BitField kVoxDelay{kVox, 4, 4};
+inline constexpr BitField kVoxLevel{kVox, 0, 4};
 inline constexpr int kVoxDelayMaxRead = 3;
 inline constexpr int kChannelGroup = 0x0838;
 
 inline constexpr int kKeys = 0x083A;              // six bytes, Keys elements 0..5
 
 inline constexpr int kScan = 0x0840;
-inline constexpr int kScanBits = 0x0840;          // bit 7 elem 0, bit 6 elem 7, bits 5-4 elem 1, bits 2-0 elem 2
-inline constexpr int kScanElem0Bit = 7;
-inline constexpr int kScanElem7Bit = 6;
-inline constexpr int kScanElem1Bit = 4;
-inline constexpr int kScanElem2Bit = 0;
+inline constexpr int kScanBits = 0x0840;          // bit 3 is 0
+inline constexpr BitField kScanElem0{kScanBits, 7, 1};
+inline constexpr BitField kScanElem7{kScanBits, 6, 1};
+inline constexpr BitField kScanElem1{kScanBits, 4, 2};
+inline constexpr BitField kScanElem2{kScanBits, 0, 3};
 inline constexpr int kScanElems8To11 = 0x0841;
 inline constexpr int kScanElems3To6 = 0x0845;
 
@@ -100,17 +117,18 @@ inline constexpr int kFirstDigitTime = 0x084A;
 inline constexpr int kFirstDigitDelay = 0x084B;
 inline constexpr int kStarHashTime = 0x084C;
 inline constexpr int kDKeySetting = 0x084D;
-inline constexpr int kDtmfBits = 0x084E;
-inline constexpr int kSideToneBit = 7;
-inline constexpr int kCallResponseBit = 4;        // bits 5-4
-inline constexpr int kGroupCode = 0x084F;         // read back from bits 3-0
+inline constexpr int kDtmfBits = 0x084E;          // other bits 0
+inline constexpr BitField kSideTone{kDtmfBits, 7, 1};
+inline constexpr BitField kCallResponse{kDtmfBits, 4, 2};
+inline constexpr int kGroupCode = 0x084F;         // written whole, read back from bits 3-0
+inline constexpr BitField kGroupCodeRead{kGroupCode, 0, 4};
 inline constexpr int kAutoResetTime = 0x0850;
 
-inline constexpr int kAlertBits = 0x0851;         // bits 1-0 elem 0, bit 2 elem 1, bit 3 elem 6, bit 4 side Flag
-inline constexpr int kAlertElem0Bit = 0;
-inline constexpr int kAlertElem1Bit = 2;
-inline constexpr int kAlertElem6Bit = 3;
-inline constexpr int kAlertSideFlagBit = 4;
+inline constexpr int kAlertBits = 0x0851;         // bits 7-5 are 0
+inline constexpr BitField kAlertElem0{kAlertBits, 0, 2};
+inline constexpr BitField kAlertElem1{kAlertBits, 2, 1};
+inline constexpr BitField kAlertElem6{kAlertBits, 3, 1};
+inline constexpr BitField kAlertSideFlag{kAlertBits, 4, 1};
 inline constexpr int kAlertElem7 = 0x0852;
 inline constexpr int kAlertElem8 = 0x0853;
 inline constexpr int kAlertElems2To5 = 0x0854;
@@ -149,11 +167,11 @@ inline constexpr int kBandCode = 0x0B07;
 inline constexpr int kFirmware = 0x0B08;
 inline constexpr int kFirmwareSize = 4;
 inline constexpr int kOptionBits = 0x0B0C;
-inline constexpr int kOptionDtmfBit = 0;
-inline constexpr int kOptionScramblerBit = 1;
-inline constexpr int kOptionStunBit = 2;
-inline constexpr int kOptionKillBit = 3;
-inline constexpr int kOptionFactoryBit = 4;
+inline constexpr BitField kOptionDtmf{kOptionBits, 0, 1};
+inline constexpr BitField kOptionScrambler{kOptionBits, 1, 1};
+inline constexpr BitField kOptionStun{kOptionBits, 2, 1};
+inline constexpr BitField kOptionKill{kOptionBits, 3, 1};
+inline constexpr BitField kOptionFactory{kOptionBits, 4, 1};
 
 // --- Radio information block ---
 inline constexpr int kAreaCode = 0x0B10;          inline constexpr int kAreaCodeSize = 4;

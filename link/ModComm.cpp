@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/Bands.h"
+#include "model/FixedText.h"
 
 namespace tq {
 
@@ -19,6 +20,10 @@ std::string TextUpToNul(std::span<const std::uint8_t> bytes) {
 }
 
 inline constexpr const char* kLineBreak = "\r\n";
+// "A value is outside what the program offers; nothing was sent".
+inline constexpr int kKeyValueOutOfRange = 9090;
+// "The radio reports a band code this program has no band for; kept".
+inline constexpr int kKeyUnlistedBand = 9091;
 
 }  // namespace
 
@@ -29,10 +34,7 @@ bool PasswordMatches(std::span<const std::uint8_t, 16> data, const std::string& 
     if (b == 0x00 || b == 0xFF) break;
     chars[static_cast<std::size_t>(i)] = static_cast<char>(b);
   }
-  // As text: cut at the first NUL, trailing blanks removed.
-  std::string cut(chars.data(), chars.size());
-  cut = cut.substr(0, cut.find('\0'));
-  while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+  const std::string cut = CutThenTrim(std::string_view(chars.data(), chars.size()));
   if (cut.empty()) return true;
   return cut == radioPassword;
 }
@@ -190,7 +192,7 @@ void ModComm::OnSaveDataTimer() {
   if (!ProveAndConfirm(kKindWrite, 9005)) return;
   fun_.ClearMain();
   const int bad = fun_.FirstUnpackableChannel();
-  if (bad != 0 || !fun_.PackImage()) {
+  if (bad != 0) {
     // A channel whose receive frequency is no number cannot go to the radio:
     // say which one and send nothing.
     env_.ui.ShowText(std::string("Not IsNumeric") + kLineBreak + "CH-" + std::to_string(bad), Buttons::Ok,
@@ -198,9 +200,18 @@ void ModComm::OnSaveDataTimer() {
     transferKind_ = kIdle;
     return;
   }
+  if (const auto problem = fun_.FirstRangeProblem()) {
+    // A value no page offers would reach the radio bent: name it, send nothing.
+    env_.ui.ShowText(env_.ui.Text(kKeyValueOutOfRange) + kLineBreak + problem->Describe(), Buttons::Ok,
+                     Icon::Critical, kKeyValueOutOfRange);
+    transferKind_ = kIdle;
+    return;
+  }
+  fun_.PackImage();
   env_.progress.Show();
   ProgressStartUp();
 }
+
 
 void ModComm::ReadRMGDataFromRadio() {
   if (Busy()) return;
@@ -469,7 +480,7 @@ bool ModComm::PasswordStep(std::span<const std::uint8_t, 16> data) {
 
 bool ModComm::CheckRadioFits() {
   const std::string docModel = CleanModelName(doc_.modelName);
-  const int docBand = BandCode(doc_.bandText);
+  const int docBand = doc_.BandCodeValue();
   const std::span<const std::uint8_t> ident(identReply_);
   const std::string radioModel = TextUpToNul(ident.subspan(1, 7));
   const int radioBand = identReply_[8];
@@ -649,6 +660,10 @@ void ModComm::OnReadOKTimer() {
   doc_.fileName = kUntitledName;
   doc_.untitled = true;
   env_.views.AfterRead();
+  // A band this program has no text for: the code stays in the data, say so.
+  if (doc_.unlistedBandCode >= 0)
+    env_.ui.ShowText(env_.ui.Text(kKeyUnlistedBand) + " " + std::to_string(doc_.unlistedBandCode), Buttons::Ok,
+                     Icon::Exclamation, kKeyUnlistedBand);
 }
 
 }  // namespace tq

@@ -1,9 +1,12 @@
 #include "link/ModCommFun.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "model/Bands.h"
+#include "model/ChannelFrequency.h"
 #include "model/NumberText.h"
 #include "model/VersionTable.h"
 
@@ -16,14 +19,11 @@ using namespace mem;
 // The byte of a field value, as the radio holds it.
 std::uint8_t Low8(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
-int Bits(std::uint8_t byte, int position, int mask) { return (byte >> position) & mask; }
-
-// The meaningful part of a fixed text: cut at the first NUL, trailing blanks removed.
-std::string CutThenTrim(std::string_view raw) {
-  const auto nul = raw.find('\0');
-  if (nul != std::string_view::npos) raw = raw.substr(0, nul);
-  while (!raw.empty() && raw.back() == ' ') raw.remove_suffix(1);
-  return std::string(raw);
+// A byte built from its bit fields, every bit outside them 0.
+std::uint8_t Fields(std::initializer_list<std::pair<BitField, int>> fields) {
+  std::uint8_t b = 0;
+  for (const auto& [field, value] : fields) b = field.Put(b, value);
+  return b;
 }
 
 // Stores a text in a fixed field, followed by a NUL when it is shorter.
@@ -52,12 +52,6 @@ std::string RadioText(const std::uint8_t* bytes, int len) {
   return s;
 }
 
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-bool IsEmptyFre(const std::string& rx) { return rx.empty() || rx == "FFFFFFFF"; }
 
 }  // namespace
 
@@ -78,8 +72,7 @@ int ModCommFun::FirstUnpackableChannel() const {
   const int count = std::clamp<int>(img.ChannelCount, 0, kMaxChannels);
   for (int i = 0; i < count; ++i) {
     const ChannelRecord& ch = img.Channels[static_cast<std::size_t>(i)];
-    const std::string rx = ch.RxFre.Trimmed();
-    if (!IsEmptyFre(rx) && !IsNumeric(rx)) return ch.ChNo;
+    if (HasFrequency(ch) && !IsNumeric(ch.RxFre.Trimmed())) return ch.ChNo;
   }
   return 0;
 }
@@ -90,7 +83,7 @@ void ModCommFun::PackChannel(ChannelRecord& ch) {
   if (ch.ChNo < 1 || ch.ChNo > kSlotCount) return;  // no slot for it
   const int n = ch.ChNo - 1;
   const std::string rx = ch.RxFre.Trimmed();
-  ch.Reserved = IsEmptyFre(rx) ? 1 : 0;
+  ch.Reserved = HasFrequency(ch) ? 0 : 1;
   if (ch.Reserved == 0) {
     const std::uint8_t bit = static_cast<std::uint8_t>(1u << (n % 8));
     std::uint8_t& empty = M(kEmptyBitmap + n / 8);
@@ -114,18 +107,17 @@ void ModCommFun::PackChannel(ChannelRecord& ch) {
   const RadioTone txTone = ToneToRadio(ch.TxTone);
   M(slot + kSlotRxTone) = rxTone.byte;
   M(slot + kSlotTxTone) = txTone.byte;
-  M(slot + kSlotFlags1) = Low8((rxTone.flag ? 1 : 0) * (1 << kRxToneFlagBit) + ch.TxInhibit * (1 << kTxInhibitBit) +
-                               ch.RevTalkSel * (1 << kRevTalkSelBit) + ch.Scramble * (1 << kScrambleBit) +
-                               ch.BusyLock * (1 << kBusyLockBit) + ch.RxStep * (1 << kRxStepBit));
-  M(slot + kSlotFlags2) = Low8((txTone.flag ? 1 : 0) * (1 << kTxToneFlagBit) + ch.TalkAround * (1 << kTalkAroundBit) +
-                               ch.SignalRelation * (1 << kSignalRelationBit) + ch.Whisper * (1 << kWhisperBit) +
-                               ch.PttId * (1 << kPttIdBit) + ch.TxStep * (1 << kTxStepBit));
-  M(slot + kSlotFlags3) = Low8(ch.ChSpace * (1 << kChSpaceBit) + ch.OptSignal * (1 << kOptSignalBit) +
-                               ch.Compander * (1 << kCompanderBit) + ch.Reverse * (1 << kReverseBit) +
-                               ch.TxPower * (1 << kTxPowerBit));
+  M(slot + kSlotFlags1) = Fields({{kRxToneFlag, rxTone.flag ? 1 : 0}, {kTxInhibit, ch.TxInhibit},
+                                  {kRevTalkSel, ch.RevTalkSel}, {kScramble, ch.Scramble},
+                                  {kBusyLock, ch.BusyLock}, {kRxStep, ch.RxStep}});
+  M(slot + kSlotFlags2) = Fields({{kTxToneFlag, txTone.flag ? 1 : 0}, {kTalkAround, ch.TalkAround},
+                                  {kSignalRelation, ch.SignalRelation}, {kWhisper, ch.Whisper},
+                                  {kPttId, ch.PttId}, {kTxStep, ch.TxStep}});
+  M(slot + kSlotFlags3) = Fields({{kChSpace, ch.ChSpace}, {kOptSignal, ch.OptSignal}, {kCompander, ch.Compander},
+                                  {kReverse, ch.Reverse}, {kTxPower, ch.TxPower}});
   M(slot + kSlotAutoDial1) = Low8(ch.AutoDial1);
   M(slot + kSlotAutoDial2) = Low8(ch.AutoDial2);
-  M(slot + kSlotOffSetDir) = Low8(ch.OffSetDir * (1 << kOffSetDirBit));
+  M(slot + kSlotOffSetDir) = Fields({{kOffSetDir, ch.OffSetDir}});
 }
 
 void ModCommFun::PackDtmfCode(int address, const DtmfCode& code) {
@@ -149,18 +141,17 @@ void ModCommFun::PackDtmfCode(int address, const DtmfCode& code) {
 void ModCommFun::PackSettings() {
   const RadioImage& img = doc_.working;
   const OptionalFeaturesRecord& f = img.Settings.Features;
-  M(kFeatures + 0) = Low8(f.SquelchLevel * (1 << kSquelchLevelBit));
-  M(kFeatures + 1) = Low8(f.VoicePrompt * (1 << kVoicePromptBit) + f.VoiceVolume * (1 << kVoiceVolumeBit) +
-                          f.WiredClone * (1 << kWiredCloneBit) + f.BatterySave * (1 << kBatterySaveBit));
-  M(kFeatures + 2) = Low8(f.VoxEnable * (1 << kVoxEnableBit) + f.VoxTone * (1 << kVoxToneBit) +
-                          f.ChannelLock * (1 << kChannelLockBit) + f.GroupSelect * (1 << kGroupSelectBit) +
-                          f.TotPreAlert * (1 << kTotPreAlertBit));
-  M(kFeatures + 3) = Low8(f.TailElimMode * (1 << kTailElimModeBit) + f.NoSigTailElim * (1 << kNoSigTailElimBit) +
-                          img.ResetInhibit * (1 << kResetInhibitBit));
+  M(kSquelchLevel.byte) = Fields({{kSquelchLevel, f.SquelchLevel}});
+  M(kVoicePrompt.byte) = Fields({{kVoicePrompt, f.VoicePrompt}, {kVoiceVolume, f.VoiceVolume},
+                                 {kWiredClone, f.WiredClone}, {kBatterySave, f.BatterySave}});
+  M(kVoxEnable.byte) = Fields({{kVoxEnable, f.VoxEnable}, {kVoxTone, f.VoxTone}, {kChannelLock, f.ChannelLock},
+                               {kGroupSelect, f.GroupSelect}, {kTotPreAlert, f.TotPreAlert}});
+  M(kTailElimMode.byte) = Fields({{kTailElimMode, f.TailElimMode}, {kNoSigTailElim, f.NoSigTailElim},
+                                  {kResetInhibit, img.ResetInhibit}});
   M(kTotTime) = Low8(f.TotTime);
   M(kTotRekey) = Low8(f.TotRekey);
   M(kTotReset) = Low8(f.TotReset);
-  M(kVox) = Low8(f.VoxDelay * (1 << kVoxDelayBit) + f.VoxLevel * (1 << kVoxLevelBit));
+  M(kVox) = Fields({{kVoxDelay, f.VoxDelay}, {kVoxLevel, f.VoxLevel}});
   M(kChannelGroup) = Low8(f.ChannelGroup);
 
   const DtmfRecord& d = img.Settings.Dtmf;
@@ -169,7 +160,7 @@ void ModCommFun::PackSettings() {
   M(kFirstDigitDelay) = Low8(d.FirstDigitDelay);
   M(kStarHashTime) = Low8(d.StarHashTime);
   M(kDKeySetting) = Low8(d.DKeySetting);
-  M(kDtmfBits) = Low8(d.SideTone * (1 << kSideToneBit) + d.CallResponse * (1 << kCallResponseBit));
+  M(kDtmfBits) = Fields({{kSideTone, d.SideTone}, {kCallResponse, d.CallResponse}});
   M(kGroupCode) = Low8(d.GroupCode);
   M(kAutoResetTime) = Low8(d.AutoResetTime);
 
@@ -202,18 +193,21 @@ void ModCommFun::PackSettings() {
   for (int i = 0; i < 6; ++i) M(kKeys + i) = Low8(keys[i]);
 
   const ScanRecord& s = img.Settings.Scan;
-  M(kScanBits) = Low8(s[0] * (1 << kScanElem0Bit) + s[7] * (1 << kScanElem7Bit) + s[1] * (1 << kScanElem1Bit) +
-                      s[2] * (1 << kScanElem2Bit));
+  M(kScanBits) = Fields({{kScanElem0, s[0]}, {kScanElem7, s[7]}, {kScanElem1, s[1]}, {kScanElem2, s[2]}});
   for (int i = 0; i < 4; ++i) M(kScanElems8To11 + i) = s[static_cast<std::size_t>(8 + i)];
   for (int i = 0; i < 4; ++i) M(kScanElems3To6 + i) = s[static_cast<std::size_t>(3 + i)];
 
   const AlertRecord& a = img.Settings.Alert;
-  M(kAlertBits) = Low8(a[0] * (1 << kAlertElem0Bit) + a[1] * (1 << kAlertElem1Bit) + a[6] * (1 << kAlertElem6Bit) +
-                       doc_.workingSide.Flag * (1 << kAlertSideFlagBit));
+  M(kAlertBits) = Fields({{kAlertElem0, a[0]}, {kAlertElem1, a[1]}, {kAlertElem6, a[6]},
+                         {kAlertSideFlag, doc_.workingSide.Flag}});
   M(kAlertElem7) = a[7];
   M(kAlertElem8) = a[8];
   for (int i = 0; i < 4; ++i) M(kAlertElems2To5 + i) = a[static_cast<std::size_t>(2 + i)];
   M(kAlertElem9) = a[9];
+}
+
+std::optional<RangeProblem> ModCommFun::FirstRangeProblem() const {
+  return tq::FirstRangeProblem(doc_.working, doc_.workingSide);
 }
 
 bool ModCommFun::PackImage() {
@@ -241,7 +235,7 @@ bool ModCommFun::PackImage() {
 
   const std::string model = CleanModelName(doc_.modelName).substr(0, kModelCodeSize);
   img.Model.ModelName = model;
-  img.Model.BandCode = static_cast<Integer>(BandCode(doc_.bandText));
+  img.Model.BandCode = static_cast<Integer>(doc_.BandCodeValue());
   for (int i = 0; i < kModelCodeSize; ++i)
     M(kModelCode + i) = i < static_cast<int>(model.size()) ? static_cast<std::uint8_t>(model[static_cast<std::size_t>(i)]) : 0x00;
   M(kBandCode) = Low8(img.Model.BandCode);
@@ -274,24 +268,24 @@ void ModCommFun::UnpackChannels() {
     Byte dir = 0;
     ch.OffSet = GetSaveOffSet(rx, GetShowFre(tx, ctx), false, "0", dir, ctx);
     ch.OffSetDir = dir;
-    const std::uint8_t f1 = b[kSlotFlags1], f2 = b[kSlotFlags2], f3 = b[kSlotFlags3];
-    ch.RxTone = static_cast<Integer>(ToneFromRadio(b[kSlotRxTone], Bits(f1, kRxToneFlagBit, 1) != 0));
-    ch.TxTone = static_cast<Integer>(ToneFromRadio(b[kSlotTxTone], Bits(f2, kTxToneFlagBit, 1) != 0));
-    ch.TxInhibit = static_cast<Integer>(Bits(f1, kTxInhibitBit, 1));
-    ch.RevTalkSel = static_cast<Integer>(Bits(f1, kRevTalkSelBit, 1));
-    ch.Scramble = static_cast<Integer>(Bits(f1, kScrambleBit, 1));
-    ch.BusyLock = static_cast<Integer>(Bits(f1, kBusyLockBit, 3));
-    ch.RxStep = static_cast<Integer>(Bits(f1, kRxStepBit, 3));
-    ch.TalkAround = static_cast<Integer>(Bits(f2, kTalkAroundBit, 1));
-    ch.SignalRelation = static_cast<Integer>(Bits(f2, kSignalRelationBit, 1));
-    ch.Whisper = static_cast<Integer>(Bits(f2, kWhisperBit, 1));
-    ch.PttId = static_cast<Integer>(Bits(f2, kPttIdBit, 3));
-    ch.TxStep = static_cast<Integer>(Bits(f2, kTxStepBit, 3));
-    ch.ChSpace = static_cast<Integer>(Bits(f3, kChSpaceBit, 3));
-    ch.OptSignal = static_cast<Integer>(Bits(f3, kOptSignalBit, 3));
-    ch.Compander = static_cast<Integer>(Bits(f3, kCompanderBit, 1));
-    ch.Reverse = static_cast<Integer>(Bits(f3, kReverseBit, 1));
-    ch.TxPower = static_cast<Integer>(Bits(f3, kTxPowerBit, 3));
+    auto get = [b](const BitField& field) { return static_cast<Integer>(field.Get(b[field.byte])); };
+    ch.RxTone = static_cast<Integer>(ToneFromRadio(b[kSlotRxTone], get(kRxToneFlag) != 0));
+    ch.TxTone = static_cast<Integer>(ToneFromRadio(b[kSlotTxTone], get(kTxToneFlag) != 0));
+    ch.TxInhibit = get(kTxInhibit);
+    ch.RevTalkSel = get(kRevTalkSel);
+    ch.Scramble = get(kScramble);
+    ch.BusyLock = get(kBusyLock);
+    ch.RxStep = get(kRxStep);
+    ch.TalkAround = get(kTalkAround);
+    ch.SignalRelation = get(kSignalRelation);
+    ch.Whisper = get(kWhisper);
+    ch.PttId = get(kPttId);
+    ch.TxStep = get(kTxStep);
+    ch.ChSpace = get(kChSpace);
+    ch.OptSignal = get(kOptSignal);
+    ch.Compander = get(kCompander);
+    ch.Reverse = get(kReverse);
+    ch.TxPower = get(kTxPower);
     ch.AutoDial1 = b[kSlotAutoDial1];
     ch.AutoDial2 = b[kSlotAutoDial2];
   }
@@ -321,25 +315,24 @@ DtmfCode ModCommFun::UnpackDtmfCode(int address) const {
 void ModCommFun::UnpackSettings() {
   RadioImage& img = doc_.working;
   OptionalFeaturesRecord& f = img.Settings.Features;
-  const std::uint8_t b0 = M(kFeatures), b1 = M(kFeatures + 1), b2 = M(kFeatures + 2), b3 = M(kFeatures + 3);
-  f.SquelchLevel = static_cast<Integer>(Bits(b0, kSquelchLevelBit, 0xF));
-  f.VoicePrompt = static_cast<Integer>(Bits(b1, kVoicePromptBit, 3));
-  f.VoiceVolume = static_cast<Integer>(Bits(b1, kVoiceVolumeBit, 7));
-  f.WiredClone = static_cast<Integer>(Bits(b1, kWiredCloneBit, 1));
-  f.BatterySave = static_cast<Integer>(Bits(b1, kBatterySaveBit, 3));
-  f.VoxEnable = static_cast<Integer>(Bits(b2, kVoxEnableBit, 1));
-  f.VoxTone = static_cast<Integer>(Bits(b2, kVoxToneBit, 1));
-  f.ChannelLock = static_cast<Integer>(Bits(b2, kChannelLockBit, 1));
-  f.GroupSelect = static_cast<Integer>(Bits(b2, kGroupSelectBit, 1));
-  f.TotPreAlert = static_cast<Integer>(Bits(b2, kTotPreAlertBit, 0xF));
-  f.TailElimMode = static_cast<Integer>(Bits(b3, kTailElimModeBit, 3));
-  f.NoSigTailElim = static_cast<Integer>(Bits(b3, kNoSigTailElimBit, 1));
-  img.ResetInhibit = static_cast<Integer>(Bits(b3, kResetInhibitBit, 1));
+  f.SquelchLevel = Get(kSquelchLevel);
+  f.VoicePrompt = Get(kVoicePrompt);
+  f.VoiceVolume = Get(kVoiceVolume);
+  f.WiredClone = Get(kWiredClone);
+  f.BatterySave = Get(kBatterySave);
+  f.VoxEnable = Get(kVoxEnable);
+  f.VoxTone = Get(kVoxTone);
+  f.ChannelLock = Get(kChannelLock);
+  f.GroupSelect = Get(kGroupSelect);
+  f.TotPreAlert = Get(kTotPreAlert);
+  f.TailElimMode = Get(kTailElimMode);
+  f.NoSigTailElim = Get(kNoSigTailElim);
+  img.ResetInhibit = Get(kResetInhibit);
   f.TotTime = M(kTotTime);
   f.TotRekey = M(kTotRekey);
   f.TotReset = M(kTotReset);
-  f.VoxDelay = static_cast<Integer>(std::min(Bits(M(kVox), kVoxDelayBit, 0xF), kVoxDelayMaxRead));
-  f.VoxLevel = static_cast<Integer>(Bits(M(kVox), kVoxLevelBit, 0xF));
+  f.VoxDelay = static_cast<Integer>(std::min<int>(Get(kVoxDelay), kVoxDelayMaxRead));
+  f.VoxLevel = Get(kVoxLevel);
   f.ChannelGroup = M(kChannelGroup);
 
   KeyRecord& k = img.Settings.Keys;
@@ -348,11 +341,10 @@ void ModCommFun::UnpackSettings() {
   for (int i = 0; i < 6; ++i) *keys[i] = M(kKeys + i);
 
   ScanRecord& s = img.Settings.Scan;
-  const std::uint8_t sb = M(kScanBits);
-  s[0] = static_cast<Byte>(Bits(sb, kScanElem0Bit, 1));
-  s[7] = static_cast<Byte>(Bits(sb, kScanElem7Bit, 1));
-  s[1] = static_cast<Byte>(Bits(sb, kScanElem1Bit, 3));
-  s[2] = static_cast<Byte>(Bits(sb, kScanElem2Bit, 7));
+  s[0] = static_cast<Byte>(Get(kScanElem0));
+  s[7] = static_cast<Byte>(Get(kScanElem7));
+  s[1] = static_cast<Byte>(Get(kScanElem1));
+  s[2] = static_cast<Byte>(Get(kScanElem2));
   for (int i = 0; i < 4; ++i) s[static_cast<std::size_t>(8 + i)] = M(kScanElems8To11 + i);
   for (int i = 0; i < 4; ++i) s[static_cast<std::size_t>(3 + i)] = M(kScanElems3To6 + i);
 
@@ -362,9 +354,9 @@ void ModCommFun::UnpackSettings() {
   d.FirstDigitDelay = M(kFirstDigitDelay);
   d.StarHashTime = M(kStarHashTime);
   d.DKeySetting = M(kDKeySetting);
-  d.SideTone = static_cast<Integer>(Bits(M(kDtmfBits), kSideToneBit, 1));
-  d.CallResponse = static_cast<Integer>(Bits(M(kDtmfBits), kCallResponseBit, 3));
-  d.GroupCode = static_cast<Integer>(M(kGroupCode) & 0x0F);
+  d.SideTone = Get(kSideTone);
+  d.CallResponse = Get(kCallResponse);
+  d.GroupCode = Get(kGroupCodeRead);
   d.AutoResetTime = M(kAutoResetTime);
 
   int idLength = M(kOwnIdLength);
@@ -393,11 +385,10 @@ void ModCommFun::UnpackSettings() {
   }
 
   AlertRecord& a = img.Settings.Alert;
-  const std::uint8_t ab = M(kAlertBits);
-  a[0] = static_cast<Byte>(Bits(ab, kAlertElem0Bit, 3));
-  a[1] = static_cast<Byte>(Bits(ab, kAlertElem1Bit, 1));
-  a[6] = static_cast<Byte>(Bits(ab, kAlertElem6Bit, 1));
-  doc_.workingSide.Flag = static_cast<Byte>(Bits(ab, kAlertSideFlagBit, 1));
+  a[0] = static_cast<Byte>(Get(kAlertElem0));
+  a[1] = static_cast<Byte>(Get(kAlertElem1));
+  a[6] = static_cast<Byte>(Get(kAlertElem6));
+  doc_.workingSide.Flag = static_cast<Byte>(Get(kAlertSideFlag));
   a[7] = M(kAlertElem7);
   a[8] = M(kAlertElem8);
   for (int i = 0; i < 4; ++i) a[static_cast<std::size_t>(2 + i)] = M(kAlertElems2To5 + i);
@@ -420,7 +411,7 @@ void ModCommFun::UnpackImage() {
   StoreWithNul(img.Model.ModelName, model);
   img.Model.BandCode = M(kBandCode);
   doc_.modelName = model;
-  doc_.SetBandText(BandText(img.Model.BandCode));
+  doc_.SetBandCode(img.Model.BandCode);
 
   UnpackSettings();
   StoreOptionBits();
@@ -429,7 +420,7 @@ void ModCommFun::UnpackImage() {
 void ModCommFun::UnpackInfo() {
   RadioInfoRecord& info = doc_.info;
   auto text = [&](int address, int length) {
-    return TrimRight(RadioText(info_.data() + (address - kInfoBase), length));
+    return TrimTrailingBlanks(RadioText(info_.data() + (address - kInfoBase), length));
   };
   info.AreaCode = text(kAreaCode, kAreaCodeSize);
   StoreWithNul(info.ManufactureCode, text(kManufactureCode, kManufactureCodeSize));
@@ -455,11 +446,10 @@ void ModCommFun::StoreIdentReply(std::span<const std::uint8_t, 16> reply, bool t
 }
 
 void ModCommFun::StoreOptionBits() {
-  const std::uint8_t b = M(kOptionBits);
-  remoteKill_ = Bits(b, kOptionKillBit, 1) != 0;
-  remoteStun_ = Bits(b, kOptionStunBit, 1) != 0;
-  scrambler_ = Bits(b, kOptionScramblerBit, 1) != 0;
-  dtmf_ = Bits(b, kOptionDtmfBit, 1) != 0;
+  remoteKill_ = Get(kOptionKill) != 0;
+  remoteStun_ = Get(kOptionStun) != 0;
+  scrambler_ = Get(kOptionScrambler) != 0;
+  dtmf_ = Get(kOptionDtmf) != 0;
   const bool bits[4] = {remoteKill_, remoteStun_, scrambler_, dtmf_};
   for (std::size_t i = 0; i < 4; ++i)
     if (remembered_[i] == 0) remembered_[i] = bits[i] ? 1 : 0;

@@ -4,12 +4,15 @@
 // read, the identification reply, the option bits and the radio information
 // block. Addresses and bit positions: MemoryMap.h.
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <span>
+#include <initializer_list>
 #include <string>
 
 #include "link/MemoryMap.h"
 #include "model/Document.h"
+#include "model/FieldRanges.h"
 
 namespace tq {
 
@@ -35,9 +38,15 @@ class ModCommFun {
   // empty nor a number (such a channel cannot be packed); 0 when all can.
   int FirstUnpackableChannel() const;
 
+  // The first channel field or setting of the working document outside the
+  // values its page offers (FieldRanges.h); the write and verify refuse such
+  // a document before they pack it.
+  std::optional<RangeProblem> FirstRangeProblem() const;
+
   // Fills the main buffer from the working image. Precondition: the buffer is
   // all 0xFF. Returns false, changing nothing, when FirstUnpackableChannel()
-  // finds a channel that cannot be packed.
+  // finds a channel that cannot be packed. Every bit field is masked to its
+  // width, so no value reaches a neighbouring field.
   bool PackImage();
   // Rebuilds channels, test pairs, model, settings and option bits of the
   // working image (and the document's model and band) from the main buffer.
@@ -65,6 +74,8 @@ class ModCommFun {
   std::uint8_t& M(int address) { return main_[static_cast<std::size_t>(address - mem::kMainBase)]; }
   std::uint8_t M(int address) const { return main_[static_cast<std::size_t>(address - mem::kMainBase)]; }
 
+  // A radio-wide bit field as read from the main buffer.
+  Integer Get(const mem::BitField& field) const { return static_cast<Integer>(field.Get(M(field.byte))); }
   void PackChannel(ChannelRecord& ch);
   void PackDtmfCode(int address, const DtmfCode& code);
   void PackSettings();

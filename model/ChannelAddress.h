@@ -12,5 +12,9 @@ constexpr int ChannelNumber(int groupIndex, int member) { return groupIndex * kM
 constexpr int GroupIndexOf(int channel) { return (channel - 1) / kMembersPerGroup; }
 // Member 1..16 of a channel number 1..128.
 constexpr int MemberOf(int channel) { return (channel - 1) % kMembersPerGroup + 1; }
+// True when channel number n (any value) is one of the 16 channels of group index g.
+constexpr bool IsInGroup(int channel, int groupIndex) {
+  return channel >= ChannelNumber(groupIndex, 1) && channel <= ChannelNumber(groupIndex, kMembersPerGroup);
+}
 
 }  // namespace tq

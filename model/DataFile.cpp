@@ -1,11 +1,6 @@
 #include "DataFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <utility>
@@ -19,66 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ReplaceFileHook& Hook() {
-  static ReplaceFileHook hook;
-  return hook;
-}
-
 // Reads at most maxSize bytes from the start of a regular file and tells the
-// file's full size. False when the file cannot be opened or read.
+// file's full size. False when the file cannot be opened or read, and at once
+// for anything that is no regular file (a FIFO or device never blocks here).
 bool ReadStart(const std::string& path, std::size_t maxSize, std::vector<std::uint8_t>& bytes,
                std::uint64_t& size) {
-  bytes.clear();
-  size = 0;
-  if (path.empty()) return false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  size = static_cast<std::uint64_t>(st.st_size);
-  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, maxSize));
-  bytes.resize(want);
-  std::size_t got = 0;
-  while (got < want) {
-    const ssize_t r = ::read(fd, bytes.data() + got, want - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  ::close(fd);
-  // A file that shrank while being read is a read error.
-  return got == want;
-}
-
-bool WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
-// Copies the bytes of a file from an offset to its end onto fd.
-bool CopyFrom(const std::string& path, std::uint64_t offset, int fd) {
-  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  bool ok = ::lseek(in, static_cast<off_t>(offset), SEEK_SET) >= 0;
-  std::uint8_t buffer[1 << 16];
-  while (ok) {
-    const ssize_t r = ::read(in, buffer, sizeof buffer);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) ok = false;
-    if (r <= 0) break;
-    ok = WriteAll(fd, buffer, static_cast<std::size_t>(r));
-  }
-  ::close(in);
-  return ok;
+  return ReadRegularFile(path, maxSize, bytes, size);
 }
 
 bool IsDataFileLength(std::uint64_t size) {
@@ -213,57 +154,6 @@ bool IsRegularFile(const std::string& path) {
   return !path.empty() && fs::is_regular_file(path, ec);
 }
 
-void SetReplaceFileHookForTesting(ReplaceFileHook hook) { Hook() = std::move(hook); }
-
-bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> head, bool keepTail) {
-  if (path.empty()) return false;
-  std::error_code ec;
-  fs::path target(path);
-  // A link is followed: the file it names is replaced and the link stays.
-  if (fs::is_symlink(target, ec)) {
-    target = fs::weakly_canonical(target, ec);
-    if (ec) return false;
-  }
-  struct stat old {};
-  const bool existed = ::stat(target.c_str(), &old) == 0;
-  if (existed && !S_ISREG(old.st_mode)) return false;
-  // A file the user may not write stays as it is, as an in-place write would.
-  if (existed && ::access(target.c_str(), W_OK) != 0) return false;
-
-  // The temporary file sits in the same folder, so the rename stays on one disk.
-  static std::atomic<unsigned> counter{0};
-  const fs::path folder = target.parent_path();
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    const std::string name = ".tq" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".tmp";
-    temp = (folder / name).string();
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-
-  bool ok = WriteAll(fd, head.data(), head.size());
-  if (ok && keepTail && existed && static_cast<std::uint64_t>(old.st_size) > head.size())
-    ok = CopyFrom(target.string(), head.size(), fd);
-  if (ok && existed) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-  if (ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok && Hook()) ok = Hook()(temp);
-  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // The new folder entry reaches the disk too.
-  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
-}
-
 SideRecord ReadSideFile(const std::string& dataFile) {
   std::vector<std::uint8_t> bytes;
   std::uint64_t size = 0;
@@ -321,12 +211,12 @@ ImageFault CheckImageContent(const RadioImage& image) {
 
 void RefreshModelRecord(Document& doc) {
   doc.working.Model.ModelName = doc.modelName;
-  doc.working.Model.BandCode = static_cast<Integer>(BandCode(doc.bandText));
+  doc.working.Model.BandCode = static_cast<Integer>(doc.BandCodeValue());
 }
 
 void TakeModelFromImage(Document& doc, const RadioImage& image) {
   doc.modelName = CleanModelName(image.Model.ModelName.Raw());
-  doc.SetBandText(BandText(image.Model.BandCode));
+  doc.SetBandCode(image.Model.BandCode);
 }
 
 FileStatus OpenDataFile(Document& doc, const std::string& path, const Ui& ui,
@@ -394,8 +284,13 @@ bool SaveDataFile(Document& doc, const Ui& ui) {
   doc.referenceSide = doc.workingSide;
   if (doc.testMode) doc.referenceTest = doc.workingTest;
 
+  // Both files or neither: the data file keeps any bytes beyond its length,
+  // the side file is written whole (a name too short for one has none).
   const auto bytes = file::EncodeImage(doc.reference);
-  if (!ReplaceFile(doc.fileName, bytes, true) || !WriteSideFile(doc.fileName, doc.referenceSide)) {
+  const auto sideBytes = file::EncodeSide(doc.referenceSide);
+  std::vector<FileReplacement> files{{doc.fileName, bytes, true}};
+  if (const std::string side = SideFileName(doc.fileName); !side.empty()) files.push_back({side, sideBytes, false});
+  if (!ReplaceFiles(files)) {
     // Nothing counts as saved: the document still differs from its file.
     doc.reference = oldReference;
     doc.referenceSide = oldSide;

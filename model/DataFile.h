@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Document.h"
+#include "platform/core/FileAccess.h"
 #include "RadioImage.h"
 #include "Ui.h"
 #include "VersionTable.h"
@@ -48,16 +49,7 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, st
 long long FileSize(const std::string& path);
 bool IsRegularFile(const std::string& path);
 
-// Replaces the file with head (followed, when keepTail is set, by whatever
-// bytes the old file had beyond head.size()). Atomic: either the new content
-// is complete on the disk or the old file is untouched and no temporary file
-// stays behind.
-bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> head, bool keepTail);
-
-// Test support: called with the temporary file's path just before it
-// replaces the real file; returning false makes the replacement fail there.
-using ReplaceFileHook = std::function<bool(const std::string& temporaryPath)>;
-void SetReplaceFileHookForTesting(ReplaceFileHook hook);
+// ReplaceFile, ReplaceFiles and their test hook: platform/core/FileAccess.h.
 
 // --- Side and test-data files -------------------------------------------------
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "Bands.h"
+
 namespace tq {
 
 bool ParseBandLimits(const std::string& text, BandLimits& limits) {
@@ -19,7 +21,18 @@ bool ParseBandLimits(const std::string& text, BandLimits& limits) {
 
 void Document::SetBandText(const std::string& text) {
   bandText = text;
+  unlistedBandCode = -1;
   ParseBandLimits(text, band);
 }
+
+bool Document::SetBandCode(int code) {
+  const std::string text = BandText(code);
+  SetBandText(text);
+  if (!text.empty()) return true;
+  unlistedBandCode = code;
+  return false;
+}
+
+int Document::BandCodeValue() const { return unlistedBandCode >= 0 ? unlistedBandCode : BandCode(bandText); }
 
 }  // namespace tq

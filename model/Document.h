@@ -43,9 +43,19 @@ struct Document {
 
   RadioInfoRecord info;
 
+  // A band code that has no band text (from a radio or a file), kept so that
+  // a save or a write gives it back unchanged; -1 when the band text names
+  // the band. SetBandText clears it.
+  int unlistedBandCode = -1;
+
   // Takes a new band text and parses its limits ("400 - 480 MHz" gives 400
   // and 480). A text that cannot be parsed keeps the previous limits.
   void SetBandText(const std::string& text);
+  // Takes the band of a code: its text, or for a code without one the code
+  // itself (the limits stay as they were). False for a code without text.
+  bool SetBandCode(int code);
+  // The code the document's band is stored under.
+  int BandCodeValue() const;
 
   FreContext Fre(const Ui* ui = nullptr) const { return FreContext{band, ui}; }
 };

@@ -12,13 +12,24 @@
 
 namespace tq {
 
+// Trailing blanks removed (leading ones kept).
+inline std::string TrimTrailingBlanks(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
 // Trailing blanks removed, then cut at the first NUL (the fixed-text reading rule).
 inline std::string TrimFixed(std::string_view raw) {
-  std::string_view s = raw;
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  std::string s = TrimTrailingBlanks(raw);
   const auto nul = s.find('\0');
-  if (nul != std::string_view::npos) s = s.substr(0, nul);
-  return std::string(s);
+  if (nul != std::string::npos) s.resize(nul);
+  return s;
+}
+
+// Cut at the first NUL, then trailing blanks removed (texts that come from the
+// radio or from a dialog box: a blank before the NUL goes too).
+inline std::string CutThenTrim(std::string_view raw) {
+  return TrimTrailingBlanks(raw.substr(0, std::min(raw.find('\0'), raw.size())));
 }
 
 // Blanks removed on both sides (the way the program trims typed and INI texts).

@@ -6,12 +6,13 @@
 #include <limits>
 #include <system_error>
 
+#include "ChannelFrequency.h"
 #include "FixedText.h"
 
 namespace tq {
 namespace {
 
-constexpr const char* kNoFrequency = "FFFFFFFF";
+constexpr std::string_view kNoFrequency = kNoFrequencyMark;
 constexpr const char* kNoOffset = "FFFFFFF";
 
 // A field or typed text as the rules test it: fixed-text trim (trailing
@@ -45,20 +46,15 @@ long long SignedOffsetUnits(const std::string& shown) {
   return NumericUnits(shown, Rounding::HalfAwayFromZero);
 }
 
-// Mathematical remainder: never negative for a positive divisor, so a
-// frequency below the lower limit is still snapped downwards.
-long long FloorMod(long long a, long long b) {
-  const long long r = a % b;
-  return r < 0 ? r + b : r;
-}
-
 // Step classification and snapping of one frequency in units against the
 // lower limit in units. Returns the kind; f is snapped in place.
+// Remainders take the sign of the distance (truncating division), so a
+// frequency below the lower limit snaps up towards it, never further out.
 int ClassifyStep(long long& f, long long lower) {
   const long long o = f - lower;
-  const long long r500 = FloorMod(o, 500);
-  const long long r625 = FloorMod(o, 625);
-  const long long r2500 = FloorMod(o, 2500);
+  const long long r500 = o % 500;
+  const long long r625 = o % 625;
+  const long long r2500 = o % 2500;
   const long long r833 = r2500 % 833;
   const long long q = (r2500 - r833) / 833;  // an exact multiple: 0..3
   if (r500 == 0) return 0;
@@ -91,8 +87,8 @@ bool ItemValue(std::string_view text, Integer& out) {
 // --- Stored, displayed and typed frequencies ---
 
 std::string GetShowFre(std::string_view rx, const FreContext& ctx) {
+  if (!HasFrequency(rx)) return {};
   const std::string t = Clean(rx);
-  if (t.empty() || t == kNoFrequency) return {};
   long long units = 0;
   if (!IsNumeric(t) || !StoredToUnits(t, Rounding::HalfAwayFromZero, units)) {
     if (ctx.ui) ctx.ui->ShowText(kNotNumericText, Buttons::Ok, Icon::None);

@@ -151,10 +151,10 @@ void ClearDocument(Document& doc, const CalendarDate& today) {
 
   // 6. Model.
   w.Model.ModelName = doc.modelName;
-  w.Model.BandCode = static_cast<Integer>(BandCode(doc.bandText));
+  w.Model.BandCode = static_cast<Integer>(doc.BandCodeValue());
 
   // 7. Radio information.
-  doc.info = DefaultRadioInfo(BandCode(doc.bandText), w.Model.ModelName, today);
+  doc.info = DefaultRadioInfo(doc.BandCodeValue(), w.Model.ModelName, today);
 
   // 8. Side record.
   doc.workingSide.Tag = kOwnVersion;
@@ -168,7 +168,7 @@ void ClearDocument(Document& doc, const CalendarDate& today) {
 
 void LoadDefaultData(Document& doc, const std::string& programFolder, bool initialise, const Ui& ui) {
   const std::string model = doc.modelName;
-  const std::string own = DefaultDataFile(programFolder, model, BandCode(doc.bandText));
+  const std::string own = DefaultDataFile(programFolder, model, doc.BandCodeValue());
   if (!own.empty() && IsRegularFile(own)) {
     DefaultFileLoad(doc, own, initialise, ui);
     return;

@@ -8,6 +8,7 @@ TQ_PACKAGES=(
   qt6-base-dev qt6-serialport-dev libgl-dev
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth
+  clang libclang-rt-14-dev
   # the Debian package (CPack, dpkg-shlibdeps) and its test
   dpkg-dev file desktop-file-utils
   # the print report's PDF read back in the tests

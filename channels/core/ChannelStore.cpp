@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/ChannelAddress.h"
+#include "model/ChannelFrequency.h"
 #include "model/ModShowFreFun.h"
 
 namespace tq {
@@ -10,13 +12,6 @@ namespace {
 constexpr const char* kAlertWindow = "FrmAlert";
 constexpr const char* kScanWindow = "FrmScan";
 
-int GroupOfNumber(int channel) { return (channel - 1) / 16 + 1; }
-int MemberOfNumber(int channel) { return (channel - 1) % 16 + 1; }
-
-bool HasFrequency(const ChannelRecord& c) {
-  const std::string rx = TrimBlanks(c.RxFre.View());
-  return !rx.empty() && rx != "FFFFFFFF";
-}
 }  // namespace
 
 int LiveChannelCount(const RadioImage& image) {
@@ -50,8 +45,8 @@ int NearestChannel(const RadioImage& image, int group, int member) {
   for (int i = 0; i < live; ++i) {
     const int n = image.Channels[i].ChNo;
     if (smallestAll == 0 || n < smallestAll) smallestAll = n;
-    if (GroupOfNumber(n) == group) {
-      if (MemberOfNumber(n) == member) return (group - 1) * 16 + member;
+    if (IsInGroup(n, group - 1)) {
+      if (MemberOf(n) == member) return ChannelNumber(group - 1, member);
       if (smallestInGroup == 0 || n < smallestInGroup) smallestInGroup = n;
     }
   }
@@ -142,8 +137,8 @@ void ChannelStore::FixChannelRefs() {
       group = 0;
       member = 0;
     } else {
-      group = static_cast<Byte>(GroupOfNumber(n));
-      member = static_cast<Byte>(MemberOfNumber(n));
+      group = static_cast<Byte>(GroupIndexOf(n) + 1);
+      member = static_cast<Byte>(MemberOf(n));
     }
   };
   SettingsRecord& s = doc_.working.Settings;

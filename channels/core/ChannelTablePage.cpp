@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "PageGuard.h"
+#include "model/ChannelAddress.h"
 #include "model/ModShowFreFun.h"
 #include "model/NumberText.h"
 
@@ -174,8 +175,8 @@ void frmCommChInfo::ReShowAllTxFre(bool offsetDisplay) {
   const int g = DisplayGroup();
   for (int i = 0; i < live; ++i) {
     const ChannelRecord& c = img.Channels[i];
-    if (c.ChNo < g * 16 + 1 || c.ChNo > g * 16 + 16) continue;
-    cells_[c.ChNo - g * 16][2] = GetShowTxFreTable(c.RxFre.View(), c.OffSet.View(), c.OffSetDir,
+    if (!IsInGroup(c.ChNo, g)) continue;
+    cells_[MemberOf(c.ChNo)][2] = GetShowTxFreTable(c.RxFre.View(), c.OffSet.View(), c.OffSetDir,
                                                   offsetDisplay, store_.Fre());
   }
 }
@@ -212,8 +213,8 @@ void frmCommChInfo::FillRow(int row, int channel) {
 void frmCommChInfo::reShowGrid(int channel) {
   TABLE_STEP;
   RunStep(store_.GetUi(), "frmCommChInfo_reShowGrid", [&] {
-    const int r = channel - DisplayGroup() * 16;
-    if (r < 1 || r > 16) return;  // not a channel of the displayed group
+    if (!IsInGroup(channel, DisplayGroup())) return;  // not a channel of the displayed group
+    const int r = MemberOf(channel);
     FillRow(r, channel);
     if (r == row_) host_.EnableChannelCommands(channel);
   });
@@ -223,7 +224,7 @@ void frmCommChInfo::reShowAllGrid() {
   TABLE_STEP;
   RunStep(store_.GetUi(), "frmCommChInfo_SetGridData", [&] {
     const int g = DisplayGroup();
-    for (int r = 1; r <= 16; ++r) FillRow(r, g * 16 + r);
+    for (int r = 1; r <= kMembersPerGroup; ++r) FillRow(r, ChannelNumber(g, r));
     host_.EnableChannelCommands(ChannelNumber(EditGroup(), row_));
   });
 }
@@ -253,7 +254,7 @@ void frmCommChInfo::SelectGroup(int g, bool rebuildCaption) {
     const RadioImage& img = store_.Image();
     for (int i = 0; i < LiveChannelCount(img); ++i) {
       const int n = img.Channels[i].ChNo;
-      if (n >= g * 16 + 1 && n <= g * 16 + 16) FillRow(n - g * 16, n);
+      if (IsInGroup(n, g)) FillRow(MemberOf(n), n);
     }
     // 4. The editor takes the current cell's text; a row without a receive
     //    frequency is entered in column 1.

@@ -1,32 +1,16 @@
 #include "EditChannelItems.h"
 
 #include "ChannelStore.h"
+#include "PageGuard.h"
+#include "model/FieldRanges.h"
+#include "model/ChannelAddress.h"
 #include "model/NumberText.h"
 
 namespace tq {
 
 int ChannelItemMaximum(int item) {
-  switch (item) {
-    case kItemRxTone:
-    case kItemTxTone: return kToneCount - 1;
-    case kItemTxPower: return 2;
-    case kItemChSpace: return 2;
-    case kItemPttId: return 3;
-    case kItemBusyLock: return 3;
-    case kItemAutoDial1:
-    case kItemAutoDial2: return 16;
-    case kItemScanSkip:
-    case kItemOptSignal:
-    case kItemRevTalkSel:
-    case kItemScramble:
-    case kItemTxInhibit:
-    case kItemTalkAround:
-    case kItemReverse:
-    case kItemWhisper:
-    case kItemCompander:
-    case kItemSignalRelation: return 1;
-    default: return 0;
-  }
+  const FieldRange* range = ChannelItemRange(item);
+  return range ? range->max : 0;
 }
 
 bool ChannelItemTakesText(int item) {
@@ -57,6 +41,15 @@ bool EditChannelItems(Document& doc, const Ui& ui, int channel,
   if (channel < 1 || channel > kMaxChannels)
     return fail("channel " + std::to_string(channel) + " is not 1..128");
   for (const auto& [item, value] : items) {
+    if (item == kItemRxFre || item == kItemTxColumn) {
+      // What the channel table's frequency box would let through, and no more.
+      const bool signs = item == kItemTxColumn && offsetDisplay;
+      for (const char c : value)
+        if (!FreBoxAccepts(static_cast<unsigned char>(c), signs) || static_cast<unsigned char>(c) < 32)
+          return fail("item " + std::to_string(item) + " takes a frequency of digits and \".\"" +
+                      (signs ? " (an offset also \"+\" or \"-\")" : "") + ", not \"" + value + "\"");
+      continue;
+    }
     if (ChannelItemTakesText(item)) continue;
     const int max = ChannelItemMaximum(item);
     if (max == 0) return fail("item " + std::to_string(item) + " is not a channel item");
@@ -69,8 +62,8 @@ bool EditChannelItems(Document& doc, const Ui& ui, int channel,
   Habits habits;
   habits.offsetDisplay = offsetDisplay;
   ChannelStore store(doc, ui, habits);
-  const int g = (channel - 1) / 16;
-  const int m = (channel - 1) % 16 + 1;
+  const int g = GroupIndexOf(channel);
+  const int m = MemberOf(channel);
   for (const auto& [item, value] : items) {
     if (ChannelItemTakesText(item)) {
       store.SetChannelItem(g, m, item, value);

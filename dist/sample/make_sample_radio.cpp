@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_sample_radio: the sample document cannot be packed\n");
     return 1;
   }
+  // An ordinary radio: the DTMF and scrambler options, no remote stun or
+  // kill (either refuses every write) and no factory mode.
+  packer.Main()[mem::kOptionBits] = static_cast<std::uint8_t>(mem::kOptionDtmf.ByteMask() | mem::kOptionScrambler.ByteMask());
   std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(packer.Main().data()),
             static_cast<std::streamsize>(packer.Main().size()));

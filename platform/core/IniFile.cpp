@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <filesystem>
+#include <span>
 #include <vector>
+
+#include "platform/core/FileAccess.h"
 
 namespace tq::ini {
 namespace {
@@ -29,20 +31,17 @@ std::string Trim(const std::string& s) {
   return s.substr(first, last - first + 1);
 }
 
+// The lines of a regular file of at most kMaxFileSize bytes; false for a
+// missing, unreadable or larger file and, without blocking, for a FIFO or device.
 bool LoadLines(const std::string& path, std::vector<std::string>& lines) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  const auto size = in.tellg();
-  if (size < 0 || static_cast<std::size_t>(size) > kMaxFileSize) return false;
-  in.seekg(0);
-  std::string content(static_cast<std::size_t>(size), '\0');
-  in.read(content.data(), size);
-  if (!in) return false;
+  std::vector<std::uint8_t> bytes;
+  std::uint64_t size = 0;
+  if (!ReadRegularFile(path, kMaxFileSize, bytes, size) || size > kMaxFileSize) return false;
+  std::string content(bytes.begin(), bytes.end());
   // A UTF-8 byte-order mark is not part of the first line.
   if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);
   std::size_t start = 0;
-  while (start <= content.size()) {
+  while (start < content.size()) {  // a final line break ends the last line, it starts none
     auto end = content.find('\n', start);
     if (end == std::string::npos) end = content.size();
     std::string line = content.substr(start, end - start);
@@ -153,8 +152,13 @@ int ReadInt(const std::string& path, const std::string& section, const std::stri
 
 bool Write(const std::string& path, const std::string& section, const std::string& key,
            const std::string& value) {
+  // A missing file is created; a file that exists but could not be read (too
+  // large, unreadable, no regular file) is never rewritten from nothing.
   std::vector<std::string> lines;
-  if (!LoadLines(path, lines)) lines.clear();
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(std::filesystem::symlink_status(path, ec)) ||
+                      std::filesystem::exists(path, ec);
+  if (exists && !LoadLines(path, lines)) return false;
   if (lines.size() == 1 && lines[0].empty()) lines.clear();
 
   const std::string entry = key + "=" + value;
@@ -187,13 +191,11 @@ bool Write(const std::string& path, const std::string& section, const std::strin
     }
   }
 
-  std::ostringstream out;
-  for (const auto& l : lines) out << l << "\n";
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (!f) return false;
-  const std::string s = out.str();
-  f.write(s.data(), static_cast<std::streamsize>(s.size()));
-  return static_cast<bool>(f);
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  // Through a temporary file and a rename, so a crash never leaves half a file.
+  return ReplaceFile(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()),
+                     false);
 }
 
 }  // namespace tq::ini

@@ -59,8 +59,6 @@ SetupValues DefaultValues(const CalendarDate& today) {
 
 namespace {
 
-bool Bit(std::uint8_t byte, int bit) { return ((byte >> bit) & 1) != 0; }
-
 std::string Field(const SetupBuffer& b, int address, int length) { return CleanText(b.Text(address, length)); }
 
 bool AllDigits(const std::string& s) {
@@ -92,11 +90,11 @@ void UnpackValues(const SetupBuffer& b, SetupValues& v) {
   v.modelCode = Field(b, mem::kModelCode, mem::kModelCodeSize);
   v.bandCode = b.At(mem::kBandCode);
   const std::uint8_t bits = b.At(mem::kOptionBits);
-  v.dtmf = Bit(bits, mem::kOptionDtmfBit);
-  v.scrambler = Bit(bits, mem::kOptionScramblerBit);
-  v.stun = Bit(bits, mem::kOptionStunBit);
-  v.kill = Bit(bits, mem::kOptionKillBit);
-  v.factory = Bit(bits, mem::kOptionFactoryBit);
+  v.dtmf = mem::kOptionDtmf.Get(bits) != 0;
+  v.scrambler = mem::kOptionScrambler.Get(bits) != 0;
+  v.stun = mem::kOptionStun.Get(bits) != 0;
+  v.kill = mem::kOptionKill.Get(bits) != 0;
+  v.factory = mem::kOptionFactory.Get(bits) != 0;
   v.AreaCode = Field(b, mem::kAreaCode, mem::kAreaCodeSize);
   v.SerialNumber = Field(b, mem::kSerialNumber, mem::kSerialNumberSize);
   v.ProducedDate = Field(b, mem::kProducedDate, mem::kProducedDateSize);
@@ -118,11 +116,8 @@ void PackWriteFields(const SetupValues& v, SetupBuffer& b) {
   b.PutText(mem::kSellDate, mem::kSellDateSize, v.SellDate);
   b.PutText(mem::kSeller, mem::kSellerSize, v.Seller);
   std::uint8_t bits = b.At(mem::kOptionBits);
-  const auto set = [&](int bit, bool on) {
-    bits = static_cast<std::uint8_t>(on ? (bits | (1u << bit)) : (bits & ~(1u << bit)));
-  };
-  set(mem::kOptionStunBit, v.stun);
-  set(mem::kOptionKillBit, v.kill);
+  bits = mem::kOptionStun.Put(bits, v.stun ? 1 : 0);
+  bits = mem::kOptionKill.Put(bits, v.kill ? 1 : 0);
   b.At(mem::kOptionBits) = bits;
 }
 

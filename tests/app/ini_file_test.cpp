@@ -1,6 +1,11 @@
 // Private-profile files: how the shipped configuration and language files are read and written.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/core/FileAccess.h"
 #include "platform/core/IniFile.h"
 #include "support/TempDir.h"
 
@@ -67,6 +72,45 @@ TEST(IniFile, HostileFilesGiveDefaultsWithoutCrashing) {
     EXPECT_TRUE(ini::Write(f, "language", "comPort", "3"));
     EXPECT_EQ(ini::Read(f, "language", "comPort"), "3");
   }
+}
+
+// A file that could not be read is never rewritten from nothing: the write
+// reports failure and the file stays as it was.
+TEST(IniFile, AFileThatCouldNotBeReadIsNotRewritten) {
+  TempDir dir;
+  const std::string big = "[language]\ncomPort=2\n" + std::string(5 * 1024 * 1024, ';') + "\n";
+  const auto f = dir.Write("mysetup.ini", big);
+  EXPECT_EQ(ini::Read(f, "language", "comPort", "d"), "d");  // over the size limit: reads as missing
+  EXPECT_FALSE(ini::Write(f, "language", "comPort", "3"));
+  EXPECT_EQ(ReadAll(f), big);
+
+  // A FIFO neither blocks the read nor is written to.
+  const auto pipe = dir / "pipe.ini";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(ini::Read(pipe, "language", "comPort", "d"), "d");
+  EXPECT_EQ(ini::Snapshot::Load(pipe).Get("language", "comPort", "d"), "d");
+  EXPECT_FALSE(ini::Write(pipe, "language", "comPort", "3"));
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+
+// Writing goes through a complete temporary file and a rename: a write that
+// fails before the rename leaves the old file whole and no temporary behind.
+TEST(IniFile, WriteReplacesTheFileAtomically) {
+  TempDir dir;
+  const auto f = dir.Write("mysetup.ini", "[language]\ncomPort=1\n");
+  std::string temp;
+  SetReplaceFileHookForTesting([&](const std::string& t) {
+    temp = t;
+    EXPECT_EQ(ReadAll(t), "[language]\ncomPort=7\n");
+    return false;
+  });
+  EXPECT_FALSE(ini::Write(f, "language", "comPort", "7"));
+  SetReplaceFileHookForTesting(nullptr);
+  EXPECT_FALSE(temp.empty());
+  EXPECT_FALSE(std::filesystem::exists(temp));
+  EXPECT_EQ(ReadAll(f), "[language]\ncomPort=1\n");
+  EXPECT_TRUE(ini::Write(f, "language", "comPort", "7"));
+  EXPECT_EQ(ReadAll(f), "[language]\ncomPort=7\n");
 }
 
 }  // namespace

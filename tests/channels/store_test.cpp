@@ -261,6 +261,8 @@ TEST(ChannelStore, ValidChannelsForTheClipboardCommands) {
   PutChannel(w.doc, 2, "FFFFFFFF");
   PutChannel(w.doc, 3, "");
   PutChannel(w.doc, 4).Reserved = 1;
+  PutChannel(w.doc, 6).RxFre = std::string(1, '\0') + "3510000";  // NUL first: no frequency
+  EXPECT_FALSE(IsChannelValid(w.doc.working, 6));
   EXPECT_TRUE(IsChannelValid(w.doc.working, 1));
   EXPECT_FALSE(IsChannelValid(w.doc.working, 2));
   EXPECT_FALSE(IsChannelValid(w.doc.working, 3));

@@ -12,6 +12,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,23 @@ TEST(Tq318, WriteSendsTheFileAsTheProgramPacksIt) {
   EXPECT_TRUE(std::equal(packed.begin(), packed.begin() + 0x0B00, dump.begin()));
 }
 
+// The sample radio that ./run.sh starts is an ordinary radio: it is read, and
+// a write back is accepted.
+TEST(Tq318, TheSampleRadioTakesAWrite) {
+  fakes::TempDir dir;
+  const std::string memory =
+      (std::filesystem::path(TQ_DIST_ROOT).parent_path() / "sample" / "sample-radio.bin").string();
+  ASSERT_EQ(FileSize(memory), 2832) << memory;
+  Radiosim sim({"--memory", memory});
+  ASSERT_TRUE(sim.Running());
+  const RunResult read = RunTool(Link(sim, {"read", "--yes", "-q", "-o", dir / "s.dat"}));
+  ASSERT_EQ(read.exitCode, 0) << Describe(read);
+  const RunResult write = RunTool(Link(sim, {"write", dir / "s.dat", "--yes"}));
+  EXPECT_EQ(write.exitCode, 0) << Describe(write);
+  EXPECT_TRUE(Contains(write.err, Text(9010))) << write.err;
+  EXPECT_EQ(RunTool(Link(sim, {"verify", dir / "s.dat", "--yes", "-q"})).exitCode, 0);
+}
+
 TEST(Tq318, VerifyMatchesAfterAWriteAndNamesAChangedField) {
   fakes::TempDir dir;
   const std::string file = SaveSample(dir, "a.dat");
@@ -213,6 +231,19 @@ TEST(Tq318, VerifyMatchesAfterAWriteAndNamesAChangedField) {
       << changed.out;
   EXPECT_TRUE(Contains(changed.out, "1 field differs")) << changed.out;
   EXPECT_TRUE(Contains(changed.out, "0x0040")) << changed.out;  // the block of slot 4
+
+  // A value no page offers (power 7 would reach the Reverse bit): named,
+  // nothing compared and nothing sent.
+  bytes[at] = 7;
+  WriteBytes(dir, "a.dat", bytes);
+  const RunResult bent = RunTool(Link(sim, {"verify", file, "--yes"}));
+  EXPECT_EQ(bent.exitCode, 1) << Describe(bent);
+  EXPECT_TRUE(Contains(bent.err, "CH-5 TxPower = 7")) << bent.err;
+  const RunResult refused = RunTool(Link(sim, {"write", file, "--yes"}));
+  EXPECT_EQ(refused.exitCode, 1) << Describe(refused);
+  EXPECT_TRUE(Contains(refused.err, Text(9090))) << refused.err;
+  EXPECT_TRUE(Contains(refused.err, "CH-5 TxPower = 7")) << refused.err;
+  EXPECT_FALSE(Contains(refused.err, Text(9010))) << refused.err;
 }
 
 TEST(Tq318, InfoPrintsEveryFieldByItsLabel) {
@@ -575,6 +606,21 @@ TEST(Tq318, EditSetsChannelItemsByTheTableRules) {
   const RunResult bad = RunTool({"edit", dir / "e.dat", "--channel", "1", "--item", "6", "--value", "7"});
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_EQ(fakes::ReadAll(dir / "e.dat"), before);
+
+  // A frequency the table's key filter would never let through is refused,
+  // not turned into the lower band limit.
+  for (const std::string& value : {std::string("435,1"), std::string("nan"), std::string("435.1abc"),
+                                   std::string("0x1B3"), std::string("\xEF\xBC\x94\xEF\xBC\x93\xEF\xBC\x95"),
+                                   std::string("+435"), std::string("435\t")}) {
+    for (const char* item : {"1", "2"}) {
+      const RunResult refused = RunTool({"edit", dir / "e.dat", "--channel", "1", "--item", item, "--value", value});
+      EXPECT_EQ(refused.exitCode, 2) << item << " " << value << Describe(refused);
+      EXPECT_FALSE(Contains(refused.err, Text(9021))) << refused.err;
+      EXPECT_EQ(fakes::ReadAll(dir / "e.dat"), before) << value;
+    }
+  }
+  // Signs belong to an offset, typed only with the offset habit.
+  EXPECT_EQ(RunTool({"edit", dir / "e.dat", "--channel", "1", "--item", "2", "--value", "+5"}).exitCode, 2);
 }
 
 TEST(Tq318, HelpVersionAndPorts) {

@@ -1,9 +1,13 @@
 // Packing the working image into radio memory and unpacking it again.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "link/MemoryMap.h"
 #include "link/ModCommFun.h"
 #include "model/Bands.h"
+#include "model/ChannelFrequency.h"
 
 namespace tq {
 namespace {
@@ -125,13 +129,127 @@ TEST(Packing, ChannelFieldsAndTones) {
   EXPECT_EQ(back.AutoDial2, 200);
 }
 
-TEST(Packing, WideFieldValuesSpillIntoNeighbouringBits) {
+// Every bit field is masked to its width: a value wider than its bits (from a
+// damaged or hostile file) sets only the field's own bits and leaves every
+// neighbour as it was.
+TEST(Packing, WideFieldValuesStayInsideTheirBits) {
+  struct Case { const char* name; Integer ChannelRecord::*field; mem::BitField bits; };
+  for (const Case& c : std::vector<Case>{
+           {"TxInhibit", &ChannelRecord::TxInhibit, mem::kTxInhibit},
+           {"RevTalkSel", &ChannelRecord::RevTalkSel, mem::kRevTalkSel},
+           {"Scramble", &ChannelRecord::Scramble, mem::kScramble},
+           {"BusyLock", &ChannelRecord::BusyLock, mem::kBusyLock},
+           {"RxStep", &ChannelRecord::RxStep, mem::kRxStep},
+           {"TalkAround", &ChannelRecord::TalkAround, mem::kTalkAround},
+           {"SignalRelation", &ChannelRecord::SignalRelation, mem::kSignalRelation},
+           {"Whisper", &ChannelRecord::Whisper, mem::kWhisper},
+           {"PttId", &ChannelRecord::PttId, mem::kPttId},
+           {"TxStep", &ChannelRecord::TxStep, mem::kTxStep},
+           {"ChSpace", &ChannelRecord::ChSpace, mem::kChSpace},
+           {"OptSignal", &ChannelRecord::OptSignal, mem::kOptSignal},
+           {"Compander", &ChannelRecord::Compander, mem::kCompander},
+           {"Reverse", &ChannelRecord::Reverse, mem::kReverse},
+           {"TxPower", &ChannelRecord::TxPower, mem::kTxPower}}) {
+    for (const int value : {-1, 4, 0x7FFF}) {
+      PackRig r;
+      ChannelRecord ch = Channel(1, "43510000");
+      ch.*c.field = static_cast<Integer>(value);
+      r.Add(ch);
+      r.Pack();
+      for (int b = mem::kSlotFlags1; b <= mem::kSlotFlags3; ++b) {
+        const int expected = b == c.bits.byte ? ((value & c.bits.ValueMask()) << c.bits.shift) : 0;
+        EXPECT_EQ(r.At(b), expected) << c.name << " = " << value << ", byte " << b;
+      }
+    }
+  }
+  // The case that was seen: TxPower 4 no longer turns Reverse on.
   PackRig r;
   ChannelRecord ch = Channel(1, "43510000");
-  ch.RxStep = 4;  // two bits wide: 4 lands on bit 2, the first BusyLock bit
+  ch.TxPower = 4;
   r.Add(ch);
   r.Pack();
-  EXPECT_EQ(r.At(10), 0x04);
+  r.fun.UnpackImage();
+  EXPECT_EQ(r.doc.working.Channels[0].Reverse, 0);
+  EXPECT_EQ(r.doc.working.Channels[0].TxPower, 0);
+}
+
+// Every value a page offers fits the bits the radio gives it, except
+// VoxDelay, which the radio reads back as at most 3.
+TEST(Packing, OfferedRangesFitTheirBits) {
+  struct Case { const char* name; mem::BitField bits; };
+  for (const Case& c : std::vector<Case>{{"BusyLock", mem::kBusyLock}, {"RxStep", mem::kRxStep},
+                                         {"PttId", mem::kPttId}, {"ChSpace", mem::kChSpace},
+                                         {"OptSignal", mem::kOptSignal}, {"TxPower", mem::kTxPower},
+                                         {"Reverse", mem::kReverse}, {"OffSetDir", mem::kOffSetDir}})
+    EXPECT_LE(ChannelFieldRange(c.name)->max, c.bits.Max()) << c.name;
+  for (const Case& c : std::vector<Case>{{"Settings.Features.SquelchLevel", mem::kSquelchLevel},
+                                         {"Settings.Features.VoicePrompt", mem::kVoicePrompt},
+                                         {"Settings.Features.VoiceVolume", mem::kVoiceVolume},
+                                         {"Settings.Features.TotPreAlert", mem::kTotPreAlert},
+                                         {"Settings.Features.TailElimMode", mem::kTailElimMode},
+                                         {"Settings.Features.VoxLevel", mem::kVoxLevel},
+                                         {"Settings.Features.VoxDelay", mem::kVoxDelay},
+                                         {"Settings.Dtmf.CallResponse", mem::kCallResponse},
+                                         {"Settings.Scan.PriorityMode", mem::kScanElem1},
+                                         {"Settings.Scan.RevertChoice", mem::kScanElem2},
+                                         {"Settings.Alert.AlarmType", mem::kAlertElem0}})
+    EXPECT_LE(SettingRange(c.name)->max, c.bits.Max()) << c.name;
+}
+
+TEST(Packing, WideSettingValuesStayInsideTheirBits) {
+  struct Case { const char* name; std::function<void(PackRig&, int)> set; mem::BitField bits; };
+  auto feature = [](Integer OptionalFeaturesRecord::*f) {
+    return [f](PackRig& r, int v) { r.doc.working.Settings.Features.*f = static_cast<Integer>(v); };
+  };
+  for (const Case& c : std::vector<Case>{
+           {"SquelchLevel", feature(&OptionalFeaturesRecord::SquelchLevel), mem::kSquelchLevel},
+           {"VoicePrompt", feature(&OptionalFeaturesRecord::VoicePrompt), mem::kVoicePrompt},
+           {"VoiceVolume", feature(&OptionalFeaturesRecord::VoiceVolume), mem::kVoiceVolume},
+           {"BatterySave", feature(&OptionalFeaturesRecord::BatterySave), mem::kBatterySave},
+           {"TotPreAlert", feature(&OptionalFeaturesRecord::TotPreAlert), mem::kTotPreAlert},
+           {"VoxEnable", feature(&OptionalFeaturesRecord::VoxEnable), mem::kVoxEnable},
+           {"TailElimMode", feature(&OptionalFeaturesRecord::TailElimMode), mem::kTailElimMode},
+           {"VoxDelay", feature(&OptionalFeaturesRecord::VoxDelay), mem::kVoxDelay},
+           {"VoxLevel", feature(&OptionalFeaturesRecord::VoxLevel), mem::kVoxLevel},
+           {"ResetInhibit", [](PackRig& r, int v) { r.doc.working.ResetInhibit = static_cast<Integer>(v); },
+            mem::kResetInhibit},
+           {"CallResponse", [](PackRig& r, int v) { r.doc.working.Settings.Dtmf.CallResponse = static_cast<Integer>(v); },
+            mem::kCallResponse},
+           {"Scan[1]", [](PackRig& r, int v) { r.doc.working.Settings.Scan[1] = static_cast<Byte>(v); },
+            mem::kScanElem1},
+           {"Scan[2]", [](PackRig& r, int v) { r.doc.working.Settings.Scan[2] = static_cast<Byte>(v); },
+            mem::kScanElem2},
+           {"Alert[0]", [](PackRig& r, int v) { r.doc.working.Settings.Alert[0] = static_cast<Byte>(v); },
+            mem::kAlertElem0},
+           {"Side Flag", [](PackRig& r, int v) { r.doc.workingSide.Flag = static_cast<Byte>(v); },
+            mem::kAlertSideFlag}}) {
+    PackRig r;
+    c.set(r, 0);
+    r.Pack();
+    const std::uint8_t before = r.At(c.bits.byte);
+    PackRig wide;
+    c.set(wide, 0xFF);
+    wide.Pack();
+    EXPECT_EQ(wide.At(c.bits.byte), before | c.bits.ByteMask()) << c.name;
+  }
+}
+
+// A receive field that starts with a NUL holds no frequency for the packer,
+// the codecs and the clipboard alike: the slot stays empty.
+TEST(Packing, NulFirstReceiveFieldIsAnEmptySlot) {
+  for (const std::string rx : {std::string(1, '\0') + "3510000", std::string(" ") + '\0' + "351000",
+                               std::string("FFFFFFFF"), std::string("        ")}) {
+    PackRig r;
+    r.Add(Channel(1, "43510000"));
+    ChannelRecord ch = Channel(2, "");
+    ch.RxFre = rx;
+    r.Add(ch);
+    r.Pack();
+    EXPECT_EQ(r.doc.working.Channels[1].Reserved, 1);
+    EXPECT_EQ(r.At(mem::kEmptyBitmap), 0xFE) << "only slot 0 is in use";
+    EXPECT_FALSE(HasFrequency(ch));
+    EXPECT_EQ(GetShowFre(ch.RxFre.View(), r.doc.Fre()), "");
+  }
 }
 
 TEST(Packing, SettingsEdgeCases) {

@@ -2,7 +2,9 @@
 // driven by a virtual clock.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <vector>
 
 #include "fake_link.h"
 #include "link/ModCommFun.h"
@@ -57,7 +59,7 @@ void FillSource(Document& doc) {
   s.Features.SquelchLevel = 5;
   s.Features.VoicePrompt = 1;
   s.Features.TailElimMode = 3;
-  s.Features.TotTime = 12;
+  s.Features.TotTime = 30;
   s.Dtmf.OwnId = std::string("12345") + '\0';
   s.Dtmf.OwnIdLength = 5;
   s.Dtmf.Bot.Length = 3;
@@ -71,7 +73,7 @@ void FillSource(Document& doc) {
   s.MessageLines[3] = std::string(1, '\0');
   s.Keys = KeyRecord{10, 10, 1, 2, 3, 4};
   s.Alert = AlertRecord{1, 1, 2, 3, 4, 5, 1, 6, 7, 8};
-  s.Scan = ScanRecord{1, 2, 3, 4, 5, 6, 7, 0, 9, 10, 11, 12};
+  s.Scan = ScanRecord{1, 2, 3, 5, 6, 7, 8, 0, 2, 10, 3, 12};
   doc.workingSide.Flag = 1;
 }
 
@@ -186,7 +188,7 @@ TEST_F(Transfer, FullWriteLeavesThePackedImageInTheRadio) {
   EXPECT_EQ(r.timers.started.front(), (std::pair<LinkTimer, int>{LinkTimer::WaitSaveDataTimer, 100}));
   r.Run();
 
-  EXPECT_EQ(Keys(), (std::vector<int>{9005, 9010}));
+  EXPECT_EQ(Keys(), (std::vector<int>{9005, 9010})) << r.ui.messages.shown.back().text;
   const auto writes = r.radio.Addresses('W');
   ASSERT_EQ(writes.size(), 177u);
   for (int i = 0; i < 177; ++i) EXPECT_EQ(writes[static_cast<std::size_t>(i)], i * 16);
@@ -211,6 +213,44 @@ TEST_F(Transfer, WriteRefusesAChannelThatIsNoNumberAndSendsNothing) {
   EXPECT_TRUE(r.radio.frames.empty());
   EXPECT_EQ(r.doc.working, before);
   EXPECT_EQ(r.progress.shows, 0);
+}
+
+// A value no page offers is named (channel and field, or the setting) and the
+// write sends nothing, like a frequency that is no number.
+TEST_F(Transfer, WriteRefusesAValueOutsideItsRangeAndSendsNothing) {
+  struct Case { const char* name; std::function<void(Document&)> bend; const char* named; };
+  for (const Case& c : std::vector<Case>{
+           {"power", [](Document& d) { d.working.Channels[1].TxPower = 4; }, "CH-2 TxPower = 4"},
+           {"tone", [](Document& d) { d.working.Channels[2].RxTone = 283; }, "CH-17 RxTone = 283"},
+           {"direction", [](Document& d) { d.working.Channels[0].OffSetDir = 3; }, "CH-1 OffSetDir = 3"},
+           {"squelch", [](Document& d) { d.working.Settings.Features.SquelchLevel = 12; },
+            "Settings.Features.SquelchLevel = 12"},
+           {"tot", [](Document& d) { d.working.Settings.Features.TotTime = 100; }, "Settings.Features.TotTime = 100"},
+           {"scan", [](Document& d) { d.working.Settings.Scan[1] = 4; }, "Settings.Scan.PriorityMode = 4"},
+           {"alarm switch", [](Document& d) { d.workingSide.Flag = 2; }, "SideRecord.Flag = 2"}}) {
+    SCOPED_TRACE(c.name);
+    r.radio.frames.clear();
+    r.ui.messages.shown.clear();
+    FillSource(r.doc);
+    c.bend(r.doc);
+    const RadioImage before = r.doc.working;
+    r.link.StartWrite();
+    r.Run();
+    ASSERT_EQ(Keys(), (std::vector<int>{9005, 9090}));
+    EXPECT_EQ(r.ui.messages.shown[1].text, "T9090\r\n" + std::string(c.named));
+    EXPECT_TRUE(r.radio.frames.empty());
+    EXPECT_EQ(r.doc.working, before);
+    EXPECT_EQ(r.progress.shows, 0);
+  }
+  // In range but stored with fewer bits: written as before (read back as 3).
+  r.ui.messages.shown.clear();
+  FillSource(r.doc);
+  r.doc.working.Settings.Features.VoxDelay = 9;
+  r.radio.SetIdent("MV734G", 0, "V100", 0x03);
+  r.link.StartWrite();
+  r.Run();
+  EXPECT_EQ(Keys(), (std::vector<int>{9005, 9010}));
+  EXPECT_EQ(r.radio.memory[mem::kVox] >> 4, 9);
 }
 
 // --- Echo and time-outs ---
@@ -424,6 +464,34 @@ TEST_F(Transfer, SameBandGroupAsksBeforeWriting) {
       EXPECT_EQ(Writes(), 0);
     }
   }
+}
+
+// A radio whose band code has no band text: the code stays in the document
+// (and goes back to the radio), the limits stay, and the read says so.
+TEST_F(Transfer, BandCodeWithoutTextIsKeptAndReported) {
+  LoadRadio("MV734G", 15);
+  r.radio.memory[0x0B07] = 15;
+  r.link.StartRead();
+  r.Run();
+  ASSERT_EQ(Keys(), (std::vector<int>{9004, 9009, 9091}));
+  EXPECT_EQ(r.ui.messages.shown.back().text, "T9091 15");
+  EXPECT_EQ(r.doc.unlistedBandCode, 15);
+  EXPECT_EQ(r.doc.working.Model.BandCode, 15);
+  EXPECT_EQ(r.doc.band.lower, 400);
+  EXPECT_EQ(r.doc.band.upper, 480);
+
+  r.ui.messages.Clear();
+  r.radio.frames.clear();
+  r.link.StartWrite();
+  r.Run();
+  EXPECT_EQ(Keys().back(), 9010);
+  int modelBlocks = 0;
+  for (const Bytes& f : r.radio.frames)
+    if (IsWriteTo(f, 0x0B00)) {
+      ++modelBlocks;
+      EXPECT_EQ(f[4 + 7], 15) << "the radio gets its own code back";
+    }
+  EXPECT_EQ(modelBlocks, 1);
 }
 
 TEST_F(Transfer, BandsOfGroupFiveNeverPass) {

@@ -201,6 +201,19 @@ TEST_F(ChannelItemTest, ReceiveEditSnapsToStep) {
   EXPECT_EQ(ch.RxStep, 0);
 }
 
+// A transmit frequency just below the lower limit snaps up onto the limit,
+// never further out of the band.
+TEST_F(ChannelItemTest, ReceiveEditSnapsTransmitBelowLimitUpOntoIt) {
+  ch.ChNo = 3;
+  ch.RxFre = "40000000";  // simplex at the lower limit
+  Set(kItemRxFre, "407.121314");
+  EXPECT_EQ(ch.RxFre.Raw(), "40712000");
+  EXPECT_EQ(ch.OffSet.Raw(), "0712000");
+  EXPECT_EQ(ch.OffSetDir, 1);
+  EXPECT_EQ(Tx(), "400.00000");
+  EXPECT_TRUE(fake.messages.shown.empty());
+}
+
 // --- Transmit column (item 2) ---
 
 TEST_F(ChannelItemTest, TransmitColumnTable) {

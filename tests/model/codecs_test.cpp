@@ -278,8 +278,11 @@ TEST(StepChannelFre, ReceiveKindsAndSnapping) {
            {"40003749", "40003500", 0, 400},  // on no grid: down to 5 kHz
            {"13601250", "13601250", 1, 136}, {"13602499", "13602500", 2, 136},
            {"43510000", "43510000", 0, 400}, {"43510001", "43510000", 0, 400},
-           // Below the lower limit the 5 kHz snap still rounds down.
-           {"39999300", "39999000", 0, 400}}) {
+           // Below the lower limit the snap goes up, towards the limit.
+           {"39999300", "39999500", 0, 400}, {"39999869", "40000000", 0, 400},
+           {"39999999", "40000000", 0, 400}, {"39999375", "39999375", 1, 400},
+           {"39999167", "39999167", 2, 400}, {"39998001", "39998500", 0, 400},
+           {"13599001", "13599500", 0, 136}}) {
     ChannelRecord ch = Channel(c.rx);
     StepChannelFre(ch, Band(c.lower, c.lower + 80));
     EXPECT_EQ(ch.RxFre.Raw(), c.snapped) << c.rx;

@@ -2,6 +2,10 @@
 // must pass, atomic replacement, and the document-changed comparison.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -364,6 +368,107 @@ TEST_F(DataFileTest, InterruptedSaveLeavesTheOldFileAndNoTemporaryFile) {
   // Nothing counts as saved.
   EXPECT_EQ(doc.reference, oldReference);
   EXPECT_TRUE(Changed(doc));
+}
+
+// The side file is written before either old file changes: when it cannot be
+// written, the data file stays as it was too.
+TEST_F(DataFileTest, SideFileThatCannotBeWrittenLeavesTheDataFileAlone) {
+  Document first = FullDocument();
+  first.fileName = Path("pair.dat");
+  ASSERT_TRUE(SaveDataFile(first, fake_.ui));
+  const Bytes oldData = ReadAll(Path("pair.dat"));
+  fs::remove(Path("pair.NVD"));
+  fs::create_directory(Path("pair.NVD"));  // no file can replace a folder
+
+  Document doc = FullDocument();
+  doc.fileName = Path("pair.dat");
+  doc.working.Channels[7].RxFre = "47000000";
+  EXPECT_FALSE(SaveDataFile(doc, fake_.ui));
+  EXPECT_EQ(fake_.messages.Keys(), std::vector<int>{kKeyFileError});
+  EXPECT_EQ(ReadAll(Path("pair.dat")), oldData);
+  EXPECT_TRUE(fs::is_directory(Path("pair.NVD")));
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"pair.NVD", "pair.dat"}));
+  EXPECT_TRUE(Changed(doc));
+
+  // And a failure at the side file's turn to be renamed changes neither.
+  fs::remove(Path("pair.NVD"));
+  ASSERT_TRUE(SaveDataFile(first, fake_.ui));
+  const Bytes oldSide = ReadAll(Path("pair.NVD"));
+  int calls = 0;
+  SetReplaceFileHookForTesting([&calls](const std::string&) {
+    return ++calls == 1;  // the data file's temporary passes, the side file's fails
+  });
+  EXPECT_FALSE(SaveDataFile(doc, fake_.ui));
+  EXPECT_EQ(ReadAll(Path("pair.dat")), oldData);
+  EXPECT_EQ(ReadAll(Path("pair.NVD")), oldSide);
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"pair.NVD", "pair.dat"}));
+}
+
+// A save killed between writing and renaming leaves its temporary file; the
+// next save in that folder removes those of processes that no longer run.
+TEST_F(DataFileTest, StaleTemporaryFilesOfDeadProcessesGoAtTheNextSave) {
+  // A process id that runs no more: a child that has been waited for.
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  const std::string dead = ".tq" + std::to_string(child) + "_3.tmp";
+  const std::string alive = ".tq" + std::to_string(::getppid()) + "_0.tmp";  // our parent runs
+  for (const std::string& name : {dead, alive, std::string(".tqabc_1.tmp"), std::string("other.tmp")})
+    std::ofstream(Path(name)) << "x";
+
+  Document doc = FullDocument();
+  doc.fileName = Path("new.dat");
+  ASSERT_TRUE(SaveDataFile(doc, fake_.ui));
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{alive, ".tqabc_1.tmp", "new.NVD", "new.dat", "other.tmp"}));
+}
+
+// A FIFO or a device given as a data file never blocks: Open and Save refuse
+// it with the file message.
+TEST_F(DataFileTest, FifoOrDeviceIsRefusedWithoutBlocking) {
+  ASSERT_EQ(::mkfifo(Path("pipe.dat").c_str(), 0600), 0);
+  for (const std::string& path : {Path("pipe.dat"), std::string("/dev/zero"), std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    fake_.messages.Clear();
+    Document doc = FullDocument();
+    const Snapshot before = Snap(doc);
+    EXPECT_EQ(Open(doc, path), FileStatus::ReadError);
+    EXPECT_EQ(fake_.messages.Keys(), std::vector<int>{kKeyFileError});
+    EXPECT_EQ(Snap(doc), before);
+    doc.fileName = path;
+    EXPECT_FALSE(SaveDataFile(doc, fake_.ui));
+  }
+  EXPECT_TRUE(fs::is_fifo(Path("pipe.dat")));
+  // A FIFO as the side file of a real data file reads as the default, at once.
+  Document doc = FullDocument();
+  doc.fileName = Path("real.dat");
+  ASSERT_TRUE(SaveDataFile(doc, fake_.ui));
+  fs::remove(Path("real.NVD"));
+  ASSERT_EQ(::mkfifo(Path("real.NVD").c_str(), 0600), 0);
+  const SideRecord side = ReadSideFile(Path("real.dat"));
+  EXPECT_EQ(side.Tag.Trimmed(), "V200");
+  EXPECT_EQ(side.Flag, 1);
+}
+
+// A band code without band text survives Open and Save unchanged.
+TEST_F(DataFileTest, BandCodeWithoutTextIsKeptInTheFile) {
+  Document doc = FullDocument();
+  doc.SetBandCode(15);
+  doc.fileName = Path("odd.dat");
+  ASSERT_TRUE(SaveDataFile(doc, fake_.ui));
+  Document opened;
+  ASSERT_EQ(Open(opened, Path("odd.dat")), FileStatus::Ok);
+  EXPECT_EQ(opened.unlistedBandCode, 15);
+  EXPECT_EQ(opened.working.Model.BandCode, 15);
+  opened.fileName = Path("again.dat");
+  ASSERT_TRUE(SaveDataFile(opened, fake_.ui));
+  Document again;
+  ASSERT_EQ(Open(again, Path("again.dat")), FileStatus::Ok);
+  EXPECT_EQ(again.working.Model.BandCode, 15);
+  // Choosing a band by its text leaves the odd code behind.
+  again.SetBandText("136 - 174 MHz");
+  EXPECT_EQ(again.BandCodeValue(), 8);
 }
 
 TEST_F(DataFileTest, SaveIntoAMissingFolderOrOverAFolderFails) {

@@ -106,6 +106,8 @@ Document SampleDocument() {
   img.ChannelCount = static_cast<Integer>(std::size(chNos));
   img.Settings.Dtmf.OwnId = "123";
   img.Settings.Dtmf.OwnIdLength = 3;
+  img.Settings.Keys.LongPressTime = 10;  // the key times of a cleared image: a write refuses 0
+  img.Settings.Keys.AlarmLongPressTime = 10;
   img.Settings.MessageLines[0] = "HELLO";
   img.Settings.MessageLines[3] = "RADIO 7";
   img.TestPairs[0].RxFre = "43500000";
