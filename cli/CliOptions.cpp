@@ -9,6 +9,7 @@
 #include "cli/BatchCommand.h"
 #include "cli/DealerOptions.h"
 #include "cli/CsvCommands.h"
+#include "cli/PrintCommand.h"
 #include "cli/SetCommand.h"
 #include "cli/TestDataOption.h"
 #include "model/VersionTable.h"
@@ -128,6 +129,7 @@ const char* CommandName(Command command) {
     case Command::Import: return "import";
     case Command::Export: return "export";
     case Command::Set: return "set";
+    case Command::Print: return "print";
     case Command::None: break;
   }
   return "";
@@ -136,7 +138,7 @@ const char* CommandName(Command command) {
 Command CommandOf(const std::string& word) {
   for (Command c : {Command::Read, Command::Write, Command::Verify, Command::Info, Command::Show, Command::New,
                     Command::Ports, Command::Edit, Command::Batch, Command::Import, Command::Export,
-                    Command::Set})
+                    Command::Set, Command::Print})
     if (word == CommandName(c)) return c;
   return Command::None;
 }
@@ -144,6 +146,7 @@ Command CommandOf(const std::string& word) {
 ParseResult ParseArguments(const std::vector<std::string>& args) {
   // The batch command parses its own options.
   if (IsBatchCommandLine(args)) return ParseBatchCommandLine(args);
+  if (IsPrintCommandLine(args)) return ParsePrintCommandLine(args);
   ParseResult result;
   Options& o = result.options;
   std::vector<std::string> positionals;
@@ -406,7 +409,8 @@ std::string ToolHelp() {
       "  set     FILE.dat NAME=VALUE ...  set radio-wide settings as their pages do\n"
       "  ports                            list the serial ports\n"
       "  dealer  read|write|batch --port DEV   the dealer setup tool's fields\n"
-      "                                   ('tq318 dealer --help')\n" +
+      "                                   ('tq318 dealer --help')\n"
+      "  print   FILE.dat -o REPORT.pdf   the print report as a PDF file\n" +
       CsvToolHelp() +
       "\n"
       "Options for every command:\n"
@@ -446,6 +450,7 @@ std::string CommandHelp(Command command) {
   std::string h;
   switch (command) {
     case Command::Batch: h = BatchHelp(); break;
+    case Command::Print: h = PrintHelp(); break;
     case Command::Read:
       h = "Usage: tq318 read --port DEV -o FILE.dat [--raw FILE.bin] [OPTIONS]\n"
           "\n"

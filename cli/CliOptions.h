@@ -18,7 +18,7 @@ inline constexpr int kExitUsage = 2;     // a usage error, or a file that cannot
 
 // Dealer is run by its own parser (cli/DealerOptions.h) before ParseArguments.
 enum class Command { None, Read, Write, Verify, Info, Show, New, Ports, Edit, Batch, Dealer, Import, Export,
-                     Set };
+                     Set, Print };
 
 // The command word of a command, and the command of a word (None when unknown).
 const char* CommandName(Command command);
@@ -61,6 +61,7 @@ struct Options {
   std::string testData;        // read, write --test-data: the factory test-data record (.ted)
 
   std::vector<std::string> batchArgs;  // batch: its whole command line (cli/BatchCommand.h)
+  std::vector<std::string> printArgs;  // print: its whole command line (cli/PrintCommand.h)
 
   // import and export: the CSV channel list, import's first channel and --replace.
   std::string csvFile;

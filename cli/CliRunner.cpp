@@ -12,6 +12,7 @@
 #include "app/core/PortSettingsFile.h"
 #include "channels/core/EditChannelItems.h"
 #include "cli/BatchCommand.h"
+#include "cli/PrintCommand.h"
 #include "cli/CliQuestions.h"
 #include "cli/CsvCommands.h"
 #include "cli/JsonOutput.h"
@@ -454,6 +455,7 @@ int RunCommand(const Options& options, const std::string& executablePath, Consol
     case Command::Export: return RunExport(s.files, s.core.document, s.ui(), options, console);
     case Command::Set:
       return RunSetCommand(options, s.core.document, s.files, s.core.ProgramFolder(), console);
+    case Command::Print: return RunPrint(s.options, s.files, s.core.document, s.ui(), s.console);
     case Command::Read: return RunRead(s);
     case Command::Write: return RunWrite(s);
     case Command::Verify: return RunVerify(s);

@@ -1,6 +1,8 @@
 // tq318: the programming software's transfers and data-file operations on
 // the command line. See `tq318 --help`.
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,14 @@ int main(int argc, char** argv) {
   // Qt sees no arguments of ours: the command line is the tool's alone.
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
-  QCoreApplication app(qtArgc, qtArgv);
+  std::unique_ptr<QCoreApplication> app;
+  if (options.command == Command::Print) {
+    // The report is drawn with fonts, which need a (windowless) GUI application.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+  } else {
+    app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
+  }
   tq::UsePerUserPreferenceFolder();
   return RunCommand(options, QCoreApplication::applicationFilePath().toStdString(), console);
 }

@@ -11,6 +11,8 @@ TQ_PACKAGES=(
   clang libclang-rt-14-dev
   # the Debian package (CPack, dpkg-shlibdeps) and its test
   dpkg-dev file desktop-file-utils
+  # the print report's PDF read back in the tests
+  poppler-utils
 )
 
 tq_install_missing() {

@@ -29,6 +29,7 @@
 #include "model/DataFile.h"
 #include "platform/qt/QtLinkTimers.h"
 #include "platform/qt/QtSerialPort.h"
+#include "print/qt/FrmPrintList.h"
 
 namespace tq::gui {
 
@@ -359,6 +360,16 @@ void Program::ShowBatchEdit() {
   if (ChannelTableView* table = store_->Table()) table->SetEditDisable();
   FrmCHBatch page(*store_, batchFlags_, BatchFunFilePath(app_->ProgramFolder()), toneRandom_);
   FrmCHBatchWindow dialog(page, main_.get());
+  dialog.exec();
+}
+
+// --- The print report ---
+
+void Program::Print() {
+  // The report is built from a copy of the document: the open pages and
+  // the document stay as they are.
+  FileDialogs& dialogs = options_.fileDialogs != nullptr ? *options_.fileDialogs : qtFileDialogs_;
+  report::FrmPrintList dialog(main_.get(), app_->document, app_->ui(), dialogs);
   dialog.exec();
 }
 

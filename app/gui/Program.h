@@ -130,6 +130,7 @@ class Program : public QObject,
   std::string AskAccessCode() override;
   void RunChannelCommand(int code) override;
   void ShowBatchEdit() override;
+  void Print() override;
 
   // --- LinkViews ---
   void StoreChannelTableEdit() override;

@@ -242,8 +242,11 @@ TEST(MainWindow, PagesNotBuiltStayInert) {
   FrmMain& main = p.Main();
   main.MenuAction("mnuCloseAll")->trigger();
   Settle();
+  // Print opens its modal list, not a page.
+  testing::DialogAnswer cancel("FrmPrintList", [](QWidget* d) { d->close(); });
   main.MenuAction("mnuPrint")->trigger();
   Settle();
+  EXPECT_TRUE(cancel.Done());
   EXPECT_TRUE(main.Area()->subWindowList().isEmpty());
   // The tree's nodes open the feature pages, each once.
   QTreeWidgetItem* root = main.Tree()->topLevelItem(0);

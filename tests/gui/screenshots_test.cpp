@@ -4,10 +4,10 @@
 // example: TQ_SCREENSHOT_DIR=/tmp/shots xvfb-run -a ./gui_tests --gtest_filter='Screenshots*'
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
-#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -32,6 +32,7 @@
 #include "features/core/FeaturePages.h"
 #include "features/qt/FeatureWindow.h"
 #include "platform/qt/QtPortList.h"
+#include "print/qt/FrmPrintList.h"
 #include "setuptool/qt/FrmProtectPassWord.h"
 #include "setuptool/qt/SetupProgram.h"
 #include "support/FixedSystem.h"
@@ -150,6 +151,11 @@ TEST_P(Screenshots, EveryWindow) {
   QtFileDialogs noDialogs;
   FrmTestData testData(&main, app.document, lang, false, noDialogs, app.texts);
   Shot(&testData, "testdata" + suffix);
+  // The print list with the channels and their details ticked.
+  report::FrmPrintList printList(&main, app.document, app.ui(), noDialogs);
+  printList.findChild<QAbstractButton*>("Check0")->click();
+  printList.findChild<QAbstractButton*>("CheckDetails")->click();
+  Shot(&printList, "printlist" + suffix);
   PasswordState password;
   AccessCodeState access;
   FrmPassWord pass(&main, password, access, app.texts);

@@ -1,0 +1,232 @@
+// tq318 print: its options, and the PDF it writes read back with the
+// poppler tools (pdfinfo, pdftotext, pdffonts).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+
+#include "CliProcess.h"
+#include "cli/CliOptions.h"
+#include "cli/PrintCommand.h"
+#include "support/TempDir.h"
+
+namespace tq::cli {
+namespace {
+
+using Args = std::vector<std::string>;
+
+std::string Capture(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+int Pages(const std::string& pdf) {
+  std::smatch m;
+  const std::string info = Capture("pdfinfo '" + pdf + "' 2>/dev/null");
+  return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
+}
+
+std::string PageText(const std::string& pdf, int page) {
+  const std::string n = std::to_string(page);
+  return Capture("pdftotext -layout -f " + n + " -l " + n + " '" + pdf + "' - 2>/dev/null");
+}
+
+bool HasPoppler() { return !Capture("command -v pdftotext pdfinfo 2>/dev/null").empty(); }
+
+class PrintPdf : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HasPoppler()) GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
+  }
+  // A data file with channels 1..count.
+  std::string DataFile(int count, const std::string& name = "radio.dat") {
+    const std::string path = dir / name;
+    const clitest::RunResult made = clitest::RunTool({"new", "--model", "MV734G", "--band", "0", "-o", path, "-q"});
+    EXPECT_EQ(made.exitCode, 0) << made.err;
+    Args batch = {"batch", path, "--clear-outside", "-q"};
+    if (count > 0) batch.insert(batch.end(), {"--range", "1-" + std::to_string(count), "--rx", "440", "--rx-step", "12.5"});
+    else batch.insert(batch.end(), {"--range", "128-128"});
+    const clitest::RunResult filled = clitest::RunTool(batch);
+    EXPECT_EQ(filled.exitCode, 0) << filled.err;
+    return path;
+  }
+  clitest::RunResult Print(const std::string& data, const std::string& pdf, Args more = {}) {
+    Args args = {"print", data, "-o", pdf, "-q"};
+    args.insert(args.end(), more.begin(), more.end());
+    return clitest::RunTool(args);
+  }
+  fakes::TempDir dir;
+};
+
+TEST(PrintOptions, TheCommandLineLandsInTheRequest) {
+  struct Case {
+    Args args;
+    std::vector<int> sections;
+    bool details;
+    bool letter;
+  };
+  const Case cases[] = {
+      {{"print", "f.dat", "-o", "r.pdf"}, {0, 1, 2, 3, 4, 5, 6, 7}, false, false},
+      {{"print", "f.dat", "-o", "r.pdf", "--sections", "info,dtmf,channels", "--details"}, {0, 2, 7}, true, false},
+      {{"--lang", "zh", "print", "f.dat", "--output=r.pdf", "--paper", "letter", "--sections=keys"}, {3}, false, true},
+  };
+  for (const Case& c : cases) {
+    const ParseResult parsed = ParseArguments(c.args);
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.options.command, Command::Print);
+    EXPECT_EQ(parsed.options.file, "f.dat");
+    EXPECT_EQ(parsed.options.output, "r.pdf");
+    PrintRequest r;
+    std::string error;
+    ASSERT_TRUE(ParsePrintRequest(parsed.options.printArgs, r, error)) << error;
+    std::vector<int> chosen;
+    for (int i = 0; i < report::kSectionCount; ++i)
+      if (r.choices.sections[static_cast<std::size_t>(i)]) chosen.push_back(i);
+    EXPECT_EQ(chosen, c.sections);
+    EXPECT_EQ(r.choices.details, c.details);
+    EXPECT_EQ(r.letter, c.letter);
+  }
+  EXPECT_EQ(ParseArguments({"--lang", "zh", "print", "f.dat", "-o", "r.pdf"}).options.language, Language::Chinese);
+  EXPECT_TRUE(ParseArguments({"print", "--help"}).options.help);
+}
+
+TEST(PrintOptions, UsageErrors) {
+  const Args refused[] = {
+      {"print"},
+      {"print", "f.dat"},  // no -o
+      {"print", "f.dat", "-o"},
+      {"print", "f.dat", "-o", "r.pdf", "--sections", "channels,fm"},
+      {"print", "f.dat", "-o", "r.pdf", "--sections", ""},
+      {"print", "f.dat", "-o", "r.pdf", "--paper", "a5"},
+      {"print", "f.dat", "-o", "r.pdf", "--lang", "de"},
+      {"print", "f.dat", "-o", "r.pdf", "--details=yes"},
+      {"print", "f.dat", "g.dat", "-o", "r.pdf"},
+      {"print", "f.dat", "-o", "r.pdf", "--port", "/dev/ttyS0"},
+  };
+  for (const Args& args : refused) {
+    const ParseResult parsed = ParseArguments(args);
+    EXPECT_FALSE(parsed.ok) << args.back();
+    EXPECT_FALSE(parsed.error.empty());
+  }
+}
+
+TEST_F(PrintPdf, ChannelPagesWithAndWithoutDetails) {
+  struct Case {
+    int channels;
+    bool details;
+    int pages;
+  };
+  for (const Case& c : {Case{57, false, 2}, Case{57, true, 12}, Case{0, false, 1}}) {
+    const std::string data = DataFile(c.channels, "c" + std::to_string(c.channels) + ".dat");
+    const std::string pdf = dir / ("c" + std::to_string(c.channels) + (c.details ? "d" : "") + ".pdf");
+    const clitest::RunResult r = Print(data, pdf, c.details ? Args{"--sections", "channels", "--details"}
+                                                            : Args{"--sections", "channels"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Pages(pdf), c.pages) << c.channels << " channels, details " << c.details;
+  }
+  // The last channel of 57 stands alone on the second table page.
+  const std::string last = PageText(dir / "c57.pdf", 2);
+  EXPECT_NE(last.find("440.70000"), std::string::npos) << last;
+  EXPECT_EQ(last.find("440.68750"), std::string::npos) << last;
+}
+
+TEST_F(PrintPdf, NoChannelsGiveHeaderTitleAndFooterOnly) {
+  const std::string pdf = dir / "none.pdf";
+  ASSERT_EQ(Print(DataFile(0), pdf, {"--sections", "channels"}).exitCode, 0);
+  ASSERT_EQ(Pages(pdf), 1);
+  const std::string text = PageText(pdf, 1);
+  for (const char* shown : {"TQ-318 Radio Data", "Model:", "TQ-318", "Frequency Band:", "400 - 480 MHz",
+                            "Data File:", "radio.dat", "Channel Information"})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex("\\n\\s*- ?1 ?-\\s*$"))) << text;
+  EXPECT_EQ(text.find("RX Frequency"), std::string::npos) << text;  // no table without channels
+}
+
+TEST_F(PrintPdf, DtmfAloneIsOnePageWithTheGroupCodesOnEightLines) {
+  const std::string data = DataFile(3);
+  Args set = {"set", data, "-q"};
+  for (int n = 1; n <= 16; ++n)
+    set.push_back("Settings.Dtmf.CodeTable[" + std::to_string(n) + "]=" + std::to_string(9100 + n));
+  ASSERT_EQ(clitest::RunTool(set).exitCode, 0);
+  const std::string pdf = dir / "dtmf.pdf";
+  ASSERT_EQ(Print(data, pdf, {"--sections", "dtmf"}).exitCode, 0);
+  ASSERT_EQ(Pages(pdf), 1);
+  const std::string text = PageText(pdf, 1);
+  for (int line = 0; line < 8; ++line) {
+    const int a = 2 * line + 1, b = a + 1;
+    const std::regex pair("\\n\\s*" + std::to_string(a) + "\\s+" + std::to_string(9100 + a) + "\\s+" +
+                          std::to_string(b) + "\\s+" + std::to_string(9100 + b) + "\\s*\\n");
+    EXPECT_TRUE(std::regex_search(text, pair)) << "codes " << a << " and " << b << "\n" << text;
+  }
+}
+
+TEST_F(PrintPdf, SectionsComeInTheFixedOrderWithTheirPageNumbers) {
+  const std::string data = DataFile(2);
+  const std::string pdf = dir / "all.pdf";
+  ASSERT_EQ(Print(data, pdf, {"--sections", "info,message,alert,scan,keys,dtmf,options,channels"}).exitCode, 0);
+  ASSERT_EQ(Pages(pdf), 8);
+  const char* titles[] = {"Channel Information", "Optional Features", "DTMF Settings",   "Key Settings",
+                          "Scan Settings",       "Emergency Alert",   "Embedded Message", "Radio Information"};
+  for (int p = 1; p <= 8; ++p) {
+    const std::string text = PageText(pdf, p);
+    EXPECT_NE(text.find(titles[p - 1]), std::string::npos) << "page " << p << "\n" << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex("\\n\\s*- ?" + std::to_string(p) + " ?-\\s*$")))
+        << "footer of page " << p << "\n" << text;
+  }
+}
+
+TEST_F(PrintPdf, ChineseIsPrintedWithAnEmbeddedFont) {
+  const std::string pdf = dir / "zh.pdf";
+  ASSERT_EQ(Print(DataFile(2), pdf, {"--lang", "zh", "--sections", "options"}).exitCode, 0);
+  const std::string fonts = Capture("pdffonts '" + pdf + "' 2>/dev/null");
+  EXPECT_NE(fonts.find("WenQuanYi"), std::string::npos) << fonts;
+  EXPECT_TRUE(std::regex_search(fonts, std::regex("WenQuanYi\\S*\\s+.*\\byes\\b"))) << fonts;  // embedded
+  EXPECT_NE(PageText(pdf, 1).find("对讲机"), std::string::npos) << PageText(pdf, 1);
+}
+
+TEST_F(PrintPdf, PaperSizes) {
+  const std::string data = DataFile(1);
+  for (const auto& [paper, size] : {std::pair<std::string, std::string>{"a4", "595 x 842"}, {"letter", "612 x 792"}}) {
+    const std::string pdf = dir / (paper + ".pdf");
+    ASSERT_EQ(Print(data, pdf, {"--paper", paper, "--sections", "keys"}).exitCode, 0);
+    EXPECT_NE(Capture("pdfinfo '" + pdf + "'").find(size), std::string::npos) << paper;
+  }
+}
+
+TEST_F(PrintPdf, AFileThatCannotBeOpenedOrWrittenGivesExitTwoAndNoFile) {
+  const std::string data = DataFile(1);
+  // No data file: no report.
+  EXPECT_EQ(Print(dir / "missing.dat", dir / "a.pdf").exitCode, 2);
+  EXPECT_FALSE(std::filesystem::exists(dir / "a.pdf"));
+  // A folder that does not exist, and one that cannot be written.
+  EXPECT_EQ(Print(data, dir / "no/such/folder.pdf").exitCode, 2);
+  const std::string locked = dir / "locked";
+  std::filesystem::create_directory(locked);
+  chmod(locked.c_str(), 0555);
+  if (access(locked.c_str(), W_OK) != 0) {  // root writes anywhere
+    EXPECT_EQ(Print(data, locked + "/r.pdf").exitCode, 2);
+    EXPECT_TRUE(std::filesystem::is_empty(locked));
+  }
+  chmod(locked.c_str(), 0755);
+  // An existing report is replaced whole; nothing else is left beside it.
+  const std::string pdf = dir / "r.pdf";
+  dir.Write("r.pdf", "old");
+  ASSERT_EQ(Print(data, pdf, {"--sections", "keys"}).exitCode, 0);
+  EXPECT_EQ(Pages(pdf), 1);
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 3);  // radio.dat, radio.NVD and r.pdf
+}
+
+}  // namespace
+}  // namespace tq::cli
