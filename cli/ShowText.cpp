@@ -5,6 +5,7 @@
 
 #include "app/core/RadioInfoPageModel.h"
 #include "channels/core/ChannelTablePage.h"
+#include "channels/core/QuietPageHosts.h"
 #include "cli/Console.h"
 #include "cli/FeatureFields.h"
 #include "cli/ImageFields.h"
@@ -19,21 +20,6 @@ namespace {
 // Labels of the model and band (section "Local").
 constexpr int kLabelModel = 21005, kLabelBand = 21006;
 
-// The table page asks nothing of a main window here.
-class NoMainWindow : public ChannelsHost {
- public:
-  void ShowCHInfo(bool) override {}
-  void LoadTree() override {}
-  bool LockMode() const override { return true; }
-  void OpenChannelEditor() override {}
-  void EnableChannelCommands(int) override {}
-};
-
-class NoPageTimers : public PageTimers {
- public:
-  void Start(PageTimer, int) override {}
-  void Stop(PageTimer) override {}
-};
 
 template <std::size_t N>
 constexpr int CountOf(const int (&)[N]) { return static_cast<int>(N); }
@@ -122,8 +108,8 @@ ChannelTableListing ChannelTable(Document& doc, const Ui& ui, bool offsetColumn)
   Habits habits;
   habits.offsetDisplay = offsetColumn;
   ChannelStore store(doc, ui, habits);
-  NoMainWindow host;
-  NoPageTimers timers;
+  QuietChannelsHost host{true};
+  QuietPageTimers timers;
   frmCommChInfo page(store, host, timers);
   page.Load();
 

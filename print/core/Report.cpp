@@ -8,6 +8,7 @@
 #include "channels/core/ChannelStore.h"
 #include "channels/core/ChannelTablePage.h"
 #include "channels/core/Habits.h"
+#include "channels/core/QuietPageHosts.h"
 #include "features/core/DtmfPage.h"
 #include "features/core/FeaturePages.h"
 #include "features/core/FeatureNames.h"
@@ -32,21 +33,6 @@ constexpr double kLabelGap = 0.02;     // a label ends this far left of its valu
 constexpr double kHeaderValue = 0.28;
 constexpr double kRightValue = 0.80;
 
-// The channel pages ask nothing of a main window here.
-class NoMainWindow : public ChannelsHost {
- public:
-  void ShowCHInfo(bool) override {}
-  void LoadTree() override {}
-  bool LockMode() const override { return false; }
-  void OpenChannelEditor() override {}
-  void EnableChannelCommands(int) override {}
-};
-
-class NoPageTimers : public PageTimers {
- public:
-  void Start(PageTimer, int) override {}
-  void Stop(PageTimer) override {}
-};
 
 // Lays out the pages of one report: the current page, its line position and
 // the page count.
@@ -146,8 +132,8 @@ std::string Shown(const FeaturePage& page, int id, const TextSource& texts) {
 void PrintChannelTable(Writer& w, Document& doc, const Ui& ui) {
   Habits habits;
   ChannelStore store(doc, ui, habits);
-  NoMainWindow host;
-  NoPageTimers timers;
+  QuietChannelsHost host{false};
+  QuietPageTimers timers;
   frmCommChInfo page(store, host, timers);
   page.Load();
   struct Row {
@@ -201,7 +187,7 @@ void PrintChannelTable(Writer& w, Document& doc, const Ui& ui) {
 void PrintChannelDetails(Writer& w, Document& doc, const Ui& ui) {
   Habits habits;
   ChannelStore store(doc, ui, habits);
-  NoMainWindow host;
+  QuietChannelsHost host{false};
   std::vector<int> numbers;
   for (int i = 0; i < doc.working.ChannelCount && i < kMaxChannels; ++i)
     numbers.push_back(doc.working.Channels[static_cast<std::size_t>(i)].ChNo);
