@@ -27,6 +27,8 @@ struct FakeHost : ChannelsHost {
   void OpenChannelEditor() override { ++openEditor; }
   void EnableChannelCommands(int channel) override { enabled.push_back(channel); }
   void PopupChannelEditMenu(int, int) override { ++popups; }
+  std::vector<std::string> status;  // ShowStatusText calls
+  void ShowStatusText(const std::string& text) override { status.push_back(text); }
   void ReshowByCh(std::string_view name) override { reshown.emplace_back(name); }
 };
 

@@ -190,6 +190,7 @@ TEST(UndoPages, PasteWithInsertThatPushedOutMemberSixteenUndoesWhole) {
   w.doc.working.Settings.Scan[Priority1Channel] = 16;
   w.habits.pasteConfirmOff = true;
   w.habits.pasteInserts = true;
+  w.fui.messages.answers = {Answer::Yes};  // member 16 may go
   ClearHistory(w.doc);
   const DocumentState start = CaptureState(w.doc);
 
