@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "channels/core/ChannelEditDialogs.h"
 #include "channels/core/ChannelStore.h"
 #include "channels/core/ChannelViews.h"
 #include "support/FakeUi.h"
@@ -53,6 +54,12 @@ struct RecordingTable : ChannelTableView {
   void MoveToRow(int row) override { movedTo = row; }
   void SetCodeMoveTopRow(bool v) override { moveTopRow = v; }
   bool CodeMoveTopRow() const override { return moveTopRow; }
+};
+
+// The clipboard commands' dialogs, closed without a button.
+struct NoDialogs : ChannelEditDialogs {
+  void ShowConfirm(ConfirmDialogPage&) override {}
+  void ShowHabits(HabitsDialogPage&) override {}
 };
 
 struct FakeTimers : PageTimers {

@@ -15,13 +15,9 @@
 namespace tq {
 namespace {
 
+using testing_channels::NoDialogs;
 using testing_channels::PutChannel;
 using testing_channels::World;
-
-struct NoDialogs : ChannelEditDialogs {
-  void ShowConfirm(ConfirmDialogPage&) override {}
-  void ShowHabits(HabitsDialogPage&) override {}
-};
 
 struct FixedRandom : ToneRandom {
   void Randomize() override {}

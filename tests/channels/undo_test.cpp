@@ -17,14 +17,10 @@
 namespace tq {
 namespace {
 
+using testing_channels::NoDialogs;
 using testing_channels::PutChannel;
 using testing_channels::RecordingTable;
 using testing_channels::World;
-
-struct NoDialogs : ChannelEditDialogs {
-  void ShowConfirm(ConfirmDialogPage&) override {}
-  void ShowHabits(HabitsDialogPage&) override {}
-};
 
 struct PagesWorld : World {
   frmCommChInfo table{store, host, timers};
