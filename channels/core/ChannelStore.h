@@ -71,9 +71,10 @@ class ChannelStore {
   // The update of one channel item from a view (group index 0..7, member
   // 1..16), with creation, removal, reference repair and refresh. Item 2 is
   // the transmit column as the user typed it: read as a signed offset or as
-  // a transmit frequency by the offset-display habit, like the column shows
-  // it. Only the channel table and the editor, whose column that is, and a
-  // caller that says which form its text has, set item 2 this way.
+  // a transmit frequency by the offset-display habit, as the column shows
+  // it. Only the channel table and the editor, for what is typed into that
+  // column, set item 2 this way; everyone else says which form a transmit
+  // text has (SetTxFrequency, SetTxOffset).
   void SetChannelItem(int groupIndex, int member, int item, std::string_view value);
   void SetChannelItem(int groupIndex, int member, int item, int value) {
     SetChannelItem(groupIndex, member, item, std::to_string(value));
