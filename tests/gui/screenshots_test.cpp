@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include "ChannelEditShots.h"
 #include "GuiFixture.h"
@@ -89,16 +90,22 @@ void ShotForReadme(Program& program, FrmMain& main) {
     doc.working.Channels[static_cast<std::size_t>(doc.working.ChannelCount++)] = c;
   }
   main.CloseAll();
-  main.resize(980, 600);
+  main.resize(980, 470);
   program.Model().ShowPage(kChannelPageName);
   Settle();
   if (QMdiSubWindow* sub = main.SubWindow(kChannelPageName)) sub->showMaximized();
-  if (auto* table = qobject_cast<ChannelTableWindow*>(main.Page(kChannelPageName)))
-    table->GroupBox()->setCurrentIndex(2);
+  if (auto* table = qobject_cast<ChannelTableWindow*>(main.Page(kChannelPageName))) {
+    table->Page().GroupSelected(2);
+    table->Sync();
+  }
+  main.Tree()->setFocus();
+  // As a user sees it: the factory toggles show only with the test marker.
+  for (const char* button : {"btnFactory", "btnLock"}) main.ButtonAction(button)->setVisible(false);
   Settle();
   const QImage picture =
       main.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
   EXPECT_TRUE(picture.save(QDir(ShotFolder()).filePath("readme_main_window.png"), "PNG", 0));
+  for (const char* button : {"btnFactory", "btnLock"}) main.ButtonAction(button)->setVisible(true);
   main.CloseAll();
   doc.working = before;
 }
