@@ -184,9 +184,10 @@ TEST_F(ReportFixture, EveryTextHasTheRoomItNeedsInBothLanguages) {
         }
         for (std::size_t a = 0; a < spans.size(); ++a)
           for (std::size_t b = a + 1; b < spans.size(); ++b)
-            if (spans[a].y == spans[b].y && !spans[a].text.empty() && !spans[b].text.empty())
+            if (spans[a].y == spans[b].y && !spans[a].text.empty() && !spans[b].text.empty()) {
               EXPECT_TRUE(spans[a].right <= spans[b].left || spans[b].right <= spans[a].left)
                   << file << ": '" << spans[a].text << "' and '" << spans[b].text << "'";
+            }
       }
     }
   }
