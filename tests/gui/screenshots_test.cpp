@@ -30,12 +30,11 @@
 #include "app/gui/FrmSetComm.h"
 #include "app/gui/QtFileDialogs.h"
 #include "app/gui/QtMessageSink.h"
+#include "dist/sample/SampleChannels.h"
 #include "factory/qt/FrmTestData.h"
 #include "features/core/FeaturePages.h"
 #include "features/qt/FeatureWindow.h"
 #include "platform/qt/QtPortList.h"
-#include "model/ModShowFreFun.h"
-#include "model/NewDocument.h"
 #include "print/qt/FrmPrintList.h"
 #include "print/qt/ReportPainter.h"
 #include "setuptool/qt/FrmProtectPassWord.h"
@@ -60,35 +59,13 @@ void Shot(QWidget* w, const QString& name) {
 }
 
 // The picture at the head of README.md (docs/main-window.png): the main
-// window with the channel table of a document like the sample radio's, with
+// window with the repeater channels of the sample radio (group 3), with
 // a palette of 256 colours so that the file stays small. After a change of
 // the main window, copy readme_main_window.png over docs/main-window.png.
 void ShotForReadme(Program& program, FrmMain& main) {
   Document& doc = program.App().document;
   const RadioImage before = doc.working;
-  struct Plan {
-    int chNo;
-    const char* rx;
-    int tone;
-    int offsetDir;
-    const char* offset;
-  };
-  // Group 3: repeater pairs with CTCSS and DCS tones, and two simplex channels.
-  static constexpr Plan kPlan[] = {
-      {33, "438.02500", 8, 1, "0500000"},  {34, "438.05000", 12, 1, "0500000"}, {35, "438.07500", 70, 1, "0500000"},
-      {36, "438.10000", 0, 1, "0500000"},  {37, "439.02500", 22, 1, "0760000"}, {38, "439.05000", 180, 1, "0760000"},
-      {39, "446.00625", 0, 0, "0000000"},  {40, "446.09375", 20, 0, "0000000"}, {41, "433.50000", 0, 2, "0160000"},
-  };
-  const FreContext fre = doc.Fre();
-  for (const Plan& p : kPlan) {
-    ChannelRecord c = NewChannelRecord(p.chNo, GetSaveFre(p.rx, fre));
-    c.RxTone = static_cast<Integer>(p.tone);
-    c.TxTone = static_cast<Integer>(p.tone);
-    c.OffSetDir = static_cast<Byte>(p.offsetDir);
-    c.OffSet = p.offset;
-    StepChannelFre(c, fre);
-    doc.working.Channels[static_cast<std::size_t>(doc.working.ChannelCount++)] = c;
-  }
+  AddSampleChannels(doc);
   main.CloseAll();
   main.resize(980, 470);
   program.Model().ShowPage(kChannelPageName);
