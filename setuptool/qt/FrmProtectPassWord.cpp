@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,8 +23,13 @@ FrmProtectPassWord::FrmProtectPassWord(QWidget* parent, ProtectDialogModel& mode
   question_->setText(QL(model_.QuestionBox()));
   answer_->setText(QL(model_.AnswerBox()));
   question_->setMinimumWidth(220);
-  // Answering the radio's question: it is shown, not edited.
-  question_->setReadOnly(!model_.QuestionEditable());
+  // Answering the radio's question: it is shown, not edited, and looks so.
+  if (!model_.QuestionEditable()) {
+    question_->setReadOnly(true);
+    QPalette shown = question_->palette();
+    shown.setColor(QPalette::Base, shown.color(QPalette::Window));
+    question_->setPalette(shown);
+  }
   connect(question_, &QLineEdit::textEdited, this, [this] { Follow(question_, true); });
   connect(answer_, &QLineEdit::textEdited, this, [this] { Follow(answer_, false); });
 
