@@ -8,13 +8,24 @@
 namespace tq::cli {
 namespace {
 
-// The first line of a file, without its line end; false when it cannot be read.
-bool ReadFirstLine(const std::string& path, std::string& line) {
-  std::ifstream in(path, std::ios::binary);
-  line.clear();
-  if (!in || (!std::getline(in, line) && !in.eof())) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
+// A secret given on the command line, or the first line of a file (without
+// its line end); nullopt when neither is given.
+DealerPassword FromLineOrFile(const std::optional<std::string>& given, const std::string& file) {
+  DealerPassword p;
+  if (given) {
+    p.password = *given;
+  } else if (!file.empty()) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    if (!in || (!std::getline(in, line) && !in.eof())) {
+      p.ok = false;
+      p.error = file + ": cannot be read";
+      return p;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    p.password = line;
+  }
+  return p;
 }
 
 bool TakesValue(const std::string& name) {
@@ -158,45 +169,20 @@ DealerParse ParseDealerArguments(const std::vector<std::string>& args) {
   return r;
 }
 
-DealerPassword ResolveDealerPassword(const DealerOptions& o) {
-  DealerPassword p;
-  if (o.password) {
-    p.password = *o.password;
-  } else if (!o.passwordFile.empty()) {
-    std::string line;
-    if (!ReadFirstLine(o.passwordFile, line)) {
-      p.ok = false;
-      p.error = o.passwordFile + ": cannot be read";
-      return p;
-    }
-    p.password = line;
-  }
-  return p;
-}
+DealerPassword ResolveDealerPassword(const DealerOptions& o) { return FromLineOrFile(o.password, o.passwordFile); }
 
 DealerPassword ResolveDealerAnswer(const DealerOptions& o, Console& console) {
+  if (o.answerFile != "-") return FromLineOrFile(o.answer, o.answerFile);
   DealerPassword a;
-  if (o.answer) {
-    a.password = *o.answer;
-  } else if (o.answerFile == "-") {
-    std::optional<std::string> line =
-        console.Interactive() ? console.ReadHidden("Protection answer: ") : console.ReadLine();
-    if (!line) {
-      a.ok = false;
-      a.error = "--answer-file -: no answer on standard input";
-      return a;
-    }
-    if (!line->empty() && line->back() == '\r') line->pop_back();
-    a.password = *line;
-  } else if (!o.answerFile.empty()) {
-    std::string line;
-    if (!ReadFirstLine(o.answerFile, line)) {
-      a.ok = false;
-      a.error = o.answerFile + ": cannot be read";
-      return a;
-    }
-    a.password = line;
+  std::optional<std::string> line =
+      console.Interactive() ? console.ReadHidden("Protection answer: ") : console.ReadLine();
+  if (!line) {
+    a.ok = false;
+    a.error = "--answer-file -: no answer on standard input";
+    return a;
   }
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  a.password = *line;
   return a;
 }
 

@@ -185,25 +185,14 @@ void SetupComm::OnComm() {
   if (n <= e) return;  // the echo of the request, and no more
   if (step_ == Step::Writing) {
     // One byte answers a block: the last one, after any stray bytes.
-    if (at(n - 1) == kAck) {
+    if (at(n - 1) == kAck)
       OnAcknowledge();
-    } else if (at(n - 1) == kResend) {
-      if (++resendRequests_ > kMaxResendRequests) {
-        Fail(SetupFailure::Refused, CurrentAddress());
-        return;
-      }
-      const std::vector<std::uint8_t> again = lastRequest_;
-      Send(again, echoLength_);
-    }
+    else if (at(n - 1) == kResend)
+      OnResendRequest();
     return;
   }
   if (n == e + 1 && at(e) == kResend) {
-    if (++resendRequests_ > kMaxResendRequests) {
-      Fail(SetupFailure::Refused, CurrentAddress());
-      return;
-    }
-    const std::vector<std::uint8_t> again = lastRequest_;
-    Send(again, echoLength_);
+    OnResendRequest();
     return;
   }
   // A read reply at the end of what arrived: 'W', address, 16, sixteen data
@@ -217,6 +206,21 @@ void SetupComm::OnComm() {
   if (buffer_.StoreReply(address, r.subspan(static_cast<std::size_t>(s + 4), mem::kBlockLength)))
     host_.BlockArrived(address);
   OnBlockRead();
+}
+
+// 0x0A: the radio asks for the request again, at once and without touching
+// the budget of time-outs; a radio that never stops asking refuses the block.
+void SetupComm::OnResendRequest() {
+  if (++resendRequests_ > kMaxResendRequests) {
+    Fail(SetupFailure::Refused, CurrentAddress());
+    return;
+  }
+  SendAgain();
+}
+
+void SetupComm::SendAgain() {
+  const std::vector<std::uint8_t> again = lastRequest_;
+  Send(again, echoLength_);
 }
 
 void SetupComm::OnHandshakeReply(bool echo) {
@@ -361,12 +365,10 @@ void SetupComm::OnTimer(LinkTimer timer) {
       Fail(SetupFailure::NoAnswer);
     return;
   }
-  if (!SpendResend(blockResends_)) {
+  if (SpendResend(blockResends_))
+    SendAgain();
+  else
     Fail(SetupFailure::NoAnswer, CurrentAddress());
-    return;
-  }
-  const std::vector<std::uint8_t> again = lastRequest_;
-  Send(again, echoLength_);
 }
 
 }  // namespace tq::setup

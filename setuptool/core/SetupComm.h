@@ -162,6 +162,8 @@ class SetupComm {
   int CurrentAddress() const;
 
   void OnHandshakeReply(bool echo);
+  void OnResendRequest();
+  void SendAgain();
   void OnBlockRead();
   void OnAcknowledge();
   void Read(std::vector<int> blocks);

@@ -85,6 +85,32 @@ TEST(DealerOptions, TheCommandLineAsSpelledOut) {
   for (const auto& args : refused) EXPECT_FALSE(ParseDealerArguments(args).ok) << args.back();
 }
 
+// `tq318 dealer batch` in the background, its output in a file.
+pid_t StartBatch(const std::string& device, int count, const std::string& out, const std::string& config) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    setenv("TQ_SETUP_CONFIG", config.c_str(), 1);
+    const std::string tool = ToolPath();
+    const std::string n = std::to_string(count);
+    execl(tool.c_str(), tool.c_str(), "dealer", "batch", "--port", device.c_str(), "--count", n.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// Waits (15 s at most) until the file shows the text.
+bool AwaitText(const std::string& path, const std::string& text) {
+  for (int i = 0; i < 300; ++i) {
+    if (FileText(path).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
 struct DealerRig {
   fakes::TempDir dir;
   RunOptions run;
@@ -162,25 +188,9 @@ TEST(DealerTool, BatchWritesRadiosAsTheyComeAndStopsOnCtrlC) {
   Radiosim sim({"--swap-after-write-ms", "100", "--unplugged-ms", "600000"});
   ASSERT_TRUE(sim.Running());
   const std::string out = dir / "out.txt";
-  const std::string config = dir / "c.ini";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    setenv("TQ_SETUP_CONFIG", config.c_str(), 1);
-    const std::string tool = ToolPath();
-    execl(tool.c_str(), tool.c_str(), "dealer", "batch", "--port", sim.Device().c_str(), "--count", "5",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t pid = StartBatch(sim.Device(), 5, out, dir / "c.ini");
   ASSERT_GT(pid, 0);
-  bool written = false;
-  for (int i = 0; i < 300 && !written; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    written = FileText(out).find("radio 1 of 5 written") != std::string::npos;
-  }
-  EXPECT_TRUE(written) << FileText(out);
+  EXPECT_TRUE(AwaitText(out, "radio 1 of 5 written")) << FileText(out);
   std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // polling by now
   kill(pid, SIGINT);
   int status = 0;
@@ -312,25 +322,9 @@ TEST(DealerTool, BatchStoresTheQuestionAndAnswerAndNoticesAVanishedPort) {
   Radiosim sim({"--swap-after-write-ms", "100", "--unplugged-ms", "600000"});
   ASSERT_TRUE(sim.Running());
   const std::string out = dir / "out.txt";
-  const std::string config = dir / "c.ini";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    setenv("TQ_SETUP_CONFIG", config.c_str(), 1);
-    const std::string tool = ToolPath();
-    execl(tool.c_str(), tool.c_str(), "dealer", "batch", "--port", sim.Device().c_str(), "--count", "3",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t pid = StartBatch(sim.Device(), 3, out, dir / "c.ini");
   ASSERT_GT(pid, 0);
-  bool written = false;
-  for (int i = 0; i < 300 && !written; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    written = FileText(out).find("radio 1 of 3 written") != std::string::npos;
-  }
-  EXPECT_TRUE(written) << FileText(out);
+  EXPECT_TRUE(AwaitText(out, "radio 1 of 3 written")) << FileText(out);
   sim.Stop();
   int status = 0;
   bool ended = false;

@@ -42,10 +42,16 @@ struct SetupWindowRig {
   fakes::FixedSystem locale;
   Ports ports;
   std::unique_ptr<SetupProgram> program;
-  explicit SetupWindowRig(bool chinese, const std::string& device = {}) : locale(chinese) {
+  // mainSetup: the programming software's mysetup.ini text, when the test gives one.
+  explicit SetupWindowRig(bool chinese, const std::string& device = {}, const std::string& mainSetup = {})
+      : locale(chinese) {
     SetupProgramOptions o;
     o.programDir = dir.Path().string();
     o.textDir = TQ_PROGRAM_DIR;
+    if (!mainSetup.empty()) {
+      o.mainSetupPath = dir / "main_mysetup.ini";
+      std::ofstream(o.mainSetupPath) << mainSetup;
+    }
     o.portDevice = device;
     o.system = &locale;
     o.ports = &ports;
@@ -90,24 +96,9 @@ TEST(SetupToolWindow, CaptionsInBothLanguages) {
 
 // The language of the programming software, not the system's, decides.
 TEST(SetupToolWindow, SpeaksTheLanguageOfTheProgrammingSoftware) {
-  fakes::TempDir dir;
-  fakes::FixedSystem englishLocale(false);
-  Ports ports;
-  const std::string mainSetup = dir / "main_mysetup.ini";
-  {
-    std::ofstream(mainSetup) << "[language]\nCurrentLanguage=2\n";
-  }
-  SetupProgramOptions o;
-  o.programDir = dir.Path().string();
-  o.textDir = TQ_PROGRAM_DIR;
-  o.mainSetupPath = mainSetup;
-  o.system = &englishLocale;
-  o.ports = &ports;
-  SetupProgram program(o);
-  program.Window().show();
-  Settle();
-  EXPECT_EQ(program.Window().findChild<QPushButton*>("CommandRead")->text(), QString::fromUtf8("读出(&R)"));
-  EXPECT_EQ(program.Window().findChild<QCheckBox*>("CheckScrambler")->text(), QString::fromUtf8("扰频"));
+  SetupWindowRig rig(false, {}, "[language]\nCurrentLanguage=2\n");
+  EXPECT_EQ(rig.Find<QPushButton>("CommandRead")->text(), QString::fromUtf8("读出(&R)"));
+  EXPECT_EQ(rig.Find<QCheckBox>("CheckScrambler")->text(), QString::fromUtf8("扰频"));
 }
 
 TEST(SetupToolWindow, SerialNumberTakesDigitsOnlyAndEnterMovesOn) {
