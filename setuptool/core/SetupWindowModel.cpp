@@ -357,8 +357,11 @@ void SetupWindowModel::ReadDone() {
 void SetupWindowModel::PrepareWrite(bool batch) {
   GetDataByShow();
   PackWriteFields(values_, buffer_);
-  if (batch && batchProtection_)
-    PackProtection(values_.programPassword, batchProtection_->first, batchProtection_->second, buffer_);
+  if (batch && batchProtection_) {
+    radioQuestion_ = batchProtection_->first;
+    radioAnswer_ = batchProtection_->second;
+    PackProtection(values_.programPassword, radioQuestion_, radioAnswer_, buffer_);
+  }
 }
 
 void SetupWindowModel::ProtectionStep() {

@@ -208,6 +208,7 @@ TEST(SetupBatch, PasswordGoesToEveryRadioWithItsQuestionAndAnswer) {
   Bench bench(rig, 2);
   bench.radios[1]->SetText(sim::kUserCode, "B002");
   bench.radios[1]->SetText(sim::kProtectQuestion, "Old?");
+  bench.radios[1]->SetText(sim::kProtectAnswer, "old");
   rig.model->SetBoxText(Box::ProgramPassword, "7391");
   rig.window.answers.push_back({"Pet", "Zanzibar", true});
   rig.model->SetRadioCountText("2");
@@ -223,6 +224,7 @@ TEST(SetupBatch, PasswordGoesToEveryRadioWithItsQuestionAndAnswer) {
   }
   EXPECT_EQ(RadioText(*bench.radios[1], sim::kUserCode), "B002");
   EXPECT_EQ(rig.window.dialogs.size(), 1u);  // asked once for the whole batch
+  EXPECT_FALSE(rig.model->PasswordMasked());  // the PC knows the answer the radios now hold
 
   // Cancel: the radios keep their own question and answer.
   SetupRig cancelled;
