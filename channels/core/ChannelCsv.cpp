@@ -252,13 +252,15 @@ std::optional<Refused> PlanRow(const Row& row, const BandLimits& band, Plan& pla
   return std::nullopt;
 }
 
-// Sets one planned channel through the store, as typed into the channel table.
+// Sets one planned channel through the store, item by item as the pages do.
 void ApplyPlan(ChannelStore& store, int channel, const Plan& plan) {
   const int g = GroupIndexOf(channel), m = MemberOf(channel);
   // The row describes the whole channel: one already there is replaced.
   if (store.FindChannel(channel) >= 0) store.RemoveChannelNo(channel);
   store.SetChannelItem(g, m, kItemRxFre, FormatUnits(plan.rx));
-  if (plan.tx != plan.rx) store.SetChannelItem(g, m, kItemTxColumn, FormatUnits(plan.tx));
+  // The row gives a transmit frequency: said as one, whatever the channel
+  // windows show in their transmit column.
+  if (plan.tx != plan.rx) store.SetTxFrequency(g, m, FormatUnits(plan.tx));
   // The tone rule copies a tone into the other one when that one is off;
   // setting the receive tone again restores what the row asks for.
   store.SetChannelItem(g, m, kItemRxTone, plan.rxTone);
