@@ -161,12 +161,10 @@ class NoProgress : public ProgressWindow {
 };
 class NoViews : public LinkViews {
  public:
-  void StoreChannelTableEdit() override {}
-  void StorePendingEdits() override {}
-  void CloseAllChildWindows() override {}
-  void CloseRadioInfoWindow() override {}
-  void ShowRadioInfoWindow() override {}
-  void AfterRead() override {}
+  void StorePendingEdits(int) override {}
+  void RadioInfoOutdated() override {}
+  void ReadReceived() override {}
+  void ShowResult(int) override {}
 };
 class NoPassword : public PasswordDialog {
  public:
@@ -235,10 +233,8 @@ struct Rig {
     }
     if (!finished.done || !finished.success || !port.firstWrite) return false;
     seconds = std::chrono::duration<double>(finished.at - *port.firstWrite).count();
-    // Let a read's unpack timer run before the next transfer starts.
-    QEventLoop settle;
-    QTimer::singleShot(kReadOKTimerMs + 100, &settle, &QEventLoop::quit);
-    settle.exec();
+    // A read is taken in before the next transfer can start.
+    link.ApplyRead();
     return true;
   }
 
