@@ -8,6 +8,7 @@
 #include "platform/qt/QtLinkTimers.h"
 #include "platform/qt/QtPortList.h"
 #include "platform/qt/QtSerialPort.h"
+#include "platform/core/IniFile.h"
 #include "platform/qt/QtSystemFacilities.h"
 #include "setuptool/core/SetupWindowModel.h"
 #include "setuptool/qt/FrmMain.h"
@@ -31,6 +32,8 @@ class SetupProgram {
   QtSerialPort& Port() { return port_; }
 
  private:
+  void TellSettingsFile(const ini::SettingsFileCheck& check, const std::string& programDir);
+
   QtSystemFacilities system_;
   QtPortList ports_;
   QtSerialPort port_;

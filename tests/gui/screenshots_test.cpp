@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTabWidget>
+#include <filesystem>
 
 #include "ChannelEditShots.h"
 #include "GuiFixture.h"
@@ -27,8 +28,10 @@
 #include "app/gui/FrmProgress.h"
 #include "app/gui/FrmSetComm.h"
 #include "app/gui/QtFileDialogs.h"
+#include "app/core/SettingsFileNotice.h"
 #include "app/gui/QtMessageSink.h"
 #include "factory/qt/FrmTestData.h"
+#include "model/DataFile.h"
 #include "features/core/FeaturePages.h"
 #include "features/qt/FeatureWindow.h"
 #include "platform/qt/QtPortList.h"
@@ -41,6 +44,7 @@
 namespace tq::gui {
 namespace {
 
+using testing::DialogAnswer;
 using testing::Settle;
 using testing::StartedProgram;
 using testing::WaitFor;
@@ -214,6 +218,21 @@ TEST_P(Screenshots, EveryWindow) {
   boxes.Show(Message{app.texts.Text(9003) + "\r\n/dev/ttyUSB0: " + app.texts.Text(9081), Buttons::Ok, Icon::Critical,
                      {}, 9003});
   EXPECT_TRUE(grabbed);
+  // A save that failed, and a settings file that was set aside at start.
+  grabbed = false;
+  shotName = "message_save" + suffix;
+  poll.start(20);
+  boxes.Show(Message{app.texts.Text(kKeySaveUnchanged), Buttons::Ok, Icon::Exclamation, {}, kKeySaveUnchanged});
+  EXPECT_TRUE(grabbed);
+  grabbed = false;
+  shotName = "message_settings" + suffix;
+  poll.start(20);
+  ini::SettingsFileCheck check;
+  check.result = ini::SettingsFileCheck::Result::SetAside;
+  check.path = "/home/user/.config/tq318/language/mysetup.ini";
+  check.setAsidePath = check.path + ".damaged";
+  boxes.Show(Message{SettingsFileNotice(check, app.texts), Buttons::Ok, Icon::Exclamation, {}, kKeySettingsNotRead});
+  EXPECT_TRUE(grabbed);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, Screenshots, ::testing::Values(1, 2));
@@ -247,6 +266,29 @@ TEST_P(Screenshots, SetupTool) {
     setup::FrmProtectPassWord dialog(&program.Window(), model, chinese ? setup::kChinese : setup::kEnglish);
     Shot(&dialog, QString(newQuestion ? "setuptool_protect_new" : "setuptool_protect_answer") + suffix);
   }
+}
+
+// The setup tool's notice about a mysetup.ini that is a folder, as it comes up once its window is there.
+TEST_P(Screenshots, SetupToolSettingsNotice) {
+  if (ShotFolder().isEmpty()) GTEST_SKIP() << "TQ_SCREENSHOT_DIR is not set";
+  QDir().mkpath(ShotFolder());
+  const bool chinese = GetParam() == 2;
+  fakes::TempDir dir;
+  std::filesystem::copy(std::string(TQ_PROGRAM_DIR) + "/language", dir / "language");
+  std::filesystem::create_directory(dir / "mysetup.ini");
+  fakes::FixedSystem locale(chinese);
+  setup::SetupProgramOptions o;
+  o.programDir = dir.Path().string();
+  o.system = &locale;
+  setup::SetupProgram program(o);
+  program.Window().show();
+  bool grabbed = false;
+  DialogAnswer shot("SetupMessage", [&](QWidget* box) {
+    box->grab().save(QDir(ShotFolder()).filePath(QString("setuptool_settings") + (chinese ? "_zh" : "_en") + ".png"));
+    grabbed = true;
+    static_cast<QDialog*>(box)->accept();
+  });
+  EXPECT_TRUE(WaitFor([&] { return grabbed; }));
 }
 
 }  // namespace
