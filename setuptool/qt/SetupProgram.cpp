@@ -4,11 +4,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "app/core/AppSettings.h"
-#include "app/core/LanguageTexts.h"
 #include "app/core/SettingsFileNotice.h"
 #include "app/core/VersionManager.h"
-
 #include "platform/core/PreferenceFiles.h"
 
 namespace tq::setup {
@@ -21,27 +18,33 @@ SetupProgram::SetupProgram(const SetupProgramOptions& options) {
   port_.SetReceiveHandler([this] { model_->Comm().OnComm(); });
   timers_.SetHandler([this](LinkTimer t) { model_->Comm().OnTimer(t); });
   const QDate today = QDate::currentDate();
+  SetupStartup startup;
+  startup.configPath = PreferenceFilePath(JoinPath(options.programDir, "mysetup.ini"));
+  startup.today = {today.year(), today.month(), today.day()};
+  startup.portOverride = options.portDevice;
+  startup.programFolder = options.textDir.empty() ? options.programDir : options.textDir;
+  // The language the programming software was set to last.
+  startup.mainSetupPath = options.mainSetupPath.empty() ? MainSetupPathFor(options.programDir) : options.mainSetupPath;
   // A damaged mysetup.ini is set aside before anything reads it.
-  const ini::SettingsFileCheck check = ini::CheckSettingsFile(PreferenceFilePath(options.programDir + "/mysetup.ini"));
-  model_->Start(SetupStartup{PreferenceFilePath(options.programDir + "/mysetup.ini"), {today.year(), today.month(), today.day()},
-                             options.portDevice});
+  const ini::SettingsFileCheck check = ini::CheckSettingsFile(startup.configPath);
+  startup.configPath = PreferenceFilePath(JoinPath(options.programDir, "mysetup.ini"));
+  model_->Start(startup);
   window_->Attach(*model_);
-  TellSettingsFile(check, options.programDir);
+  TellSettingsFile(check);
 }
 
 // The notice about the settings file, once, when the window is up.
-void SetupProgram::TellSettingsFile(const ini::SettingsFileCheck& check, const std::string& programDir) {
-  const LanguageTexts texts(JoinPath(JoinPath(programDir, "language"), LanguageFileFor(model_->Language())));
-  const std::string notice = SettingsFileNotice(check, texts);
+void SetupProgram::TellSettingsFile(const ini::SettingsFileCheck& check) {
+  const std::string notice = SettingsFileNotice(check, model_->Texts().Source());
   if (notice.empty()) return;
   QTimer::singleShot(0, window_.get(), [window = window_.get(), text = QString::fromStdString(notice),
-                                        ok = QString::fromStdString(texts.Text(9017))] {
+                                        ok = QString::fromStdString(model_->T(Txt::MessageOk))] {
     QMessageBox box(window);
     box.setObjectName("SetupMessage");
     box.setWindowTitle(window->windowTitle());
     box.setIcon(QMessageBox::Warning);
     box.setText(text);
-    box.addButton(ok.isEmpty() ? QStringLiteral("OK") : ok, QMessageBox::AcceptRole);
+    box.addButton(ok, QMessageBox::AcceptRole);
     box.exec();
   });
 }

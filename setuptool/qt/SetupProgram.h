@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/core/PortDialogModel.h"
+#include "platform/core/IniFile.h"
 #include "platform/qt/QtLinkTimers.h"
 #include "platform/qt/QtPortList.h"
 #include "platform/qt/QtSerialPort.h"
-#include "platform/core/IniFile.h"
 #include "platform/qt/QtSystemFacilities.h"
 #include "setuptool/core/SetupWindowModel.h"
 #include "setuptool/qt/FrmMain.h"
@@ -16,8 +16,10 @@
 namespace tq::setup {
 
 struct SetupProgramOptions {
-  std::string programDir;   // where mysetup.ini is
+  std::string programDir;   // where mysetup.ini is, and language/ beside it
   std::string portDevice;   // --port DEVICE, for this run
+  std::string textDir;      // where language/ is, when not in programDir (tests)
+  std::string mainSetupPath;  // the programming software's mysetup.ini; empty: <root>/language/mysetup.ini
   const SystemFacilities* system = nullptr;  // tests choose the language; nullptr: the system's
   const PortList* ports = nullptr;           // nullptr: the system's
 };
@@ -32,7 +34,7 @@ class SetupProgram {
   QtSerialPort& Port() { return port_; }
 
  private:
-  void TellSettingsFile(const ini::SettingsFileCheck& check, const std::string& programDir);
+  void TellSettingsFile(const ini::SettingsFileCheck& check);
 
   QtSystemFacilities system_;
   QtPortList ports_;
