@@ -3,7 +3,9 @@
 // the channels exported, and the export read and imported again. What the
 // program wrote itself always reads back: every exported row imports
 // without a refusal, into the same channels (the export of the second
-// document equals the first, channel numbers aside).
+// document equals the first in every column the import reads; Location is
+// the channel number, and TStep only tells the step the channel table chose
+// for the digits first typed, which the import does not read).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -38,12 +40,18 @@ Document NewDoc(const char* band) {
   return doc;
 }
 
-// The records of an export without their first field (the channel number).
-std::vector<std::vector<std::string>> WithoutLocation(const std::string& text) {
+// The records of an export without the columns the import does not read.
+std::vector<std::vector<std::string>> ImportedColumns(const std::string& text) {
   const CsvReadResult read = ReadCsv(text);
   if (!read.ok()) std::abort();  // the program's own export always reads
+  const std::vector<std::string>& header = ChannelCsvHeader();
   std::vector<std::vector<std::string>> rows;
-  for (const CsvRecord& r : read.records) rows.emplace_back(r.fields.begin() + 1, r.fields.end());
+  for (const CsvRecord& r : read.records) {
+    std::vector<std::string> row;
+    for (std::size_t i = 0; i < r.fields.size(); ++i)
+      if (i >= header.size() || (header[i] != "Location" && header[i] != "TStep")) row.push_back(r.fields[i]);
+    rows.push_back(std::move(row));
+  }
   return rows;
 }
 
@@ -70,6 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const CsvImportReport back = ImportChannelsCsv(againStore, first.text, CsvImportOptions{1, true});
   if (!back.FileRead() || !back.refused.empty() || back.imported != first.channels) std::abort();
   const CsvExport second = ExportChannelsCsv(again);
-  if (WithoutLocation(second.text) != WithoutLocation(first.text)) std::abort();
+  if (ImportedColumns(second.text) != ImportedColumns(first.text)) std::abort();
   return 0;
 }
