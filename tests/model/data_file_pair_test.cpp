@@ -113,6 +113,15 @@ class DataFilePairTest : public ::testing::Test {
     ASSERT_NE(oldPair_, newPair_);
   }
 
+  // The old and new pairs, and the steps of a save from one to the other.
+  std::vector<Seen> StepsOfAWholeSave(bool oldPairExists) {
+    RecordPairs(oldPairExists);
+    FaultAt count;
+    EXPECT_TRUE(SaveNext(oldPairExists, std::ref(count)));
+    EXPECT_EQ(OnDisk(), newPair_);
+    return count.seen;
+  }
+
   // Opening gives a complete pair, and the document shows what is on the disk.
   void ExpectOpenGivesOldOrNew() {
     fake_.messages.Clear();
@@ -142,10 +151,7 @@ class DataFilePairTest : public ::testing::Test {
 TEST_F(DataFilePairTest, AFailureAtAnyStepLeavesTheOldPairAndSaysSo) {
   for (const bool oldPairExists : {true, false}) {
     SCOPED_TRACE(oldPairExists ? "over an old pair" : "a first save");
-    RecordPairs(oldPairExists);
-    FaultAt count;
-    ASSERT_TRUE(SaveNext(oldPairExists, std::ref(count)));
-    const std::vector<Seen> steps = count.seen;
+    const std::vector<Seen> steps = StepsOfAWholeSave(oldPairExists);
     ASSERT_GT(steps.size(), 8u);
     int failures = 0;
     for (int k = 0; k < static_cast<int>(steps.size()); ++k) {
@@ -174,10 +180,8 @@ TEST_F(DataFilePairTest, AFailureAtAnyStepLeavesTheOldPairAndSaysSo) {
 TEST_F(DataFilePairTest, AKillAtAnyStepOpensAsTheOldPairOrTheNewOne) {
   for (const bool oldPairExists : {true, false}) {
     SCOPED_TRACE(oldPairExists ? "over an old pair" : "a first save");
-    RecordPairs(oldPairExists);
-    FaultAt count;
-    ASSERT_TRUE(SaveNext(oldPairExists, std::ref(count)));
-    const int steps = count.calls;
+    const int steps = static_cast<int>(StepsOfAWholeSave(oldPairExists).size());
+    ASSERT_GT(steps, 8);
     for (int k = 0; k < steps; ++k) {
       SCOPED_TRACE("killed at step " + std::to_string(k));
       SaveNext(oldPairExists, FaultAt{k, StepFault::Crash});
