@@ -15,6 +15,8 @@ TQ_PACKAGES=(
   dpkg-dev file desktop-file-utils
   # the print report's PDF read back in the tests
   poppler-utils
+  # a real save killed at each of its renames (tests/cli/file_safety_test.cpp)
+  strace
 )
 
 tq_install_missing() {

@@ -163,7 +163,7 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheDocumentChanged) {
   doc_.fileName = Path("missing/folder/x.dat");
   MakeChanged();
   EXPECT_FALSE(commands_.DirectSave());
-  EXPECT_EQ(fake_.messages.Keys(), Keys{kKeyFileError});
+  EXPECT_EQ(fake_.messages.Keys(), Keys{kKeySaveUnchanged});
   EXPECT_TRUE(Changed(doc_));
   EXPECT_TRUE(views_.calls.empty());
 }

@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <filesystem>
 
 #include "ChannelEditShots.h"
 #include "GuiFixture.h"
@@ -28,6 +29,7 @@
 #include "app/gui/FrmPassWord.h"
 #include "app/gui/FrmProgress.h"
 #include "app/gui/FrmSetComm.h"
+#include "app/core/SettingsFileNotice.h"
 #include "app/gui/QtFileDialogs.h"
 #include "app/gui/QtMessageSink.h"
 #include "dist/sample/SampleChannels.h"
@@ -35,6 +37,7 @@
 #include "features/core/FeaturePages.h"
 #include "features/qt/FeatureWindow.h"
 #include "model/ChannelPlace.h"
+#include "model/DataFile.h"
 #include "platform/qt/QtPortList.h"
 #include "print/qt/FrmPrintList.h"
 #include "print/qt/ReportPainter.h"
@@ -46,6 +49,7 @@
 namespace tq::gui {
 namespace {
 
+using testing::DialogAnswer;
 using testing::Settle;
 using testing::StartedProgram;
 using testing::WaitFor;
@@ -318,6 +322,21 @@ TEST_P(Screenshots, EveryWindow) {
     saveDialogs.ChooseSaveFile(p.inst.dir / "radio.dat", app.texts.Text(9001) + " (*.dat)|*.dat");
     EXPECT_TRUE(dialogGrabbed);
   }
+  // A save that failed, and a settings file that was set aside at start.
+  grabbed = false;
+  shotName = "message_save" + suffix;
+  poll.start(20);
+  boxes.Show(Message{app.texts.Text(kKeySaveUnchanged), Buttons::Ok, Icon::Exclamation, {}, kKeySaveUnchanged});
+  EXPECT_TRUE(grabbed);
+  grabbed = false;
+  shotName = "message_settings" + suffix;
+  poll.start(20);
+  ini::SettingsFileCheck check;
+  check.result = ini::SettingsFileCheck::Result::SetAside;
+  check.path = "/home/user/.config/tq318/language/mysetup.ini";
+  check.setAsidePath = check.path + ".damaged";
+  boxes.Show(Message{SettingsFileNotice(check, app.texts), Buttons::Ok, Icon::Exclamation, {}, kKeySettingsNotRead});
+  EXPECT_TRUE(grabbed);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, Screenshots, ::testing::Values(1, 2));
@@ -370,6 +389,30 @@ TEST_P(Screenshots, SetupTool) {
   poll.start(20);
   program.Window().Failure(cut, m.OutcomeText(cut));
   EXPECT_TRUE(grabbed);
+}
+
+// The setup tool's notice about a mysetup.ini that is a folder, as it comes up once its window is there.
+TEST_P(Screenshots, SetupToolSettingsNotice) {
+  if (ShotFolder().isEmpty()) GTEST_SKIP() << "TQ_SCREENSHOT_DIR is not set";
+  QDir().mkpath(ShotFolder());
+  const bool chinese = GetParam() == 2;
+  fakes::TempDir dir;
+  std::filesystem::create_directory(dir / "mysetup.ini");
+  fakes::FixedSystem locale(chinese);
+  setup::SetupProgramOptions o;
+  o.programDir = dir.Path().string();
+  o.textDir = TQ_PROGRAM_DIR;
+  o.mainSetupPath = dir / "main_mysetup.ini";
+  o.system = &locale;
+  setup::SetupProgram program(o);
+  program.Window().show();
+  bool grabbed = false;
+  DialogAnswer shot("SetupMessage", [&](QWidget* box) {
+    box->grab().save(QDir(ShotFolder()).filePath(QString("setuptool_settings") + (chinese ? "_zh" : "_en") + ".png"));
+    grabbed = true;
+    static_cast<QDialog*>(box)->accept();
+  });
+  EXPECT_TRUE(WaitFor([&] { return grabbed; }));
 }
 
 }  // namespace
