@@ -30,6 +30,7 @@
 #include "link/MemoryMap.h"
 #include "link/ModComm.h"
 #include "link/WireProtocol.h"
+#include "model/NewDocument.h"
 #include "platform/qt/QtLinkTimers.h"
 #include "platform/qt/QtSerialPort.h"
 
@@ -250,6 +251,9 @@ void Transfer(benchmark::State& state, int kind, bool paced) {
     return;
   }
   Rig rig(radio.Device());
+  // A write sends the model's default data with all its channels; a cleared
+  // image is refused before the first byte goes out.
+  if (kind == kKindWrite) LoadDefaultData(rig.doc, TQ_PROGRAM_DIR, true, rig.uiPair);
   double ratioSum = 0, wireSum = 0, bytesSum = 0, pcSum = 0, lineSum = 0, requestSum = 0, hopSum = 0;
   double bestRatio = 0;
   int runs = 0;
