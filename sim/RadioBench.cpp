@@ -45,7 +45,7 @@ void RadioBench::Plug(Micros /*now*/) {
 // What the PC does with the radio decides when it goes (see the header).
 void RadioBench::Seen(RadioCore::Kind kind, Micros at) {
   if (RadioCore::IsHandshake(kind)) {
-    if (used_ && plan_.Scheduled() && !unplugAt_) unplugAt_ = at + plan_.unplugAfterWrite;
+    if (used_ && plan_.Scheduled() && MayFollow() && !unplugAt_) unplugAt_ = at + plan_.unplugAfterWrite;
     return;
   }
   if (kind == RadioCore::Kind::End) return;
