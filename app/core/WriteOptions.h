@@ -1,0 +1,31 @@
+#pragma once
+// Settings > Write options: what the program does around a write to the
+// radio. Kept in the user's mysetup.ini, section [WriteOptions]:
+//   Backup=1        read the radio first and keep its configuration as a backup
+//   BackupsKept=50  how many backups the backups folder keeps (1..9999)
+//   Verify=1        read the radio back after the write and compare
+// A missing or unreadable value gives its default.
+#include <string>
+
+#include "model/BackupFolder.h"
+
+namespace tq {
+
+inline constexpr const char* kWriteOptionsSection = "WriteOptions";
+
+struct WriteOptions {
+  bool keepBackup = true;
+  int backupsKept = kDefaultBackupsKept;
+  bool verify = true;
+
+  bool operator==(const WriteOptions&) const = default;
+};
+
+WriteOptions ReadWriteOptions(const std::string& mySetupPath);
+// False when the settings file cannot be written.
+bool SaveWriteOptions(const std::string& mySetupPath, const WriteOptions& options);
+
+// The number of backups to keep as typed: 1..9999, or nothing.
+bool ParseBackupsKept(const std::string& text, int& kept);
+
+}  // namespace tq
