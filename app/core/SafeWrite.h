@@ -20,6 +20,8 @@ inline constexpr int kKeyVerifiedSame = 9134;    // read back: the same
 inline constexpr int kKeyVerifyDiffers = 9135;   // read back: differs; the fields follow
 inline constexpr int kKeyPreviewTitle = 9136;    // the preview dialog's title
 inline constexpr int kKeyPreviewHeading = 9137;  // above the list of differences
+inline constexpr int kKeyOpenBackupsFailed = 9138;  // the folder could not be opened; the folder follows
+inline constexpr int kKeyOpenBackupsMenu = 10703;   // Help > Open backups folder
 
 struct WriteSafety {
   bool backup = true;    // read the radio first and keep it as a backup

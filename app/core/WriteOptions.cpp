@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/core/SafeWrite.h"
 #include "platform/core/IniFile.h"
 
 namespace tq {
@@ -32,6 +33,18 @@ bool SaveWriteOptions(const std::string& mySetupPath, const WriteOptions& o) {
   return ini::Write(mySetupPath, kWriteOptionsSection, "Backup", o.keepBackup ? "1" : "0") &&
          ini::Write(mySetupPath, kWriteOptionsSection, "BackupsKept", std::to_string(kept)) &&
          ini::Write(mySetupPath, kWriteOptionsSection, "Verify", o.verify ? "1" : "0");
+}
+
+std::string UserBackupFolder(const std::string& mySetupPath) { return BackupFolderBeside(mySetupPath); }
+
+std::string OpenBackupsFolder(const std::string& mySetupPath, const Ui& ui,
+                              const std::function<bool(const std::string&)>& show) {
+  const std::string folder = UserBackupFolder(mySetupPath);
+  std::string why;
+  if (!PrepareBackupFolder(folder, why) || !show(folder))
+    ui.ShowText(ui.Text(kKeyOpenBackupsFailed) + "\n" + folder + (why.empty() ? std::string() : "\n" + why),
+                Buttons::Ok, Icon::Exclamation, kKeyOpenBackupsFailed);
+  return folder;
 }
 
 }  // namespace tq

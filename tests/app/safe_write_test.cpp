@@ -2,11 +2,13 @@
 // options that choose them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "app/core/SafeWrite.h"
 #include "app/core/WriteOptions.h"
 #include "platform/core/IniFile.h"
+#include "support/FakeUi.h"
 #include "support/TempDir.h"
 
 namespace tq {
@@ -130,6 +132,36 @@ TEST(WriteOptionsTest, DefaultsSavedValuesAndDamagedValues) {
   EXPECT_EQ(kept, 9999);
   EXPECT_TRUE(ParseBackupsKept("1", kept));
   EXPECT_EQ(kept, 1);
+}
+
+TEST(OpenBackupsFolderTest, TheFolderIsMadeAndShownOrTheMessageNamesIt) {
+  fakes::TempDir dir;
+  const std::string setup = dir.Write("language/mysetup.ini", "[language]\n");
+  fakes::FakeUi ui;
+  std::vector<std::string> shown;
+  const auto show = [&](const std::string& folder) {
+    shown.push_back(folder);
+    return true;
+  };
+  EXPECT_EQ(OpenBackupsFolder(setup, ui.ui, show), dir / "backups");
+  EXPECT_EQ(shown, std::vector<std::string>{dir / "backups"});
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "backups"));
+  EXPECT_TRUE(ui.messages.shown.empty());
+
+  // The desktop cannot show it.
+  OpenBackupsFolder(setup, ui.ui, [](const std::string&) { return false; });
+  ASSERT_EQ(ui.messages.Keys(), std::vector<int>{kKeyOpenBackupsFailed});
+  EXPECT_NE(ui.messages.shown[0].text.find(dir / "backups"), std::string::npos);
+
+  // A file where the folder would be: never shown, the message says why.
+  fakes::TempDir other;
+  const std::string otherSetup = other.Write("language/mysetup.ini", "[language]\n");
+  other.Write("backups", "a file");
+  ui.messages.Clear();
+  shown.clear();
+  OpenBackupsFolder(otherSetup, ui.ui, show);
+  EXPECT_TRUE(shown.empty());
+  ASSERT_EQ(ui.messages.Keys(), std::vector<int>{kKeyOpenBackupsFailed});
 }
 
 }  // namespace
