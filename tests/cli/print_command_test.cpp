@@ -11,7 +11,6 @@
 
 #include "CliProcess.h"
 #include "cli/CliOptions.h"
-#include "cli/PrintCommand.h"
 #include "support/TempDir.h"
 
 namespace tq::cli {
@@ -83,12 +82,10 @@ TEST(PrintOptions, TheCommandLineLandsInTheRequest) {
   for (const Case& c : cases) {
     const ParseResult parsed = ParseArguments(c.args);
     ASSERT_TRUE(parsed.ok) << parsed.error;
-    EXPECT_EQ(parsed.options.command, Command::Print);
+    EXPECT_TRUE(parsed.options.Is("print"));
     EXPECT_EQ(parsed.options.file, "f.dat");
     EXPECT_EQ(parsed.options.output, "r.pdf");
-    PrintRequest r;
-    std::string error;
-    ASSERT_TRUE(ParsePrintRequest(parsed.options.printArgs, r, error)) << error;
+    const PrintRequest& r = parsed.options.print;
     std::vector<int> chosen;
     for (int i = 0; i < report::kSectionCount; ++i)
       if (r.choices.sections[static_cast<std::size_t>(i)]) chosen.push_back(i);
