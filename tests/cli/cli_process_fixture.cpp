@@ -108,6 +108,7 @@ RunResult RunTool(const std::vector<std::string>& args, const RunOptions& option
     if (step < options.dialogue.size()) {
       const auto at = result.err.find(options.dialogue[step].first, searchFrom);
       if (at != std::string::npos) {
+        if (options.whileAsked) options.whileAsked(pid);
         const std::string& typed = options.dialogue[step].second;
         if (master >= 0 && write(master, typed.data(), typed.size()) < 0) {
         }

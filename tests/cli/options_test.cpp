@@ -148,6 +148,21 @@ TEST(CliOptions, UsageErrorsSayWhatAndWhere) {
       {{"set", "a.dat"}, "'set' needs NAME=VALUE or --list NAME", ""},
       {{"set", "a.dat", "=5"}, "'=5' is not NAME=VALUE", ""},
       {{"show", "a.dat", "--list", "ResetInhibit"}, "'--list' does not apply to 'show'", ""},
+      {{"help", "frobnicate"}, "unknown command 'frobnicate'", "Try 'tq318 --help'."},
+      // batch, print and dealer word the errors of their options as they always have.
+      {{"batch", "a.dat", "--port=x"}, "unknown option '--port=x'", "Try 'tq318 batch --help'."},
+      {{"batch", "a.dat", "--bogus=1"}, "unknown option '--bogus=1'", ""},
+      {{"batch", "a.dat", "--all=1"}, "option '--all' takes no value", ""},
+      {{"batch", "a.dat", "--rx"}, "option '--rx' needs a value", ""},
+      {{"print", "a.dat", "-o", "r.pdf", "--port", "x"}, "unknown option '--port' for 'print'",
+       "Try 'tq318 print --help'."},
+      {{"print", "a.dat", "-o", "r.pdf", "-xyz"}, "unknown option '-xyz' for 'print'", ""},
+      {{"print", "a.dat", "-o"}, "-o needs a value", ""},
+      {{"print", "a.dat", "-o", "r.pdf", "--details=1"}, "--details takes no value", ""},
+      {{"dealer", "read", "--port"}, "--port needs a value", "Try 'tq318 dealer --help'."},
+      {{"dealer", "read", "--port", "x", "-V"}, "unknown option '-V'", ""},
+      {{"dealer", "read", "--port", "x", "--colour=red"}, "unknown option '--colour'", ""},
+      {{"dealer", "read", "--port", "x", "--lang", "fr"}, "--lang takes en or zh", ""},
   };
   for (const Refused& c : cases) {
     const ParseResult r = Parse(c.args);
