@@ -115,6 +115,9 @@ std::string ManPage() {
        ".TP\n.I <install root>/language/mysetup.ini\n"
        "The settings of the programs (port, flow control, stop bits, language). In an installed tree\n"
        "each user's copy is kept in\n.IR ~/.config/tq318/language/mysetup.ini .\n"
+       ".TP\n.I <install root>/V200/tq318\\-print\n"
+       "Draws the report of\n.BR \"tq318 print\" ,\n"
+       "which runs it from its own folder: tq318 itself loads no graphics libraries.\n"
        ".SH SEE ALSO\n.BR TQ_318 (1)\n";
   return m;
 }
