@@ -433,6 +433,7 @@ void ModCommFun::UnpackInfo() {
   StoreWithNul(info.StockDate, text(kStockDate, kStockDateSize));
   StoreWithNul(info.SellDate, text(kSellDate, kSellDateSize));
   StoreWithNul(info.Seller, text(kSeller, kSellerSize));
+  info.FromRadio = true;
 }
 
 // --- Identification and option bits ---

@@ -20,6 +20,7 @@
 #include "GuiText.h"
 #include "QtMessageSink.h"
 #include "ToolIcons.h"
+#include "app/core/AccessCode.h"
 #include "app/core/TestModeMarker.h"
 #include "channels/qt/ChannelEditDialogWindows.h"
 #include "channels/qt/ChannelWindows.h"
@@ -339,16 +340,22 @@ void Program::ExportChannelsCsv() {
 }
 
 std::string Program::AskAccessCode() {
-  access_.AccessCodeMode = true;
-  // A cancelled entry must not find the code of an earlier one.
-  access_.AccessCodeEntry.clear();
-  PasswordState unused;
-  FrmPassWord dialog(main_.get(), unused, access_, app_->texts);
-  dialog.exec();
-  access_.AccessCodeMode = false;
-  std::string entry = std::move(access_.AccessCodeEntry);
-  access_.AccessCodeEntry.clear();
-  return entry;
+  // A wrong code says so and the box comes again; Cancel gives up.
+  return AskAccessCodeUntilRight(
+      [this]() -> std::optional<std::string> {
+        access_.AccessCodeMode = true;
+        // A cancelled entry must not find the code of an earlier one.
+        access_.AccessCodeEntry.clear();
+        PasswordState unused;
+        FrmPassWord dialog(main_.get(), unused, access_, app_->texts);
+        const bool ok = dialog.exec() == QDialog::Accepted;
+        access_.AccessCodeMode = false;
+        std::string entry = std::move(access_.AccessCodeEntry);
+        access_.AccessCodeEntry.clear();
+        if (!ok) return std::nullopt;
+        return entry;
+      },
+      app_->MySetupPath(), app_->ui());
 }
 
 // --- Channel-edit commands and batch channel settings ---
@@ -369,7 +376,7 @@ void Program::Print() {
   // The report is built from a copy of the document: the open pages and
   // the document stay as they are.
   FileDialogs& dialogs = options_.fileDialogs != nullptr ? *options_.fileDialogs : qtFileDialogs_;
-  report::FrmPrintList dialog(main_.get(), app_->document, app_->ui(), dialogs);
+  report::FrmPrintList dialog(main_.get(), app_->document, app_->ui(), dialogs, app_->MySetupPath());
   dialog.exec();
 }
 

@@ -68,8 +68,9 @@ const CommandSpec& PrintCommand() {
                .text = "comma-separated, of: channels, options, dtmf, keys,\nscan, alert, message, info (default: all)",
                .take = [](Options& o, const std::string& v) { return TakeSections(o.print, v); }},
               {.name = "details",
-               .text = "every field of each channel (5 channels a page)\n"
-                       "instead of the channel table (56 channels a page)",
+               .text = "every field of each channel (up to 5 channels a\n"
+                       "page) instead of the channel table (up to 56 a page;\n"
+                       "fewer where the font's lines do not fit)",
                .take = [](Options& o, const std::string&) { o.print.choices.details = true; return std::string(); }},
               {.name = "paper", .value = "a4|letter", .text = "the paper size (default a4)",
                .take = [](Options& o, const std::string& v) -> std::string {

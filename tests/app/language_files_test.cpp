@@ -68,6 +68,7 @@ constexpr KeyRange kProgramKeys[] = {
     {11020, 11021},
     // Main: title, tree nodes, status bar, caption.
     {12000, 12013},
+    {12050, 12050},  // the test data dialog's note on byte 15
     // Model information.
     {13000, 13002},
     // Channel table.
@@ -102,6 +103,7 @@ constexpr KeyRange kProgramKeys[] = {
     {22010, 22013},
     {23000, 23003},
     {23100, 23101},
+    {23105, 23105},  // a wrong access code
     {24000, 24005},
     // Keys: captions and the 23 key functions 25040 + f.
     {25000, 25006},

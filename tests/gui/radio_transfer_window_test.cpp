@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "GuiFixture.h"
+#include "RadioSimProcess.h"
 #include "app/gui/FrmLocalInfo.h"
 #include "app/gui/FrmProgress.h"
 #include "platform/qt/QtSerialPort.h"
@@ -18,28 +19,9 @@ namespace tq::gui {
 namespace {
 
 using testing::DialogAnswer;
+using testing::RadioSim;
 using testing::StartedProgram;
 using testing::WaitFor;
-
-// radiosim as a child process; it prints the path of its pseudo-terminal.
-class RadioSim {
- public:
-  explicit RadioSim(const QStringList& args = {}) {
-    process_.start(QString(TQ_PROGRAM_DIR) + "/radiosim", args);
-    if (!process_.waitForStarted(10000)) return;
-    WaitFor([&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }, 10000);
-    device_ = QString::fromLocal8Bit(process_.readLine()).trimmed().toStdString();
-  }
-  ~RadioSim() {
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) process_.kill();
-  }
-  const std::string& Device() const { return device_; }
-
- private:
-  QProcess process_;
-  std::string device_;
-};
 
 struct ProgressLog {
   std::vector<int> percents;

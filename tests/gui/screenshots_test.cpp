@@ -15,9 +15,11 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include "ChannelEditShots.h"
 #include "GuiFixture.h"
+#include "app/core/AccessCode.h"
 #include "app/gui/FrmAbout.h"
 #include "app/gui/FrmChannelCsv.h"
 #include "app/gui/FrmLanguage.h"
@@ -28,11 +30,13 @@
 #include "app/gui/FrmSetComm.h"
 #include "app/gui/QtFileDialogs.h"
 #include "app/gui/QtMessageSink.h"
+#include "dist/sample/SampleChannels.h"
 #include "factory/qt/FrmTestData.h"
 #include "features/core/FeaturePages.h"
 #include "features/qt/FeatureWindow.h"
 #include "platform/qt/QtPortList.h"
 #include "print/qt/FrmPrintList.h"
+#include "print/qt/ReportPainter.h"
 #include "setuptool/qt/FrmProtectPassWord.h"
 #include "setuptool/qt/SetupProgram.h"
 #include "support/FixedSystem.h"
@@ -54,6 +58,50 @@ void Shot(QWidget* w, const QString& name) {
   ASSERT_TRUE(w->grab().save(QDir(ShotFolder()).filePath(name + ".png"))) << name.toStdString();
 }
 
+// The picture at the head of README.md (docs/main-window.png): the main
+// window with the repeater channels of the sample radio (group 3), with
+// a palette of 256 colours so that the file stays small. After a change of
+// the main window, copy readme_main_window.png over docs/main-window.png.
+void ShotForReadme(Program& program, FrmMain& main) {
+  Document& doc = program.App().document;
+  const RadioImage before = doc.working;
+  AddSampleChannels(doc);
+  main.CloseAll();
+  main.resize(980, 470);
+  program.Model().ShowPage(kChannelPageName);
+  Settle();
+  if (QMdiSubWindow* sub = main.SubWindow(kChannelPageName)) sub->showMaximized();
+  if (auto* table = qobject_cast<ChannelTableWindow*>(main.Page(kChannelPageName))) {
+    table->Page().GroupSelected(2);
+    table->Sync();
+  }
+  main.Tree()->setFocus();
+  // As a user sees it: the factory toggles show only with the test marker.
+  for (const char* button : {"btnFactory", "btnLock"}) main.ButtonAction(button)->setVisible(false);
+  Settle();
+  const QImage picture =
+      main.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+  EXPECT_TRUE(picture.save(QDir(ShotFolder()).filePath("readme_main_window.png"), "PNG", 0));
+  for (const char* button : {"btnFactory", "btnLock"}) main.ButtonAction(button)->setVisible(true);
+  main.CloseAll();
+  doc.working = before;
+}
+
+// The report as PDF files beside the pictures (pdftoppm makes pictures of
+// their pages): the channel table and details, and every other section.
+void ReportFiles(AppCore& app, const QString& suffix) {
+  for (const bool details : {false, true}) {
+    report::Choices choices;
+    choices.sections.fill(true);
+    choices.details = details;
+    QString why;
+    EXPECT_TRUE(report::WriteReportPdf(app.document, app.ui(), choices, QPageSize::A4,
+                                       QDir(ShotFolder()).filePath((details ? "report_details" : "report") + suffix + ".pdf"),
+                                       why))
+        << why.toStdString();
+  }
+}
+
 class Screenshots : public ::testing::TestWithParam<int> {};
 
 TEST_P(Screenshots, EveryWindow) {
@@ -71,6 +119,7 @@ TEST_P(Screenshots, EveryWindow) {
   Shot(&main, "main_first" + suffix);  // as first placed on this screen
   main.resize(1100, 720);
   Shot(&main, "main" + suffix);
+  if (lang == 1) ShotForReadme(*p.program, main);
   {
     // The Edit menu and the toolbar with a step to undo and one to redo.
     app.document.working.Settings.Features.SquelchLevel ^= 1;
@@ -156,6 +205,7 @@ TEST_P(Screenshots, EveryWindow) {
   printList.findChild<QAbstractButton*>("Check0")->click();
   printList.findChild<QAbstractButton*>("CheckDetails")->click();
   Shot(&printList, "printlist" + suffix);
+  ReportFiles(app, suffix);
   PasswordState password;
   AccessCodeState access;
   FrmPassWord pass(&main, password, access, app.texts);
@@ -213,6 +263,12 @@ TEST_P(Screenshots, EveryWindow) {
   poll.start(20);
   boxes.Show(Message{app.texts.Text(9003) + "\r\n/dev/ttyUSB0: " + app.texts.Text(9081), Buttons::Ok, Icon::Critical,
                      {}, 9003});
+  EXPECT_TRUE(grabbed);
+  // A wrong access code.
+  grabbed = false;
+  shotName = "message_access_code" + suffix;
+  poll.start(20);
+  boxes.Show(Message{app.texts.Text(kKeyWrongAccessCode), Buttons::Ok, Icon::Exclamation, {}, kKeyWrongAccessCode});
   EXPECT_TRUE(grabbed);
 }
 
