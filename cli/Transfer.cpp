@@ -61,6 +61,8 @@ bool Transfer::Prepare(int& status) {
 }
 
 int Transfer::Run() {
+  int status = kExitOk;
+  if (!Prepare(status)) return status;
   switch (kind_) {
     case Kind::Read:
     case Kind::Verify: comm_.StartRead(); break;

@@ -32,9 +32,8 @@ class Transfer : public LinkViews, public TransferObserver {
 
   Transfer(Session& s, Kind kind);
 
-  // The port and the password; false (with the status) when they cannot be had.
-  bool Prepare(int& status);
-  // Starts the transfer and runs the event loop until it has ended.
+  // Takes the port and the password, starts the transfer and runs the event
+  // loop until it has ended. Returns the exit status.
   int Run();
 
   ModComm& Comm() { return comm_; }
@@ -55,6 +54,8 @@ class Transfer : public LinkViews, public TransferObserver {
   void TransferFinished(const TransferOutcome& outcome) override;
 
  private:
+  // The port and the password; false (with the status) when they cannot be had.
+  bool Prepare(int& status);
   void OnTimer(LinkTimer t);
   void CheckStarted();
   void SayWhy(const TransferOutcome& outcome);

@@ -13,8 +13,6 @@ int RunInfo(const Options& options, CommandContext& context) {
   Session s(options, context.executablePath, context.console);
   s.files.CreateNewDocument(false);
   Transfer t(s, Transfer::Kind::Info);
-  int status = kExitOk;
-  if (!t.Prepare(status)) return status;
   t.afterRead = [&s]() {
     const RadioInfoRecord& info = s.core.document.info;
     if (s.options.json)

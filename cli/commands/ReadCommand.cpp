@@ -15,8 +15,6 @@ int RunRead(const Options& options, CommandContext& context) {
     return kExitUsage;
   s.files.CreateNewDocument(false);
   Transfer t(s, Transfer::Kind::Read);
-  int status = kExitOk;
-  if (!t.Prepare(status)) return status;
   t.afterRead = [&s, &t]() {
     // Only now, after a successful read, is anything written: the data file
     // and its side file through the program's own save (atomic), then the raw bytes.

@@ -42,8 +42,6 @@ int RunVerify(const Options& options, CommandContext& context) {
 
   s.files.CreateNewDocument(false);
   Transfer t(s, Transfer::Kind::Verify);
-  int status = kExitOk;
-  if (!t.Prepare(status)) return status;
   t.afterRead = [&]() {
     const Document& radio = s.core.document;
     const auto blocks = DifferingBlocks(t.Comm().Fun().Main(), packer.Main());

@@ -16,8 +16,6 @@ int RunWrite(const Options& options, CommandContext& context) {
   if (!s.files.OpenFile(s.options.file)) return kExitUsage;
   if (!TakeTestDataForWrite(s.options, s.core.document, s.console)) return kExitUsage;
   Transfer t(s, Transfer::Kind::Write);
-  int status = kExitOk;
-  if (!t.Prepare(status)) return status;
   return t.Run();
 }
 
