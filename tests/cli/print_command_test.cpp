@@ -255,5 +255,20 @@ TEST_F(PrintPdf, AFileThatCannotBeOpenedOrWrittenGivesExitTwoAndNoFile) {
   EXPECT_EQ(files, 3);  // radio.dat, radio.NVD and r.pdf
 }
 
+// The report is drawn by tq318-print beside tq318; a tq318 without it says
+// which program it could not start, and writes nothing.
+TEST(PrintProgram, WithoutItPrintSaysWhatIsMissing) {
+  fakes::TempDir dir;
+  const std::string tool = dir / "tq318";
+  std::filesystem::copy_file(clitest::ToolPath(), tool);
+  std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+  const clitest::RunResult r =
+      clitest::RunTool({"print", dir / "a.dat", "-o", dir / "r.pdf"}, clitest::RunOptions{.tool = tool});
+  EXPECT_EQ(r.exitCode, 2) << r.err;
+  const std::string beside = (std::filesystem::canonical(dir.Path()) / "tq318-print").string();
+  EXPECT_EQ(r.err, "tq318: cannot start " + beside + ": No such file or directory\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "r.pdf"));
+}
+
 }  // namespace
 }  // namespace tq::cli
