@@ -14,7 +14,8 @@
 //
 //   build/bench/cli_bench --benchmark_repetitions=3
 // prints for each figure the mean, median, standard deviation, min and max
-// of the three runs.
+// of the three runs. TQ_BENCH_PROGRAM_DIR=<other build>/dist/V200 measures
+// the programs of another build the same way (before and after a change).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -24,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -88,17 +90,18 @@ void RunProgram(benchmark::State& state, const std::vector<std::string>& command
   state.counters["bench_MB"] = OwnPeakMb();
 }
 
-const std::string kTool = std::string(TQ_PROGRAM_DIR) + "/tq318";
+std::string ProgramDir() {
+  const char* other = std::getenv("TQ_BENCH_PROGRAM_DIR");
+  return other != nullptr && *other != '\0' ? other : TQ_PROGRAM_DIR;
+}
+std::string Tool() { return ProgramDir() + "/tq318"; }
+std::string DataFile() { return ProgramDir() + "/Init/MV734G_0.dat"; }
 
 void BM_True(benchmark::State& state) { RunProgram(state, {"/bin/true"}); }
-void BM_Version(benchmark::State& state) { RunProgram(state, {kTool, "--version"}); }
-void BM_Help(benchmark::State& state) { RunProgram(state, {kTool, "--help"}); }
-void BM_Show(benchmark::State& state) {
-  RunProgram(state, {kTool, "show", std::string(TQ_PROGRAM_DIR) + "/Init/MV734G_0.dat"});
-}
-void BM_ShowJson(benchmark::State& state) {
-  RunProgram(state, {kTool, "show", std::string(TQ_PROGRAM_DIR) + "/Init/MV734G_0.dat", "--json"});
-}
+void BM_Version(benchmark::State& state) { RunProgram(state, {Tool(), "--version"}); }
+void BM_Help(benchmark::State& state) { RunProgram(state, {Tool(), "--help"}); }
+void BM_Show(benchmark::State& state) { RunProgram(state, {Tool(), "show", DataFile()}); }
+void BM_ShowJson(benchmark::State& state) { RunProgram(state, {Tool(), "show", DataFile(), "--json"}); }
 
 double Min(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
