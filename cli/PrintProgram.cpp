@@ -8,9 +8,12 @@
 
 #include "cli/CommandSupport.h"
 #include "cli/commands/PrintCommand.h"
+#include "platform/core/CoreDumps.h"
 #include "platform/qt/QtUserFolder.h"
 
 int main(int argc, char** argv) {
+  // As every program of the software: no core dump of its memory.
+  tq::SwitchOffCoreDumps();
   using namespace tq::cli;
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   PosixConsole console;

@@ -1,5 +1,6 @@
 #include "cli/Session.h"
 
+#include "app/core/SettingsFileNotice.h"
 #include "model/DataFile.h"
 #include "model/VersionTable.h"
 
@@ -19,6 +20,9 @@ Session::Session(const Options& options, const std::string& executablePath, Cons
   questions.SetTexts(&core.texts);
   if (FileSize(core.LanguageFilePath()) < 0)
     console.Err("tq318: warning: the language file " + core.LanguageFilePath() + " is missing\n");
+  // A damaged settings file is set aside as the programs do it; one line says so.
+  const std::string notice = SettingsFileNotice(ini::CheckSettingsFile(core.MySetupPath()), core.texts, " ");
+  if (!notice.empty()) console.Err("tq318: warning: " + notice + "\n");
 }
 
 }  // namespace tq::cli

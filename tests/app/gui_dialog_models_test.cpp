@@ -525,3 +525,42 @@ TEST(WindowPlacementStore, FirstPlacementGrowsToShowTheChildWithinTheScreen) {
 
 }  // namespace
 }  // namespace tq
+
+namespace tq {
+namespace {
+
+// The placement in the program's own file: what is written is read back, a
+// missing or damaged value takes its default, both titles share the file.
+TEST(WindowPlacementStore, TheProgramsOwnFileKeepsThePlacement) {
+  fakes::TempDir dir;
+  IniPlacementStore store(dir / "Placement.ini");
+  EXPECT_FALSE(HasStoredPlacement(store, "TQ-318 Programming Software"));
+  SavePlacement(store, "TQ-318 Programming Software", WindowPlacement{15, -30, 14400, 7200}, false);
+  EXPECT_EQ(LoadPlacement(IniPlacementStore(dir / "Placement.ini"), "TQ-318 写频软件"),
+            (WindowPlacement{15, -30, 14400, 7200}));
+  EXPECT_EQ(ini::Read(dir / "Placement.ini", "Settings", "MainWidth"), "14400");
+  ini::Write(dir / "Placement.ini", "Settings", "MainHeight", "12ab");
+  EXPECT_EQ(LoadPlacement(store, "T").height, WindowPlacement{}.height);
+  // A file that cannot be written changes nothing and says nothing.
+  IniPlacementStore nowhere("/nonexistent-folder/Placement.ini");
+  SavePlacement(nowhere, "T", WindowPlacement{1, 2, 3, 4}, false);
+  EXPECT_EQ(LoadPlacement(nowhere, "T"), WindowPlacement{});
+}
+
+// A placement saved on a larger screen, brought onto a smaller one whole.
+TEST(WindowPlacementStore, AStoredPlacementIsKeptOnASmallerScreen) {
+  const ScreenRect small{0, 0, 1024, 740};  // 1024x768 less a panel
+  struct Case {
+    ScreenRect saved;
+    ScreenRect placed;
+  } const cases[] = {
+      {{100, 80, 1400, 950}, {0, 0, 1024, 740}},  // saved on 1400x950: shrunk to the screen
+      {{600, 500, 800, 600}, {224, 140, 800, 600}},  // moved back so that the edges show
+      {{-300, -50, 700, 500}, {0, 0, 700, 500}},     // the title bar above the screen
+      {{50, 40, 800, 600}, {50, 40, 800, 600}},      // fits: unchanged
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeepOnScreen(c.saved, small), c.placed) << c.saved.left;
+}
+
+}  // namespace
+}  // namespace tq

@@ -52,11 +52,13 @@ constexpr KeyRange kProgramKeys[] = {
     {9060, 9065},
     // Reasons beside message 9003.
     {9080, 9084},
+    // The radio-information read's progress caption; a cancelled write.
+    {9120, 9121},
     // Menu: File, Model, Edit, Program, Settings, View, Window, Help, channel edit.
     {10000, 10006},
     {10100, 10101},
     {10200, 10212},
-    {10220, 10222},  // Undo, Redo and the channel of a step name
+    {10220, 10221},  // Undo and Redo
     {10300, 10303},
     {10400, 10403},
     {10500, 10503},
@@ -116,6 +118,8 @@ constexpr KeyRange kProgramKeys[] = {
     {27030, 27038},
     // Channel clipboard dialogs: habits 28006 + i.
     {28000, 28011},
+    // The question before an insert pushes a channel out, and the status line.
+    {28020, 28022},
     // Batch editor, print list dialog and report header.
     {29000, 29013},
     {29016, 29030},

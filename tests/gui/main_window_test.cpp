@@ -340,7 +340,8 @@ TEST(MainWindow, ExitWithoutChangesDoesNotAskAndKeepsThePlacement) {
   p.Main().resize(900, 600);
   EXPECT_TRUE(p.Main().close());
   EXPECT_TRUE(p.messages.shown.empty());
-  QtPlacementStore store;
+  // In the program's own file in the tree, as the other settings of a run from the tree.
+  IniPlacementStore store(p.inst.ProgramFolder() + "/Placement.ini");
   const WindowPlacement saved = LoadPlacement(store, "TQ-318 Programming Software");
   EXPECT_EQ(saved.width, PixelsToTwips(900, p.Main().logicalDpiX()));
   EXPECT_EQ(saved.height, PixelsToTwips(600, p.Main().logicalDpiX()));

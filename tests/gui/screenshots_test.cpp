@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <filesystem>
 
 #include "ChannelEditShots.h"
 #include "GuiFixture.h"
@@ -28,12 +29,15 @@
 #include "app/gui/FrmPassWord.h"
 #include "app/gui/FrmProgress.h"
 #include "app/gui/FrmSetComm.h"
+#include "app/core/SettingsFileNotice.h"
 #include "app/gui/QtFileDialogs.h"
 #include "app/gui/QtMessageSink.h"
 #include "dist/sample/SampleChannels.h"
 #include "factory/qt/FrmTestData.h"
 #include "features/core/FeaturePages.h"
 #include "features/qt/FeatureWindow.h"
+#include "model/ChannelPlace.h"
+#include "model/DataFile.h"
 #include "platform/qt/QtPortList.h"
 #include "print/qt/FrmPrintList.h"
 #include "print/qt/ReportPainter.h"
@@ -45,6 +49,7 @@
 namespace tq::gui {
 namespace {
 
+using testing::DialogAnswer;
 using testing::Settle;
 using testing::StartedProgram;
 using testing::WaitFor;
@@ -210,11 +215,19 @@ TEST_P(Screenshots, EveryWindow) {
   AccessCodeState access;
   FrmPassWord pass(&main, password, access, app.texts);
   Shot(&pass, "password" + suffix);
-  FrmProgress progress(&main);
-  progress.SetCaption(app.texts.Text(9027));
-  progress.SetLabel(app.texts.Text(9029));
-  progress.SetPercent(42);
-  Shot(&progress, "progress" + suffix);
+  {
+    // The progress window of each transfer, with its Cancel button.
+    FrmProgress progress(&main, app.texts);
+    const std::pair<int, const char*> captions[] = {{9027, "progress"}, {9028, "progress_write"}, {9120, "progress_info"}};
+    for (const auto& [key, name] : captions) {
+      progress.SetCaption(app.texts.Text(key));
+      progress.SetLabel(app.texts.Text(9029));
+      progress.SetPercent(42);
+      progress.Show();
+      Shot(&progress, name + suffix);
+      progress.Close();
+    }
+  }
 
   testing::ShotChannelEditWindows(
       *p.program, main, suffix, [](QWidget* w, const QString& name) { Shot(w, name); },
@@ -270,6 +283,60 @@ TEST_P(Screenshots, EveryWindow) {
   poll.start(20);
   boxes.Show(Message{app.texts.Text(kKeyWrongAccessCode), Buttons::Ok, Icon::Exclamation, {}, kKeyWrongAccessCode});
   EXPECT_TRUE(grabbed);
+  // Insert into a group whose last member holds a channel (Yes/Cancel).
+  grabbed = false;
+  shotName = "message_insert" + suffix;
+  poll.start(20);
+  boxes.Show(Message{app.texts.Text(28020) + "\n" + ChannelPlaceText(app.texts, 32) + ", 439.12500 MHz\n" +
+                         app.texts.Text(28021),
+                     Buttons::YesCancel, Icon::Exclamation, {}, 28020});
+  EXPECT_TRUE(grabbed);
+  // A cancelled write.
+  grabbed = false;
+  shotName = "message_write_cancelled" + suffix;
+  poll.start(20);
+  boxes.Show(Message{app.texts.Text(9121), Buttons::Ok, Icon::Exclamation, {}, 9121});
+  EXPECT_TRUE(grabbed);
+  // The status line after such an insert.
+  p.program->Model().SetStatusText(app.texts.Text(28022) + " " + ChannelPlaceText(app.texts, 32) + ", 439.12500 MHz");
+  Shot(&main, "main_status" + suffix);
+  p.program->Model().SetStatusText({});
+
+  // The save dialog (Qt's own, in the program's language), grabbed from
+  // inside its event loop, then cancelled.
+  {
+    QTimer dialogPoll;
+    bool dialogGrabbed = false;
+    QObject::connect(&dialogPoll, &QTimer::timeout, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (w == nullptr || w->objectName() != kSaveFileDialogName || !w->isVisible()) return;
+      dialogPoll.stop();
+      Settle();
+      w->grab().save(QDir(ShotFolder()).filePath("save_dialog" + suffix + ".png"));
+      dialogGrabbed = true;
+      qobject_cast<QDialog*>(w)->reject();
+    });
+    dialogPoll.start(20);
+    QtFileDialogs saveDialogs;
+    saveDialogs.SetParent(&main);
+    saveDialogs.ChooseSaveFile(p.inst.dir / "radio.dat", app.texts.Text(9001) + " (*.dat)|*.dat");
+    EXPECT_TRUE(dialogGrabbed);
+  }
+  // A save that failed, and a settings file that was set aside at start.
+  grabbed = false;
+  shotName = "message_save" + suffix;
+  poll.start(20);
+  boxes.Show(Message{app.texts.Text(kKeySaveUnchanged), Buttons::Ok, Icon::Exclamation, {}, kKeySaveUnchanged});
+  EXPECT_TRUE(grabbed);
+  grabbed = false;
+  shotName = "message_settings" + suffix;
+  poll.start(20);
+  ini::SettingsFileCheck check;
+  check.result = ini::SettingsFileCheck::Result::SetAside;
+  check.path = "/home/user/.config/tq318/language/mysetup.ini";
+  check.setAsidePath = check.path + ".damaged";
+  boxes.Show(Message{SettingsFileNotice(check, app.texts), Buttons::Ok, Icon::Exclamation, {}, kKeySettingsNotRead});
+  EXPECT_TRUE(grabbed);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, Screenshots, ::testing::Values(1, 2));
@@ -322,6 +389,30 @@ TEST_P(Screenshots, SetupTool) {
   poll.start(20);
   program.Window().Failure(cut, m.OutcomeText(cut));
   EXPECT_TRUE(grabbed);
+}
+
+// The setup tool's notice about a mysetup.ini that is a folder, as it comes up once its window is there.
+TEST_P(Screenshots, SetupToolSettingsNotice) {
+  if (ShotFolder().isEmpty()) GTEST_SKIP() << "TQ_SCREENSHOT_DIR is not set";
+  QDir().mkpath(ShotFolder());
+  const bool chinese = GetParam() == 2;
+  fakes::TempDir dir;
+  std::filesystem::create_directory(dir / "mysetup.ini");
+  fakes::FixedSystem locale(chinese);
+  setup::SetupProgramOptions o;
+  o.programDir = dir.Path().string();
+  o.textDir = TQ_PROGRAM_DIR;
+  o.mainSetupPath = dir / "main_mysetup.ini";
+  o.system = &locale;
+  setup::SetupProgram program(o);
+  program.Window().show();
+  bool grabbed = false;
+  DialogAnswer shot("SetupMessage", [&](QWidget* box) {
+    box->grab().save(QDir(ShotFolder()).filePath(QString("setuptool_settings") + (chinese ? "_zh" : "_en") + ".png"));
+    grabbed = true;
+    static_cast<QDialog*>(box)->accept();
+  });
+  EXPECT_TRUE(WaitFor([&] { return grabbed; }));
 }
 
 }  // namespace
