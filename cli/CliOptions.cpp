@@ -51,20 +51,26 @@ const CommandSpec* FindCommand(const std::vector<const CommandSpec*>& commands, 
 // that takes it); which command's option it is is decided once the command is known.
 const OptionSpec* FindLong(const std::vector<const CommandSpec*>& commands, const CommandSpec* command,
                            const std::string& name) {
-  if (command != nullptr)
+  if (command != nullptr) {
     if (const OptionSpec* o = command->FindOption(name)) return o;
+    if (command->ownOptions) return nullptr;
+  }
   for (const CommandSpec* c : commands)
-    if (const OptionSpec* o = c->FindOption(name)) return o;
+    if (c == command || command == nullptr || !c->ownOptions)
+      if (const OptionSpec* o = c->FindOption(name)) return o;
   for (const OptionSpec& o : CommonOptions())
     if (o.name == name) return &o;
   return nullptr;
 }
 
 const OptionSpec* FindShort(const std::vector<const CommandSpec*>& commands, const CommandSpec* command, char c) {
-  if (command != nullptr)
+  if (command != nullptr) {
     if (const OptionSpec* o = command->FindShortOption(c)) return o;
+    if (command->ownOptions) return nullptr;
+  }
   for (const CommandSpec* cmd : commands)
-    if (const OptionSpec* o = cmd->FindShortOption(c)) return o;
+    if (cmd == command || command == nullptr || !cmd->ownOptions)
+      if (const OptionSpec* o = cmd->FindShortOption(c)) return o;
   for (const OptionSpec& o : CommonOptions())
     if (o.shortName == c) return &o;
   return nullptr;
@@ -159,7 +165,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::ve
         if (o.command == nullptr) return fail("unknown command " + Quoted(a));
         continue;
       }
-      positionals.push_back(a);
+      if (o.command->argument)
+        if (std::string error = o.command->argument(o, a); !error.empty()) return fail(error);
+      if (!o.command->argument) positionals.push_back(a);
       continue;
     }
 
@@ -182,13 +190,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::ve
       spec = FindShort(commands, o.command, a[1]);
       if (!spec) return fail(Worded(words().unknown, spelling, o.command));
       if (a.size() > 2) {
-        if (!spec->TakesValue()) return fail(Worded(words().unknown, Spelling{a, a, a}, o.command));
+        if (!spec->TakesValue() || (o.command != nullptr && o.command->ownOptions))
+          return fail(Worded(words().unknown, Spelling{a, a, a}, o.command));
         value = a.substr(2);
       }
     }
     if (spec->TakesValue() && !value) {
       if (i + 1 >= args.size()) return fail(Worded(words().needsValue, spelling, o.command));
       value = args[++i];
+    }
+    if (o.command != nullptr && o.command->argument) {
+      // Taken in the order of the command line.
+      const OptionSpec* own = o.command->FindOption(spec->name);
+      if (own == nullptr) return fail(Worded(words().notForCommand, spelling, o.command));
+      if (std::string error = own->take(o, value.value_or("")); !error.empty()) return fail(error);
+      continue;
     }
     seen.push_back({spec->name, spelling, value.value_or("")});
   }

@@ -75,6 +75,14 @@ struct CommandSpec {
   // end of its help. A command without them declares its own.
   bool commonOptions = true;
   const OptionErrorWords* errorWords = &kOptionErrorWords;
+  // Its options are its own: once its word is given it knows no option of
+  // another command (an unknown option, as typed, "-oFILE" included), and the
+  // other commands do not know its options.
+  bool ownOptions = false;
+  // With ownOptions: its options and arguments are taken in the order of the
+  // command line, each when it is met, so that an error names the first thing
+  // wrong from the left; `argument` takes each argument that is not an option.
+  std::function<std::string(Options&, const std::string& argument)> argument{};
   // Once the options are taken: checks the command line and takes the
   // arguments that are not options. Returns the one-line usage error, or "".
   std::function<std::string(Options&, const std::vector<std::string>& arguments)> check{};

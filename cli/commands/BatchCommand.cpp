@@ -248,6 +248,7 @@ const CommandSpec& BatchCommand() {
                  "left untouched.\n",
       .helpColumn = 28,
       .errorWords = &kBatchErrorWords,
+      .ownOptions = true,
       .check = CheckBatch,
       .run = RunBatch,
   };

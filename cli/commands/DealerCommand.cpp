@@ -292,16 +292,22 @@ std::string TakeCount(Options& o, const std::string& v) {
   return {};
 }
 
-// The action word, then what goes with what.
+// The action word, as it is met on the command line.
+std::string TakeAction(Options& options, const std::string& word) {
+  DealerRequest& o = options.dealer;
+  if (o.action != DealerAction::None) return "unexpected argument '" + word + "'";
+  if (word == "read") o.action = DealerAction::Read;
+  else if (word == "write") o.action = DealerAction::Write;
+  else if (word == "batch") o.action = DealerAction::Batch;
+  else return "unknown dealer command '" + word + "' (read, write or batch)";
+  return {};
+}
+
+// Once the command line is taken: what goes with what.
 std::string CheckDealer(Options& options, const std::vector<std::string>& arguments) {
   DealerRequest& o = options.dealer;
-  for (const std::string& word : arguments) {
-    if (o.action != DealerAction::None) return "unexpected argument '" + word + "'";
-    if (word == "read") o.action = DealerAction::Read;
-    else if (word == "write") o.action = DealerAction::Write;
-    else if (word == "batch") o.action = DealerAction::Batch;
-    else return "unknown dealer command '" + word + "' (read, write or batch)";
-  }
+  for (const std::string& word : arguments)
+    if (std::string error = TakeAction(options, word); !error.empty()) return error;
   if (o.action == DealerAction::None) return "no dealer command given (read, write or batch)";
   if (o.port.empty()) return "--port is required";
   const bool fields = o.password || !o.passwordFile.empty() || o.stun || o.kill || o.dealerCode || o.stockDate ||
@@ -420,6 +426,8 @@ const CommandSpec& DealerCommand() {
       .helpColumn = 23,
       .commonOptions = false,
       .errorWords = &kDealerErrorWords,
+      .ownOptions = true,
+      .argument = TakeAction,
       .check = CheckDealer,
       .run = RunDealer,
   };

@@ -42,6 +42,15 @@ int RunPrint(const Options&, CommandContext& context) {
 std::string CheckPrint(Options& o, const std::vector<std::string>& arguments) {
   if (std::string e = TakeDataFile(o, arguments); !e.empty()) return e;
   if (o.output.empty()) return "'print' needs -o REPORT.pdf";
+  for (const auto& [name, value] : o.print.given) {
+    if (name == "sections") {
+      if (std::string e = TakeSections(o.print, value); !e.empty()) return e;
+    } else if (value == "a4" || value == "letter") {
+      o.print.letter = value == "letter";
+    } else {
+      return "--paper takes 'a4' or 'letter', not " + Quoted(value);
+    }
+  }
   return {};
 }
 
@@ -66,21 +75,17 @@ const CommandSpec& PrintCommand() {
                .take = [](Options& o, const std::string& v) { o.output = v; return std::string(); }},
               {.name = "sections", .value = "LIST",
                .text = "comma-separated, of: channels, options, dtmf, keys,\nscan, alert, message, info (default: all)",
-               .take = [](Options& o, const std::string& v) { return TakeSections(o.print, v); }},
+               .take = [](Options& o, const std::string& v) { o.print.given.emplace_back("sections", v); return std::string(); }},
               {.name = "details",
                .text = "every field of each channel (up to 5 channels a\n"
                        "page) instead of the channel table (up to 56 a page;\n"
                        "fewer where the font's lines do not fit)",
                .take = [](Options& o, const std::string&) { o.print.choices.details = true; return std::string(); }},
               {.name = "paper", .value = "a4|letter", .text = "the paper size (default a4)",
-               .take = [](Options& o, const std::string& v) -> std::string {
-                 if (v == "a4") o.print.letter = false;
-                 else if (v == "letter") o.print.letter = true;
-                 else return "--paper takes 'a4' or 'letter', not " + Quoted(v);
-                 return {};
-               }},
+               .take = [](Options& o, const std::string& v) { o.print.given.emplace_back("paper", v); return std::string(); }},
           },
       .errorWords = &kPrintErrorWords,
+      .ownOptions = true,
       .check = CheckPrint,
       .run = RunPrint,
   };
