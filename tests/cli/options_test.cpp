@@ -163,6 +163,21 @@ TEST(CliOptions, UsageErrorsSayWhatAndWhere) {
       {{"dealer", "read", "--port", "x", "-V"}, "unknown option '-V'", ""},
       {{"dealer", "read", "--port", "x", "--colour=red"}, "unknown option '--colour'", ""},
       {{"dealer", "read", "--port", "x", "--lang", "fr"}, "--lang takes en or zh", ""},
+      // Their options are unknown to the other commands, and theirs know no other's.
+      {{"read", "--answer"}, "unknown option '--answer'", "Try 'tq318 read --help'."},
+      {{"show", "a.dat", "--all"}, "unknown option '--all'", ""},
+      {{"batch", "--band"}, "unknown option '--band'", ""},
+      {{"dealer", "--band"}, "unknown option '--band'", ""},
+      {{"print", "--answer"}, "unknown option '--answer' for 'print'", ""},
+      {{"print", "a.dat", "-o=r.pdf"}, "unknown option '-o=r.pdf' for 'print'", ""},
+      // dealer names the first thing wrong from the left; print checks -o before the values.
+      {{"dealer", "a.dat", "--bogus=1"}, "unknown dealer command 'a.dat' (read, write or batch)", ""},
+      {{"dealer", "read", "x", "--count", "0"}, "unexpected argument 'x'", ""},
+      {{"print", "a.dat", "--paper", "b5"}, "'print' needs -o REPORT.pdf", ""},
+      {{"print", "a.dat", "-o", "r.pdf", "--sections", "x", "--paper", "b5"},
+       "unknown section 'x' (sections: channels, options, dtmf, keys, scan, alert, message, info)", ""},
+      {{"print", "a.dat", "-o", "r.pdf", "--paper", "b5", "--sections", "x"}, "--paper takes 'a4' or 'letter', not 'b5'",
+       ""},
   };
   for (const Refused& c : cases) {
     const ParseResult r = Parse(c.args);

@@ -64,8 +64,11 @@ user=$HOME/.config/tq318
 # print runs the report program installed beside tq318; tq318 itself needs no GUI library.
 QT_QPA_PLATFORM=offscreen "$root/usr/bin/tq318" print "$tmp/new.dat" -o "$tmp/new.pdf" -q || fail "tq318 print"
 [ "$(head -c 4 "$tmp/new.pdf")" = "%PDF" ] || fail "tq318 print wrote no PDF file"
-LD_TRACE_LOADED_OBJECTS=1 "$root/usr/bin/tq318" | grep -q libQt6Core || fail "the loader lists no libraries of tq318"
-if LD_TRACE_LOADED_OBJECTS=1 "$root/usr/bin/tq318" | grep -q libQt6Gui; then fail "tq318 needs the GUI library"; fi
+# (The list is taken whole first: grep -q would stop reading early, and pipefail
+# would count the loader's broken pipe as a failure.)
+libraries=$(LD_TRACE_LOADED_OBJECTS=1 "$root/usr/bin/tq318")
+grep -q libQt6Core <<<"$libraries" || fail "the loader lists no libraries of tq318"
+if grep -q libQt6Gui <<<"$libraries"; then fail "tq318 needs the GUI library"; fi
 
 # TQ_318 writes mysetup.ini during its start-up: the write goes to the user's copy.
 QT_QPA_PLATFORM=offscreen "$root/usr/bin/TQ_318" >"$tmp/TQ_318.log" 2>&1 &
