@@ -27,7 +27,7 @@ Transfer::Transfer(Session& s, Kind kind)
                             s.handOver}) {
   comm_.SetObserver(this);
   port_.SetReceiveHandler([this] { comm_.OnComm(); });
-  timers_.SetHandler([this](LinkTimer t) { OnTimer(t); });
+  timers_.SetHandler([this](LinkTimer t) { comm_.OnTimer(t); });
 }
 
 bool Transfer::Prepare(int& status) {
@@ -82,14 +82,9 @@ void Transfer::TransferFinished(const TransferOutcome& outcome) {
   }
   if (outcome.kind == kKindWrite) Done(kExitOk);
   if (outcome.kind == kKindInfoRead) Done(afterRead ? afterRead() : kExitOk);
-  // A read goes on when ReadOKTimer has unpacked the image (AfterRead).
-}
-
-void Transfer::OnTimer(LinkTimer t) {
-  comm_.OnTimer(t);
-  // The write starts on this timer's tick; a refused confirmation or a port
-  // that does not open ends it there without a transfer.
-  if (t == LinkTimer::WaitSaveDataTimer) CheckStarted();
+  // A read is taken into the document at once (ShowResult follows): no
+  // window waits to show it.
+  if (outcome.kind == kKindRead) comm_.ApplyRead();
 }
 
 // A start command that ended without a transfer (a cancelled confirmation).

@@ -42,13 +42,13 @@ class Transfer : public LinkViews, public TransferObserver {
   // information block: once it has been read); returns the exit status.
   std::function<int()> afterRead;
 
-  // --- LinkViews ---
-  void StoreChannelTableEdit() override {}
-  void StorePendingEdits() override {}
-  void CloseAllChildWindows() override {}
-  void CloseRadioInfoWindow() override {}
-  void ShowRadioInfoWindow() override {}
-  void AfterRead() override { Done(afterRead ? afterRead() : kExitOk); }
+  // --- LinkViews: no windows here ---
+  void StorePendingEdits(int) override {}
+  void RadioInfoOutdated() override {}
+  void ReadReceived() override {}
+  void ShowResult(int kind) override {
+    if (kind == kKindRead) Done(afterRead ? afterRead() : kExitOk);
+  }
 
   // --- TransferObserver ---
   void TransferFinished(const TransferOutcome& outcome) override;
@@ -56,7 +56,6 @@ class Transfer : public LinkViews, public TransferObserver {
  private:
   // The port and the password; false (with the status) when they cannot be had.
   bool Prepare(int& status);
-  void OnTimer(LinkTimer t);
   void CheckStarted();
   void SayWhy(const TransferOutcome& outcome);
   void Done(int status);
