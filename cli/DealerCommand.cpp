@@ -14,6 +14,7 @@
 #include "platform/qt/QtLinkTimers.h"
 #include "platform/qt/QtSerialPort.h"
 #include "platform/qt/QtUserFolder.h"
+#include "app/core/VersionManager.h"
 #include "setuptool/core/SetupWindowModel.h"
 
 namespace tq::cli {
@@ -46,16 +47,23 @@ class NoPorts : public PortList {
 };
 
 bool IsEnd(Txt t) {
-  return t == Txt::ReadComplete || t == Txt::WriteComplete || t == Txt::MulWriteComplete ||
-         t == Txt::CommunicationError || t == Txt::CannotOpenPort;
+  return t == Txt::ReadComplete || t == Txt::WriteComplete || t == Txt::MulWriteComplete || t == Txt::ReadFirst;
 }
 
 class DealerViews : public SetupViews {
  public:
-  DealerViews(Console& console, const DealerOptions& options) : console_(console), options_(options) {}
+  DealerViews(Console& console, const DealerOptions& options, const std::optional<std::string>& answer)
+      : console_(console), options_(options), answer_(answer) {}
   SetupWindowModel* model = nullptr;
   std::optional<Txt> ended;
+  std::optional<SetupOutcome> failed;
   int radiosWritten = 0;
+
+  bool Done() const { return ended || failed; }
+  void Reset() {
+    ended.reset();
+    failed.reset();
+  }
 
   void Message(Txt text, BoxIcon icon) override {
     // The read before a write or a batch is a step of it, not a result.
@@ -65,15 +73,19 @@ class DealerViews : public SetupViews {
     (void)icon;
     if (IsEnd(text)) ended = text;
   }
+  void Failure(const SetupOutcome& outcome, const std::string& text) override {
+    console_.Err(TerminalText(text) + "\n");
+    failed = outcome;
+  }
   void ProtectDialog(ProtectDialogModel& dialog) override {
-    // Answered from the command line: OK with --answer (and --question for a
-    // new pair), otherwise Cancel.
-    if (!options_.answer) {
+    // Answered from the command line: OK with the answer (and --question for
+    // a new pair), otherwise Cancel.
+    if (!answer_) {
       dialog.Cancel();
       return;
     }
     if (dialog.NewQuestionMode() && options_.question) dialog.SetQuestionBox(*options_.question);
-    dialog.SetAnswerBox(*options_.answer);
+    dialog.SetAnswerBox(*answer_);
     dialog.Ok();
   }
   void Refresh() override {
@@ -93,6 +105,7 @@ class DealerViews : public SetupViews {
  private:
   Console& console_;
   const DealerOptions& options_;
+  const std::optional<std::string>& answer_;
   std::string lastNo_;
 };
 
@@ -114,7 +127,7 @@ void Await(DealerViews& views, SetupWindowModel& model, bool stopOnInterrupt) {
       loop.quit();
       return;
     }
-    if (views.ended) loop.quit();
+    if (views.Done()) loop.quit();
   });
   poll.start();
   loop.exec();
@@ -127,16 +140,24 @@ void PrintFields(Console& console, SetupWindowModel& m, bool json) {
   const std::string band = m.BandIndex() >= 0 ? bandItems[static_cast<std::size_t>(m.BandIndex())] : "";
   const bool hasPassword = !m.BoxText(Box::ProgramPassword).empty();
   if (json) {
+    // The keys are the English captions, fixed here so that scripts do not
+    // depend on the language files.
+    static const char* const kCheckKeys[] = {"DTMF", "Scrambler", "Stun", "Kill", "Factory"};
+    static const char* const kBoxKeys[] = {"Area Code",        "Serial Number",  "Production Date",
+                                           "Maintained Date",  "Maintained Description", "Version",
+                                           "Manufacture Code", "User Code",      "Dealer Code",
+                                           "Stock Date",       "Sell Date",      "Seller",
+                                           "Program PassWord"};
+    static_assert(std::size(kCheckKeys) == kCheckCount && std::size(kBoxKeys) == kBoxCount);
     QJsonObject o;
     const auto s = [](const std::string& t) { return QString::fromLocal8Bit(t.data(), static_cast<qsizetype>(t.size())); };
-    o[Text(Txt::RadioType, setup::kEnglish)] = s(type);
-    o[Text(Txt::Frequency, setup::kEnglish)] = s(band);
-    for (int c = 0; c < kCheckCount; ++c)
-      o[Text(CheckLabel(static_cast<Check>(c)), setup::kEnglish)] = m.Checked(static_cast<Check>(c));
+    o["Radio Type"] = s(type);
+    o["Frequency"] = s(band);
+    for (int c = 0; c < kCheckCount; ++c) o[kCheckKeys[c]] = m.Checked(static_cast<Check>(c));
     for (int b = 0; b < kBoxCount; ++b) {
       const auto box = static_cast<Box>(b);
-      if (box == Box::ProgramPassword) o[Text(BoxLabel(box), setup::kEnglish)] = hasPassword;
-      else o[Text(BoxLabel(box), setup::kEnglish)] = s(m.BoxText(box));
+      if (box == Box::ProgramPassword) o[kBoxKeys[b]] = hasPassword;
+      else o[kBoxKeys[b]] = s(m.BoxText(box));
     }
     console.Out(QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString());
     return;
@@ -188,6 +209,16 @@ int RunDealerMain(int argc, char** argv, const std::vector<std::string>& args, C
     console.Err("tq318: " + password.error + "\n");
     return kExitUsage;
   }
+  const DealerPassword answer = ResolveDealerAnswer(o, console);
+  if (!answer.ok) {
+    console.Err("tq318: " + answer.error + "\n");
+    return kExitUsage;
+  }
+  // Refused rather than stored as something else.
+  if (const std::string problem = DealerInputProblem(o, password.password, answer.password); !problem.empty()) {
+    console.Err("tq318: " + problem + "\n");
+    return kExitUsage;
+  }
 
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
@@ -199,14 +230,22 @@ int RunDealerMain(int argc, char** argv, const std::vector<std::string>& args, C
   NoPorts ports;
   QtSerialPort port;
   QtLinkTimers timers;
-  DealerViews views(console, o);
+  DealerViews views(console, o, answer.password);
   SetupWindowModel model(system, ports, SetupLinkPorts{port, timers}, views);
   views.model = &model;
   port.SetReceiveHandler([&] { model.Comm().OnComm(); });
   timers.SetHandler([&](LinkTimer t) { model.Comm().OnTimer(t); });
-  model.Start(SetupStartup{ConfigPath(QCoreApplication::applicationFilePath().toStdString()), {2000, 1, 1}, o.port});
+  const std::string executable = QCoreApplication::applicationFilePath().toStdString();
+  SetupStartup startup;
+  startup.configPath = ConfigPath(executable);
+  startup.today = {2000, 1, 1};
+  startup.portOverride = o.port;
+  startup.programFolder = FolderOf(executable);
+  startup.language = ChineseFor(o) ? setup::kChinese : setup::kEnglish;
+  model.Start(startup);
 
-  // Every command starts from the radio's own values.
+  // Every command starts from the radio's own values (a batch from the
+  // first radio's).
   model.Read();
   Await(views, model, false);
   if (views.ended != Txt::ReadComplete) return kExitTransfer;
@@ -216,7 +255,7 @@ int RunDealerMain(int argc, char** argv, const std::vector<std::string>& args, C
   }
 
   ApplyFields(model, o, password.password);
-  views.ended.reset();
+  views.Reset();
   if (o.action == DealerAction::Write) {
     model.Write();
     Await(views, model, false);

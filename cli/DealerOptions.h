@@ -6,10 +6,12 @@
 //   tq318 dealer batch --port DEV --count N [FIELDS]
 // FIELDS: --password PW | --password-file F, --stun on|off, --kill on|off,
 // --dealer-code T, --stock-date T, --sell-date T, --seller T,
-// --question Q, --answer A.
+// --question Q, --answer A | --answer-file F (F "-": standard input).
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "cli/Console.h"
 
 namespace tq::cli {
 
@@ -33,6 +35,7 @@ struct DealerOptions {
   std::optional<std::string> seller;
   std::optional<std::string> question;
   std::optional<std::string> answer;
+  std::string answerFile;  // "-": standard input
 };
 
 struct DealerParse {
@@ -57,5 +60,16 @@ struct DealerPassword {
   std::string error;
 };
 DealerPassword ResolveDealerPassword(const DealerOptions& options);
+
+// The protection answer: --answer, else the first line of --answer-file;
+// with "-" it is typed without echo when standard input is a terminal, else
+// the first line of standard input. nullopt when neither is given.
+DealerPassword ResolveDealerAnswer(const DealerOptions& options, Console& console);
+
+// What the radio could not store as given (it would be cut or changed):
+// a text longer than its field, a "?" in the question, a blank or "?" in the
+// answer. Empty when everything fits.
+std::string DealerInputProblem(const DealerOptions& options, const std::optional<std::string>& password,
+                               const std::optional<std::string>& answer);
 
 }  // namespace tq::cli

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "link/RetryBudget.h"
 #include "model/Bands.h"
 #include "model/FixedText.h"
 
@@ -50,7 +51,7 @@ int ProgressPercent(int currentAddress, int endAddress) {
 
 ModComm::ModComm(Document& doc, RememberedOptionBits& remembered, LinkEnvironment env)
     : doc_(doc), env_(env), fun_(doc, remembered) {
-  blockRetries_.fill(3);
+  blockRetries_.fill(kBlockResends);
 }
 
 int ModComm::BlockRetries(int address) const {
@@ -91,8 +92,8 @@ bool ModComm::OpenForTransfer(int kind) {
     endAddress_ = mem::kMainEnd;
   }
   // Renewed only here: a failure prompt's restart keeps what the blocks used up.
-  blockRetries_.fill(3);
-  testDataRetries_ = 3;
+  blockRetries_.fill(kBlockResends);
+  testDataRetries_ = kBlockResends;
 
   SerialPort& port = env_.port;
   if (port.IsOpen()) port.Close();
@@ -530,7 +531,7 @@ void ModComm::OnTimeout() {
     case Outstanding::None:
       return;
     case Outstanding::Handshake:
-      if (handshakeTries_ < 3) {
+      if (handshakeTries_ < kHandshakeResends) {
         ++handshakeTries_;
         echoExpected_ = !echoExpected_;
         SendHandshake();
@@ -567,12 +568,10 @@ void ModComm::OnTimeout() {
     }
     case Outstanding::TestData:
       // The test-data block lies outside the per-block counters: it has its own.
-      if (testDataRetries_ < 1) {
-        Fail();
-      } else {
-        --testDataRetries_;
+      if (SpendResend(testDataRetries_))
         ResendOutstanding();
-      }
+      else
+        Fail();
       return;
     case Outstanding::Block: {
       const int index = outstandingAddress_ / mem::kBlockLength;
@@ -580,13 +579,10 @@ void ModComm::OnTimeout() {
         Fail();
         return;
       }
-      std::int16_t& retries = blockRetries_[static_cast<std::size_t>(index)];
-      if (retries < 1) {
-        Fail();
-      } else {
-        --retries;
+      if (SpendResend(blockRetries_[static_cast<std::size_t>(index)]))
         ResendOutstanding();
-      }
+      else
+        Fail();
       return;
     }
     default:

@@ -26,6 +26,19 @@ std::string ProtectDialogModel::FilterAnswer(const std::string& text) {
   return KeepWithin(text, " ?", kAnswerBytes);
 }
 
+namespace {
+
+InputProblem Check(const std::string& text, const std::string& refused, int maxBytes) {
+  for (const char c : text)
+    if (c == '\0' || refused.find(c) != std::string::npos) return InputProblem::RefusedCharacter;
+  return static_cast<int>(text.size()) > maxBytes ? InputProblem::TooLong : InputProblem::None;
+}
+
+}  // namespace
+
+InputProblem CheckQuestion(const std::string& text) { return Check(text, "?", kQuestionBytes); }
+InputProblem CheckAnswer(const std::string& text) { return Check(text, " ?", kAnswerBytes); }
+
 ProtectDialogModel::ProtectDialogModel(ProtectMemory& memory, bool newQuestion, const std::string& radioQuestion)
     : memory_(memory), newQuestion_(newQuestion) {
   question_ = FilterQuestion(newQuestion ? memory.Question() : radioQuestion);

@@ -1,10 +1,10 @@
 #pragma once
 // FrmProtectPassWord without a window: in new-question mode it shows the
-// remembered question and answer, in answer mode the radio's question and the
-// remembered answer (when this run knows it: the answer is not kept in clear
-// between runs). The question box refuses "?", the answer box blanks and
-// "?"; the question holds at most 16 bytes, the answer at most 8. OK stores
-// both boxes as the remembered question and answer.
+// remembered question and answer, in answer mode the radio's question (which
+// cannot be changed there) and the remembered answer (when this run knows it:
+// the answer is not kept in clear between runs). The question box refuses
+// "?", the answer box blanks and "?"; the question holds at most 16 bytes, the
+// answer at most 8. OK stores both boxes as the remembered question and answer.
 #include <string>
 
 #include "setuptool/core/ProtectMemory.h"
@@ -19,7 +19,11 @@ class ProtectDialogModel {
   const std::string& QuestionBox() const { return question_; }
   const std::string& AnswerBox() const { return answer_; }
   // The boxes take what they accept of the typed text.
-  void SetQuestionBox(const std::string& text) { question_ = FilterQuestion(text); }
+  // In answer mode the box shows the radio's question and keeps it.
+  bool QuestionEditable() const { return newQuestion_; }
+  void SetQuestionBox(const std::string& text) {
+    if (newQuestion_) question_ = FilterQuestion(text);
+  }
   void SetAnswerBox(const std::string& text) { answer_ = FilterAnswer(text); }
 
   void Ok();
@@ -40,5 +44,11 @@ class ProtectDialogModel {
 // The text without the given characters, cut to at most maxBytes bytes
 // without splitting a UTF-8 character.
 std::string KeepWithin(const std::string& text, const std::string& refused, int maxBytes);
+
+// Whether a text given whole (on the command line) can be stored as it is:
+// the boxes above would drop or cut what the radio cannot hold.
+enum class InputProblem { None, TooLong, RefusedCharacter };
+InputProblem CheckQuestion(const std::string& text);  // "?" refused, at most 16 bytes
+InputProblem CheckAnswer(const std::string& text);    // blanks and "?" refused, at most 8 bytes
 
 }  // namespace tq::setup

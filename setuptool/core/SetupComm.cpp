@@ -4,15 +4,21 @@
 #include <cstring>
 #include <span>
 
+#include "link/MemoryMap.h"
+#include "link/RetryBudget.h"
 #include "link/WireProtocol.h"
 
 namespace tq::setup {
 namespace {
 
-constexpr int kReadBlockCount = (kLastBlock - kFirstBlock) / 16 + 1;  // 0x0B00..0x0CF0
-constexpr int kWriteReadCount = static_cast<int>(std::size(kWriteReadBlocks));
-constexpr int kWrittenCount = static_cast<int>(std::size(kWrittenBlocks));
 const std::uint8_t kHandshakeReply[] = {'M', 'V', kAck};
+const int kHandshakeWordLength = static_cast<int>(std::strlen(kSetupHandshake));
+
+std::vector<int> InformationBlocks() {
+  std::vector<int> blocks;
+  for (int a = kFirstBlock; a <= kLastBlock; a += mem::kBlockLength) blocks.push_back(a);
+  return blocks;
+}
 
 }  // namespace
 
@@ -36,8 +42,11 @@ bool SetupComm::StartWrite() { return Start(Kind::Write); }
 bool SetupComm::Start(Kind kind) {
   if (kind_ != Kind::Idle) return false;
   kind_ = kind;
+  outcome_ = SetupOutcome(kind);
+  written_.clear();
+  handshakeResends_ = kHandshakeResends;
   if (!OpenPort()) {
-    Fail(Failure::CannotOpenPort);
+    Fail(SetupFailure::Port);
     return false;
   }
   if (kind == Kind::Batch) host_.BatchStatusChanged(BatchStatus::Writing);
@@ -50,12 +59,21 @@ bool SetupComm::StartBatch(int radioCount) {
   radioCount_ = radioCount;
   radioNumber_ = 1;
   polls_ = 0;
+  silentPolls_ = 0;
+  lastSerial_.reset();
+  // The radios of a batch are not read into the window.
+  readRadio_.reset();
   host_.BatchRadioNumber(radioNumber_);
   return Start(Kind::Batch);
 }
 
 void SetupComm::StopBatch() {
   if (kind_ != Kind::Batch) return;
+  if (step_ == Step::Writing) {
+    Fail(SetupFailure::Stopped, CurrentAddress());
+    return;
+  }
+  outcome_.failure = SetupFailure::Stopped;
   End();
 }
 
@@ -68,10 +86,35 @@ void SetupComm::End() {
   reply_.clear();
 }
 
-void SetupComm::Fail(Failure failure) {
+void SetupComm::Fail(SetupFailure failure, int address) {
+  SetupOutcome o(kind_, failure, address);
+  o.writing = step_ == Step::Writing;
+  o.written = written_;
+  if (kind_ == Kind::Batch) o.radioNumber = radioNumber_;
+  if (failure == SetupFailure::Port) {
+    o.port = ports_.port.OpenFailure();
+  } else if (failure == SetupFailure::PortLost) {
+    const std::string device =
+        portSettings_.devicePath.empty() ? "COM" + std::to_string(portSettings_.comPort) : portSettings_.devicePath;
+    o.port = PortFailure{PortProblem::NotFound, device, {}};
+  }
+  // A radio written in part no longer holds what the window was read from.
+  if (o.writing) readRadio_.reset();
+  outcome_ = o;
   End();
-  host_.TransferFailed(failure);
+  host_.TransferFailed(outcome_);
 }
+
+int SetupComm::CurrentAddress() const {
+  if (step_ != Step::Reading && step_ != Step::Writing) return kNoAddress;
+  return index_ < blocks_.size() ? blocks_[index_] : kNoAddress;
+}
+
+bool SetupComm::WaitingForNextRadio() const {
+  return kind_ == Kind::Batch && step_ == Step::Handshake && radioNumber_ >= 2;
+}
+
+// --- sending ---
 
 void SetupComm::Send(const std::vector<std::uint8_t>& frame, int echoLength) {
   reply_.clear();
@@ -86,17 +129,37 @@ void SetupComm::Send(const std::vector<std::uint8_t>& frame, int echoLength) {
 
 void SetupComm::SendHandshake() {
   step_ = Step::Handshake;
-  const std::vector<std::uint8_t> frame(kSetupHandshake, kSetupHandshake + std::strlen(kSetupHandshake));
-  Send(frame, echo_ ? static_cast<int>(frame.size()) : 0);
+  const std::vector<std::uint8_t> frame(kSetupHandshake, kSetupHandshake + kHandshakeWordLength);
+  Send(frame, echo_ ? kHandshakeWordLength : 0);
 }
 
-void SetupComm::SendRead(int address) {
-  Send(ReadFrame(address), echo_ ? kReadFrameLength : 0);
+// The request for the step's current block, with a fresh budget.
+void SetupComm::SendRequest() {
+  blockResends_ = kBlockResends;
+  resendRequests_ = 0;
+  const int address = blocks_[index_];
+  if (step_ == Step::Writing)
+    Send(WriteFrame(address, buffer_.Block(address)), echo_ ? kWriteFrameLength : 0);
+  else
+    Send(ReadFrame(address), echo_ ? kReadFrameLength : 0);
 }
 
-void SetupComm::SendWrite(int address) {
-  Send(WriteFrame(address, buffer_.Block(address)), echo_ ? kWriteFrameLength : 0);
+void SetupComm::Read(std::vector<int> blocks) {
+  step_ = Step::Reading;
+  blocks_ = std::move(blocks);
+  index_ = 0;
+  SendRequest();
 }
+
+void SetupComm::WriteBlocks() {
+  step_ = Step::Writing;
+  blocks_.assign(std::begin(kWrittenBlocks), std::end(kWrittenBlocks));
+  index_ = 0;
+  written_.clear();
+  SendRequest();
+}
+
+// --- receiving ---
 
 void SetupComm::OnComm() {
   std::vector<std::uint8_t> bytes = ports_.port.ReadAll();
@@ -106,128 +169,148 @@ void SetupComm::OnComm() {
 
   const std::span<const std::uint8_t> r(reply_);
   const int n = static_cast<int>(r.size());
+  const auto at = [&](int i) { return r[static_cast<std::size_t>(i)]; };
 
   if (step_ == Step::Handshake) {
+    // "MV", 0x06 wherever it stands; the cable echoes when our own handshake
+    // word came back before it.
     const auto it = std::search(r.begin(), r.end(), std::begin(kHandshakeReply), std::end(kHandshakeReply));
     if (it == r.end()) return;
-    const int at = static_cast<int>(it - r.begin());
-    const int word = static_cast<int>(std::strlen(kSetupHandshake));
-    const bool echo = at >= word && std::equal(r.begin() + (at - word), r.begin() + at, kSetupHandshake);
-    OnHandshakeReply(echo);
+    const auto word = std::search(r.begin(), it, kSetupHandshake, kSetupHandshake + kHandshakeWordLength);
+    OnHandshakeReply(word != it);
     return;
   }
 
   const int e = echoLength_;
-  if (n <= e) return;
-  const auto at = [&](int i) { return r[static_cast<std::size_t>(i)]; };
-  if (n == e + 1 && at(e) == kResend) {
-    const std::vector<std::uint8_t> again = lastRequest_;
-    Send(again, echoLength_);
-    return;
-  }
+  if (n <= e) return;  // the echo of the request, and no more
   if (step_ == Step::Writing) {
-    if (n == e + 1 && at(e) == kAck) OnAcknowledge();
+    // One byte answers a block: the last one, after any stray bytes.
+    if (at(n - 1) == kAck)
+      OnAcknowledge();
+    else if (at(n - 1) == kResend)
+      OnResendRequest();
     return;
   }
-  // A read reply: 'W', address, L, L data bytes, checksum, 0x06.
-  if (n < e + 4 || at(e) != kWriteTag) return;
-  const int length = at(e + 3);
-  if (n != e + length + 6 || at(n - 1) != kAck) return;
-  if (Checksum(r, e + 1, n - 3) != at(n - 2)) return;
-  const int address = ReplyAddress(r, e);
-  if (buffer_.StoreReply(address, r.subspan(static_cast<std::size_t>(e + 4), static_cast<std::size_t>(length))))
+  if (n == e + 1 && at(e) == kResend) {
+    OnResendRequest();
+    return;
+  }
+  // A read reply at the end of what arrived: 'W', address, 16, sixteen data
+  // bytes, checksum, 0x06. One for another block (a late answer to an
+  // earlier request) is not the one asked for: the time-out asks again.
+  const int s = n - kReadReplyLength;
+  if (s < e || at(s) != kWriteTag || at(s + 3) != mem::kBlockLength || at(n - 1) != kAck) return;
+  if (Checksum(r, s + 1, n - 3) != at(n - 2)) return;
+  const int address = ReplyAddress(r, s);
+  if (address != CurrentAddress()) return;
+  if (buffer_.StoreReply(address, r.subspan(static_cast<std::size_t>(s + 4), mem::kBlockLength)))
     host_.BlockArrived(address);
-  OnReadReply(address);
+  OnBlockRead();
+}
+
+// 0x0A: the radio asks for the request again, at once and without touching
+// the budget of time-outs; a radio that never stops asking refuses the block.
+void SetupComm::OnResendRequest() {
+  if (++resendRequests_ > kMaxResendRequests) {
+    Fail(SetupFailure::Refused, CurrentAddress());
+    return;
+  }
+  SendAgain();
+}
+
+void SetupComm::SendAgain() {
+  const std::vector<std::uint8_t> again = lastRequest_;
+  Send(again, echoLength_);
 }
 
 void SetupComm::OnHandshakeReply(bool echo) {
   ports_.timers.Stop(LinkTimer::WaitTimer);
   awaiting_ = false;
   echo_ = echo;
-  if (kind_ == Kind::Batch && radioNumber_ >= 2) {
-    if (polls_ < 2) {  // the radio just written, still connected
-      polls_ = 0;
+  if (WaitingForNextRadio()) {
+    silentPolls_ = polls_;
+    polls_ = 0;
+    if (silentPolls_ < 1) {  // the radio just written, still connected
       SendHandshake();
       return;
     }
-    polls_ = 0;
-    host_.BatchStatusChanged(BatchStatus::Writing);
   }
-  index_ = 0;
-  switch (kind_) {
-    case Kind::Read:
-      step_ = Step::ReadBlocks;
-      SendRead(kFirstBlock);
-      break;
-    case Kind::Write:
-      step_ = Step::WriteReads;
-      SendRead(kWriteReadBlocks[0]);
-      break;
-    case Kind::Batch:
-      step_ = Step::BatchModelRead;
-      SendRead(kWriteReadBlocks[0]);
-      break;
-    case Kind::Idle:
-      break;
-  }
+  written_.clear();
+  if (kind_ == Kind::Read)
+    Read(InformationBlocks());
+  else
+    Read(std::vector<int>(std::begin(kWriteReadBlocks), std::end(kWriteReadBlocks)));
 }
 
-void SetupComm::OnReadReply(int /*address*/) {
+void SetupComm::OnBlockRead() {
   ports_.timers.Stop(LinkTimer::WaitTimer);
   awaiting_ = false;
-  ++index_;
-  switch (step_) {
-    case Step::ReadBlocks:
-      if (index_ < kReadBlockCount) {
-        SendRead(kFirstBlock + 16 * index_);
-      } else {
-        End();
-        host_.ReadDone();
-      }
-      break;
-    case Step::WriteReads:
-      if (index_ < kWriteReadCount) {
-        SendRead(kWriteReadBlocks[index_]);
-        break;
-      }
-      host_.PrepareWrite();
-      ports_.port.Close();
-      host_.ProtectionStep();
-      if (!OpenPort()) {
-        Fail(Failure::CannotOpenPort);
-        return;
-      }
-      ports_.port.ClearInput();
-      StartWriting();
-      break;
-    case Step::BatchModelRead:
-      host_.PrepareWrite();
-      StartWriting();
-      break;
-    default:
-      break;
+  if (++index_ < blocks_.size()) {
+    SendRequest();
+    return;
   }
+  if (kind_ == Kind::Read) {
+    End();
+    readRadio_ = Checked();
+    outcome_ = SetupOutcome(Kind::Read);
+    host_.ReadDone();
+    return;
+  }
+  AfterWriteReads();
 }
 
-void SetupComm::StartWriting() {
-  step_ = Step::Writing;
-  index_ = 0;
-  SendWrite(kWrittenBlocks[0]);
+void SetupComm::AfterWriteReads() {
+  if (kind_ == Kind::Write) {
+    // The window shows the radio read last; any other radio (or one changed
+    // since) would get values it never showed.
+    if (!readRadio_ || *readRadio_ != Checked()) {
+      Fail(SetupFailure::NotTheRadioRead);
+      return;
+    }
+    host_.PrepareWrite(false);
+    ports_.port.Close();
+    host_.ProtectionStep();
+    if (!OpenPort()) {
+      Fail(SetupFailure::Port);
+      return;
+    }
+    ports_.port.ClearInput();
+    WriteBlocks();
+    return;
+  }
+  // Batch. After a single silent poll, the radio with the serial number just
+  // written is that radio again (one reply was lost), not the next one.
+  if (radioNumber_ >= 2) {
+    if (silentPolls_ == 1 && SerialIsLastWritten()) {
+      SendHandshake();
+      return;
+    }
+    host_.BatchStatusChanged(BatchStatus::Writing);
+  }
+  host_.PrepareWrite(true);
+  WriteBlocks();
 }
 
 void SetupComm::OnAcknowledge() {
   ports_.timers.Stop(LinkTimer::WaitTimer);
   awaiting_ = false;
-  ++index_;
-  if (index_ < kWrittenCount) {
-    SendWrite(kWrittenBlocks[index_]);
+  written_.push_back(blocks_[index_]);
+  if (++index_ < blocks_.size()) {
+    SendRequest();
     return;
   }
   if (kind_ == Kind::Write) {
     End();
+    readRadio_ = Checked();  // the radio now holds what the window shows
+    outcome_ = SetupOutcome(Kind::Write);
+    outcome_.written = written_;
     host_.RadioWritten(false);
     return;
   }
+  std::array<std::uint8_t, 16> serial{};
+  const auto block = buffer_.Block(kSerialBlock);
+  std::copy(block.begin(), block.end(), serial.begin());
+  lastSerial_ = serial;
   host_.RadioWritten(true);
   ++radioNumber_;
   host_.BatchRadioNumber(radioNumber_);
@@ -239,22 +322,53 @@ void SetupComm::OnAcknowledge() {
   }
   host_.BatchStatusChanged(BatchStatus::Cleared);
   End();
+  outcome_ = SetupOutcome(Kind::Batch);
   host_.BatchDone();
 }
+
+SetupComm::Snapshot SetupComm::Checked() const {
+  Snapshot s{};
+  std::size_t i = 0;
+  for (const int address : kWriteReadBlocks)
+    for (const std::uint8_t b : buffer_.Block(address)) s[i++] = b;
+  return s;
+}
+
+bool SetupComm::SerialIsLastWritten() const {
+  if (!lastSerial_) return false;
+  const auto block = buffer_.Block(kSerialBlock);
+  if (block[0] == 0x00 || block[0] == 0xFF) return false;  // no serial number tells radios apart
+  return std::equal(block.begin(), block.end(), lastSerial_->begin());
+}
+
+// --- time-outs ---
 
 void SetupComm::OnTimer(LinkTimer timer) {
   if (timer != LinkTimer::WaitTimer || kind_ == Kind::Idle || !awaiting_) return;
   awaiting_ = false;
-  if (kind_ == Kind::Batch && step_ == Step::Handshake && radioNumber_ >= 2) {
-    ++polls_;
-    if (polls_ <= kMaxPolls) {
+  if (!ports_.port.IsOpen()) {  // the device went away under the port
+    Fail(SetupFailure::PortLost, CurrentAddress());
+    return;
+  }
+  if (WaitingForNextRadio()) {
+    if (++polls_ <= kMaxPolls) {
       SendHandshake();
       return;
     }
-    Fail(Failure::NoNextRadio);
+    Fail(SetupFailure::NoNextRadio);
     return;
   }
-  Fail(Failure::CommunicationError);
+  if (step_ == Step::Handshake) {
+    if (SpendResend(handshakeResends_))
+      SendHandshake();
+    else
+      Fail(SetupFailure::NoAnswer);
+    return;
+  }
+  if (SpendResend(blockResends_))
+    SendAgain();
+  else
+    Fail(SetupFailure::NoAnswer, CurrentAddress());
 }
 
 }  // namespace tq::setup

@@ -1,7 +1,10 @@
 #pragma once
 // What the setup tool's window model needs from its window: message boxes,
 // the protection dialog, and a nudge to show the model again.
+#include <string>
+
 #include "setuptool/core/ProtectDialogModel.h"
+#include "setuptool/core/SetupComm.h"
 #include "setuptool/core/SetupTexts.h"
 
 namespace tq::setup {
@@ -13,6 +16,9 @@ class SetupViews {
   virtual ~SetupViews() = default;
   // A message box with OK; returns when it is closed.
   virtual void Message(Txt text, BoxIcon icon) = 0;
+  // A transfer failed: an error box with its words (what failed, where, and
+  // what a write left on the radio); returns when it is closed.
+  virtual void Failure(const SetupOutcome& outcome, const std::string& text) = 0;
   // FrmProtectPassWord, modal: returns when the user closed it (the model's
   // Ok or Cancel has run by then).
   virtual void ProtectDialog(ProtectDialogModel& dialog) = 0;

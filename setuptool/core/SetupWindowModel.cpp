@@ -1,6 +1,7 @@
 #include "setuptool/core/SetupWindowModel.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "link/MemoryMap.h"
 #include "model/Bands.h"
@@ -58,7 +59,10 @@ void SetupWindowModel::Start(const SetupStartup& startup) {
   configPath_ = startup.configPath;
   portOverride_ = startup.portOverride;
   values_ = DefaultValues(startup.today);
-  language_ = system_.SystemLocaleIsChinese() ? kChinese : kEnglish;
+  const int language = startup.language == kEnglish || startup.language == kChinese
+                           ? startup.language
+                           : LanguageFromMainSettings(startup.mainSetupPath, system_.SystemLocaleIsChinese());
+  texts_ = SetupTexts(startup.programFolder, language);
   OsVersion os;
   if (!system_.QueryOsVersion(os)) {
     views_.Message(Txt::UnknownOs, BoxIcon::Exclamation);
@@ -262,9 +266,12 @@ bool SetupWindowModel::SetProtectPassword() {
 void SetupWindowModel::Protect() {
   ProtectDialogModel dialog(remembered_, false, radioQuestion_);
   views_.ProtectDialog(dialog);
-  if (dialog.Confirmed() && (radioAnswer_.empty() || remembered_.Matches(radioAnswer_))) {
+  if (!dialog.Confirmed()) return;
+  if (radioAnswer_.empty() || remembered_.Matches(radioAnswer_)) {
     passwordMasked_ = false;
     Remember();
+  } else {
+    views_.Message(Txt::ProtectAnswerError, BoxIcon::Exclamation);
   }
   views_.Refresh();
 }
@@ -279,6 +286,10 @@ void SetupWindowModel::Read() {
 
 void SetupWindowModel::Write() {
   if (mulWriteActive_) return;
+  if (!comm_.RadioRead()) {
+    views_.Message(Txt::ReadFirst, BoxIcon::Exclamation);
+    return;
+  }
   passwordChangeDropped_ = false;
   UsePort();
   comm_.StartWrite();
@@ -312,6 +323,12 @@ void SetupWindowModel::MulWrite() {
     views_.Message(Txt::RadioCountNotNumber, BoxIcon::Exclamation);
     return;
   }
+  // A password for every radio needs its question and answer, asked once
+  // here as a single write asks them; Cancel leaves each radio its own.
+  GetDataByShow();
+  batchProtection_.reset();
+  if (!values_.programPassword.empty() && NewProtectPassword())
+    batchProtection_.emplace(remembered_.Question(), remembered_.ClearAnswer().value_or(std::string()));
   UsePort();
   comm_.StartBatch(count);
   views_.Refresh();
@@ -337,9 +354,14 @@ void SetupWindowModel::ReadDone() {
   views_.Message(Txt::ReadComplete, BoxIcon::Information);
 }
 
-void SetupWindowModel::PrepareWrite() {
+void SetupWindowModel::PrepareWrite(bool batch) {
   GetDataByShow();
   PackWriteFields(values_, buffer_);
+  if (batch && batchProtection_) {
+    radioQuestion_ = batchProtection_->first;
+    radioAnswer_ = batchProtection_->second;
+    PackProtection(values_.programPassword, radioQuestion_, radioAnswer_, buffer_);
+  }
 }
 
 void SetupWindowModel::ProtectionStep() {
@@ -388,20 +410,91 @@ void SetupWindowModel::BatchDone() {
   views_.Message(Txt::MulWriteComplete, BoxIcon::Information);
 }
 
-void SetupWindowModel::TransferFailed(Failure failure) {
-  switch (failure) {
-    case Failure::CannotOpenPort:
-      views_.Message(Txt::CannotOpenPort, BoxIcon::Error);
+void SetupWindowModel::TransferFailed(const SetupOutcome& outcome) {
+  const std::string text = OutcomeText(outcome);
+  if (!text.empty()) views_.Failure(outcome, text);
+  if (outcome.failure == SetupFailure::NoNextRadio && mulWriteActive_) ShowStartMulWrite();
+  views_.Refresh();
+}
+
+// --- the words of an outcome ---
+
+std::string SetupWindowModel::BlockName(int address) const {
+  std::string name;
+  switch (address) {
+    case 0x0B00: name = T(Txt::CheckStun) + "/" + T(Txt::CheckKill); break;
+    case 0x0B10: name = T(Txt::AreaCode); break;
+    case 0x0B20: name = T(Txt::ManufactureCode); break;
+    case 0x0B30: name = T(Txt::ProgramPassword); break;
+    case 0x0B40: name = T(Txt::SerialNumber); break;
+    case 0x0B50: name = T(Txt::ProducedDate); break;
+    case 0x0B60: name = T(Txt::MaintainedDate); break;
+    case 0x0C00: name = T(Txt::ProtectionQuestionField); break;
+    case 0x0C10: name = T(Txt::ProtectionAnswerField); break;
+    case 0x0CC0: name = T(Txt::DealerCode); break;
+    case 0x0CD0: name = T(Txt::StockDate); break;
+    case 0x0CE0: name = T(Txt::SellDate); break;
+    case 0x0CF0: name = T(Txt::Seller); break;
+    default: break;
+  }
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(address) & 0xFFFFu);
+  return name.empty() ? std::string(hex) : std::string(hex) + " (" + name + ")";
+}
+
+std::string SetupWindowModel::OutcomeText(const SetupOutcome& o) const {
+  std::vector<std::string> lines;
+  if (o.radioNumber > 0 && o.failure != SetupFailure::Port && o.failure != SetupFailure::Stopped)
+    lines.push_back(WithArgument(T(Txt::BatchRadio), std::to_string(o.radioNumber)));
+  switch (o.failure) {
+    case SetupFailure::None:
+    case SetupFailure::Stopped:
       break;
-    case Failure::CommunicationError:
-      views_.Message(Txt::CommunicationError, BoxIcon::Error);
+    case SetupFailure::Port: {
+      lines.push_back(T(Txt::CannotOpenPort));
+      const std::string why = PortFailureText(texts_.Source(), o.port);
+      if (!why.empty()) lines.push_back(why);
       break;
-    case Failure::NoNextRadio:
-      views_.Message(Txt::CommunicationError, BoxIcon::Error);
-      if (mulWriteActive_) ShowStartMulWrite();
+    }
+    case SetupFailure::PortLost:
+      lines.push_back(T(Txt::CommunicationError));
+      lines.push_back(WithArgument(T(Txt::PortLost), o.port.device));
+      break;
+    case SetupFailure::NoAnswer:
+      lines.push_back(T(Txt::CommunicationError));
+      lines.push_back(o.address == kNoAddress ? T(Txt::NoAnswerHandshake)
+                                              : WithArgument(T(Txt::NoAnswerBlock), BlockName(o.address)));
+      break;
+    case SetupFailure::Refused:
+      lines.push_back(T(Txt::CommunicationError));
+      lines.push_back(WithArgument(T(Txt::RefusedBlock), BlockName(o.address)));
+      break;
+    case SetupFailure::NotTheRadioRead:
+      lines.push_back(T(Txt::NotTheRadioRead));
+      break;
+    case SetupFailure::NoNextRadio:
+      lines.push_back(T(Txt::CommunicationError));
+      lines.push_back(T(Txt::NoNextRadio));
       break;
   }
-  views_.Refresh();
+  // What a write left on the radio.
+  if (o.kind == Kind::Write || o.kind == Kind::Batch) {
+    if (o.writing) {
+      std::string names;
+      for (const int address : o.written) {
+        std::string name = BlockName(address);
+        if (const auto open = name.find(" ("); open != std::string::npos) name = name.substr(open + 2, name.size() - open - 3);
+        names += (names.empty() ? "" : ", ") + name;
+      }
+      lines.push_back(WithArgument(T(Txt::PartlyWritten), names.empty() ? T(Txt::NoneConfirmed) : names));
+    } else if (o.failure != SetupFailure::Stopped && o.failure != SetupFailure::NoNextRadio &&
+               o.failure != SetupFailure::Port) {
+      lines.push_back(T(Txt::NothingWritten));
+    }
+  }
+  std::string text;
+  for (const auto& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
 }
 
 }  // namespace tq::setup

@@ -51,6 +51,9 @@ struct SetupStartup {
   std::string configPath;           // mysetup.ini in the program folder
   CalendarDate today;
   std::string portOverride;         // --port DEVICE: used for this run, not stored
+  std::string programFolder;        // holds language/english.ini and language/chinese.ini
+  std::string mainSetupPath;        // the programming software's mysetup.ini (its language)
+  int language = 0;                 // kEnglish or kChinese for this run; 0: as the programming software
 };
 
 class SetupWindowModel : private SetupCommHost {
@@ -61,8 +64,9 @@ class SetupWindowModel : private SetupCommHost {
   void Start(const SetupStartup& startup);
 
   // --- texts ---
-  int Language() const { return language_; }
-  std::string T(Txt id) const { return Text(id, language_); }
+  int Language() const { return texts_.Language(); }
+  std::string T(Txt id) const { return texts_(id); }
+  const SetupTexts& Texts() const { return texts_; }
   std::string MulWriteCaption() const { return T(mulWriteActive_ ? Txt::ButtonStopMulWrite : Txt::ButtonMulWrite); }
 
   // --- the screen ---
@@ -93,7 +97,8 @@ class SetupWindowModel : private SetupCommHost {
 
   // --- buttons ---
   bool ReadEnabled() const { return !mulWriteActive_; }
-  bool WriteEnabled() const { return !mulWriteActive_; }
+  // A write sends what the window shows: only once it shows a radio read in this run.
+  bool WriteEnabled() const { return !mulWriteActive_ && comm_.RadioRead(); }
   bool ProtectEnabled() const { return passwordMasked_; }
   void Read();
   void Write();
@@ -115,6 +120,13 @@ class SetupWindowModel : private SetupCommHost {
   bool NewProtectPassword();
   bool SetProtectPassword();
 
+  // How the last transfer ended, and its words for the user.
+  const SetupOutcome& LastOutcome() const { return comm_.LastOutcome(); }
+  std::string OutcomeText(const SetupOutcome& outcome) const;
+  // The name of the field a block holds (for a written block, what the
+  // tool writes there); its address in hexadecimal when it holds none.
+  std::string BlockName(int address) const;
+
   const std::string& RadioPassword() const { return radioPassword_; }
   bool RadioHasPassword() const { return radioHasPassword_; }
   const std::string& RadioQuestion() const { return radioQuestion_; }
@@ -131,13 +143,13 @@ class SetupWindowModel : private SetupCommHost {
   // SetupCommHost
   void BlockArrived(int address) override;
   void ReadDone() override;
-  void PrepareWrite() override;
+  void PrepareWrite(bool batch) override;
   void ProtectionStep() override;
   void RadioWritten(bool batch) override;
   void BatchRadioNumber(int number) override;
   void BatchStatusChanged(BatchStatus status) override;
   void BatchDone() override;
-  void TransferFailed(Failure failure) override;
+  void TransferFailed(const SetupOutcome& outcome) override;
 
   void Remember();
   void UpdatePasswordDisplay();
@@ -150,7 +162,7 @@ class SetupWindowModel : private SetupCommHost {
   SetupBuffer buffer_;
   SetupComm comm_;
 
-  int language_ = kEnglish;
+  SetupTexts texts_;
   std::string configPath_;
   bool allPorts_ = false;
   std::string portOverride_;
@@ -175,6 +187,9 @@ class SetupWindowModel : private SetupCommHost {
   ProtectMemory remembered_;
 
   bool mulWriteActive_ = false;
+  // The question and answer a batch writes to every radio (asked when it
+  // starts with a password); nullopt: each radio keeps its own.
+  std::optional<std::pair<std::string, std::string>> batchProtection_;
   std::string radioCountText_ = "1";
   std::string radioNoText_;
   std::string statusText_;

@@ -47,9 +47,7 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
 
 FrmMain::~FrmMain() = default;
 
-QString FrmMain::T(Txt id) const {
-  return QString::fromUtf8(Text(id, model_ ? model_->Language() : kEnglish));
-}
+QString FrmMain::T(Txt id) const { return model_ ? QString::fromStdString(model_->T(id)) : QString(); }
 
 void FrmMain::Build() {
   auto* central = new QWidget(this);
@@ -278,21 +276,27 @@ void FrmMain::Refresh() {
   updating_ = false;
 }
 
-void FrmMain::Message(Txt text, BoxIcon icon) {
+void FrmMain::Message(Txt text, BoxIcon icon) { ShowBox(T(text), icon); }
+
+void FrmMain::Failure(const SetupOutcome&, const std::string& text) {
+  ShowBox(QString::fromStdString(text), BoxIcon::Error);
+}
+
+void FrmMain::ShowBox(const QString& text, BoxIcon icon) {
   QMessageBox box(this);
   box.setObjectName("SetupMessage");
   box.setWindowTitle(T(Txt::WindowTitle));
-  box.setText(T(text));
+  box.setText(text);
   box.setIcon(icon == BoxIcon::Error ? QMessageBox::Critical
               : icon == BoxIcon::Exclamation ? QMessageBox::Warning
                                              : QMessageBox::Information);
-  box.addButton(model_ && model_->Language() == kChinese ? QStringLiteral("确定") : QStringLiteral("OK"),
-                QMessageBox::AcceptRole);
+  box.addButton(T(Txt::MessageOk), QMessageBox::AcceptRole);
   box.exec();
 }
 
 void FrmMain::ProtectDialog(ProtectDialogModel& dialog) {
-  FrmProtectPassWord window(this, dialog, model_ ? model_->Language() : kEnglish);
+  if (!model_) return;
+  FrmProtectPassWord window(this, dialog, model_->Texts());
   window.exec();
 }
 

@@ -29,6 +29,7 @@ class FrmMain : public QMainWindow, public SetupViews {
 
   // SetupViews
   void Message(Txt text, BoxIcon icon) override;
+  void Failure(const SetupOutcome& outcome, const std::string& text) override;
   void ProtectDialog(ProtectDialogModel& dialog) override;
   void Refresh() override;
 
@@ -42,6 +43,7 @@ class FrmMain : public QMainWindow, public SetupViews {
   void Build();
   void Caption();
   QString T(Txt id) const;
+  void ShowBox(const QString& text, BoxIcon icon);
 
   SetupWindowModel* model_ = nullptr;
   bool updating_ = false;

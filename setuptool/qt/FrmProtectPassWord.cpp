@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -12,16 +13,23 @@
 
 namespace tq::setup {
 
-FrmProtectPassWord::FrmProtectPassWord(QWidget* parent, ProtectDialogModel& model, int language)
+FrmProtectPassWord::FrmProtectPassWord(QWidget* parent, ProtectDialogModel& model, const SetupTexts& texts)
     : QDialog(parent), model_(model), question_(new QLineEdit(this)), answer_(new QLineEdit(this)) {
   setObjectName("FrmProtectPassWord");
-  const auto t = [&](Txt id) { return QString::fromUtf8(Text(id, language)); };
+  const auto t = [&](Txt id) { return QString::fromStdString(texts(id)); };
   setWindowTitle(t(Txt::ProtectTitle));
   question_->setObjectName("TextQuestion");
   answer_->setObjectName("TextAnswer");
   question_->setText(QL(model_.QuestionBox()));
   answer_->setText(QL(model_.AnswerBox()));
   question_->setMinimumWidth(220);
+  // Answering the radio's question: it is shown, not edited, and looks so.
+  if (!model_.QuestionEditable()) {
+    question_->setReadOnly(true);
+    QPalette shown = question_->palette();
+    shown.setColor(QPalette::Base, shown.color(QPalette::Window));
+    question_->setPalette(shown);
+  }
   connect(question_, &QLineEdit::textEdited, this, [this] { Follow(question_, true); });
   connect(answer_, &QLineEdit::textEdited, this, [this] { Follow(answer_, false); });
 

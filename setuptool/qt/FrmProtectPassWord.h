@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "setuptool/core/ProtectDialogModel.h"
+#include "setuptool/core/SetupTexts.h"
 
 namespace tq::setup {
 
@@ -12,7 +13,7 @@ class FrmProtectPassWord : public QDialog {
   Q_OBJECT
 
  public:
-  FrmProtectPassWord(QWidget* parent, ProtectDialogModel& model, int language);
+  FrmProtectPassWord(QWidget* parent, ProtectDialogModel& model, const SetupTexts& texts);
 
  private:
   void OnOk();

@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "app/core/VersionManager.h"
 #include "platform/core/PreferenceFiles.h"
 
 namespace tq::setup {
@@ -14,8 +15,14 @@ SetupProgram::SetupProgram(const SetupProgramOptions& options) {
   port_.SetReceiveHandler([this] { model_->Comm().OnComm(); });
   timers_.SetHandler([this](LinkTimer t) { model_->Comm().OnTimer(t); });
   const QDate today = QDate::currentDate();
-  model_->Start(SetupStartup{PreferenceFilePath(options.programDir + "/mysetup.ini"), {today.year(), today.month(), today.day()},
-                             options.portDevice});
+  SetupStartup startup;
+  startup.configPath = PreferenceFilePath(JoinPath(options.programDir, "mysetup.ini"));
+  startup.today = {today.year(), today.month(), today.day()};
+  startup.portOverride = options.portDevice;
+  startup.programFolder = options.textDir.empty() ? options.programDir : options.textDir;
+  // The language the programming software was set to last.
+  startup.mainSetupPath = options.mainSetupPath.empty() ? MainSetupPathFor(options.programDir) : options.mainSetupPath;
+  model_->Start(startup);
   window_->Attach(*model_);
 }
 

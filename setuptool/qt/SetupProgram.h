@@ -15,8 +15,10 @@
 namespace tq::setup {
 
 struct SetupProgramOptions {
-  std::string programDir;   // where mysetup.ini is
+  std::string programDir;   // where mysetup.ini is, and language/ beside it
   std::string portDevice;   // --port DEVICE, for this run
+  std::string textDir;      // where language/ is, when not in programDir (tests)
+  std::string mainSetupPath;  // the programming software's mysetup.ini; empty: <root>/language/mysetup.ini
   const SystemFacilities* system = nullptr;  // tests choose the language; nullptr: the system's
   const PortList* ports = nullptr;           // nullptr: the system's
 };

@@ -229,6 +229,7 @@ TEST_P(Screenshots, SetupTool) {
   fakes::FixedSystem locale(chinese);
   setup::SetupProgramOptions o;
   o.programDir = dir.Path().string();
+  o.textDir = TQ_PROGRAM_DIR;
   o.system = &locale;
   setup::SetupProgram program(o);
   setup::SetupWindowModel& m = program.Model();
@@ -244,9 +245,27 @@ TEST_P(Screenshots, SetupTool) {
     setup::ProtectMemory memory;
     memory.SetQuestion(chinese ? "\u6211\u7684\u7535\u8bdd4\u4f4d\u5c3e\u6570" : "My phone, 4 digits");
     setup::ProtectDialogModel model(memory, newQuestion, chinese ? "\u751f\u65e5" : "Birthday");
-    setup::FrmProtectPassWord dialog(&program.Window(), model, chinese ? setup::kChinese : setup::kEnglish);
+    setup::FrmProtectPassWord dialog(&program.Window(), model, m.Texts());
     Shot(&dialog, QString(newQuestion ? "setuptool_protect_new" : "setuptool_protect_answer") + suffix);
   }
+  // A write cut off in the middle: what failed and what was written.
+  m.ShowStartMulWrite();
+  setup::SetupOutcome cut(setup::Kind::Write, setup::SetupFailure::NoAnswer, 0x0C10);
+  cut.writing = true;
+  cut.written = {0x0B00, 0x0C00};
+  bool grabbed = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    poll.stop();
+    box->grab().save(QDir(ShotFolder()).filePath("setuptool_partly_written" + suffix + ".png"));
+    grabbed = true;
+    box->accept();
+  });
+  poll.start(20);
+  program.Window().Failure(cut, m.OutcomeText(cut));
+  EXPECT_TRUE(grabbed);
 }
 
 }  // namespace

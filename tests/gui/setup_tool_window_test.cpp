@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <fcntl.h>
+#include <fstream>
 #include <unistd.h>
 
 #include "GuiFixture.h"
@@ -41,9 +42,16 @@ struct SetupWindowRig {
   fakes::FixedSystem locale;
   Ports ports;
   std::unique_ptr<SetupProgram> program;
-  explicit SetupWindowRig(bool chinese, const std::string& device = {}) : locale(chinese) {
+  // mainSetup: the programming software's mysetup.ini text, when the test gives one.
+  explicit SetupWindowRig(bool chinese, const std::string& device = {}, const std::string& mainSetup = {})
+      : locale(chinese) {
     SetupProgramOptions o;
     o.programDir = dir.Path().string();
+    o.textDir = TQ_PROGRAM_DIR;
+    if (!mainSetup.empty()) {
+      o.mainSetupPath = dir / "main_mysetup.ini";
+      std::ofstream(o.mainSetupPath) << mainSetup;
+    }
     o.portDevice = device;
     o.system = &locale;
     o.ports = &ports;
@@ -65,7 +73,7 @@ TEST(SetupToolWindow, CaptionsInBothLanguages) {
     const char* mulWrite;
     const char* frame;
     const char* stun;
-  } cases[] = {{false, "&Read", "&MulWrite", "Radio Setting", "Faint"},
+  } cases[] = {{false, "&Read", "&MulWrite", "Radio Setting", "Stun"},
                {true, "读出(&R)", "写入多台(&M)", "机器配置", "遥晕"}};
   for (const auto& c : cases) {
     SetupWindowRig rig(c.chinese);
@@ -80,7 +88,17 @@ TEST(SetupToolWindow, CaptionsInBothLanguages) {
     EXPECT_EQ(rig.Find<QComboBox>("ComboModel")->currentText(), "TQ-318");
     EXPECT_EQ(rig.Find<QComboBox>("ComboBand")->currentText(), "400 - 480 MHz");
     EXPECT_TRUE(rig.Find<QLineEdit>("TextSerialNumber")->text().endsWith("00000001"));
+    // Nothing read yet: the window does not show a radio, so Write waits.
+    EXPECT_FALSE(rig.Find<QPushButton>("CommandWrite")->isEnabled());
+    EXPECT_TRUE(rig.Find<QPushButton>("CommandRead")->isEnabled());
   }
+}
+
+// The language of the programming software, not the system's, decides.
+TEST(SetupToolWindow, SpeaksTheLanguageOfTheProgrammingSoftware) {
+  SetupWindowRig rig(false, {}, "[language]\nCurrentLanguage=2\n");
+  EXPECT_EQ(rig.Find<QPushButton>("CommandRead")->text(), QString::fromUtf8("读出(&R)"));
+  EXPECT_EQ(rig.Find<QCheckBox>("CheckScrambler")->text(), QString::fromUtf8("扰频"));
 }
 
 TEST(SetupToolWindow, SerialNumberTakesDigitsOnlyAndEnterMovesOn) {
@@ -120,7 +138,8 @@ TEST(SetupToolWindow, ProtectionDialogRefusesQuestionMarksAndStores) {
   fakes::TempDir dir;
   ProtectMemory memory;
   ProtectDialogModel model(memory, true, "");
-  FrmProtectPassWord dialog(nullptr, model, kChinese);
+  const SetupTexts chinese(TQ_PROGRAM_DIR, kChinese);
+  FrmProtectPassWord dialog(nullptr, model, chinese);
   EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("密码保护"));
   auto* question = dialog.findChild<QLineEdit*>("TextQuestion");
   auto* answer = dialog.findChild<QLineEdit*>("TextAnswer");
@@ -133,6 +152,14 @@ TEST(SetupToolWindow, ProtectionDialogRefusesQuestionMarksAndStores) {
   EXPECT_TRUE(model.Confirmed());
   EXPECT_EQ(memory.Question(), "Petname");
   EXPECT_TRUE(memory.Matches("abc"));
+  EXPECT_FALSE(question->isReadOnly());
+
+  // Answering the radio's question: shown, not edited.
+  ProtectDialogModel answerMode(memory, false, "Radio question");
+  FrmProtectPassWord answering(nullptr, answerMode, chinese);
+  auto* shown = answering.findChild<QLineEdit*>("TextQuestion");
+  EXPECT_TRUE(shown->isReadOnly());
+  EXPECT_EQ(shown->text(), "Radio question");
 }
 
 TEST(SetupToolWindow, ReadFromRadiosimMasksAnUnknownProtectedPassword) {
@@ -176,6 +203,25 @@ TEST(SetupToolWindow, ReadFromRadiosimMasksAnUnknownProtectedPassword) {
   EXPECT_EQ(password->text(), "1234");
   EXPECT_EQ(password->displayText(), "****");
   EXPECT_TRUE(rig.Find<QPushButton>("CommandProtect")->isEnabled());
+  EXPECT_TRUE(rig.Find<QPushButton>("CommandWrite")->isEnabled());
+  // A wrong answer at Protect says so; the password stays hidden.
+  DialogAnswer wrong("FrmProtectPassWord", [](QWidget* w) {
+    EXPECT_TRUE(w->findChild<QLineEdit*>("TextQuestion")->isReadOnly());
+    EXPECT_EQ(w->findChild<QLineEdit*>("TextQuestion")->text(), "Q");
+    w->findChild<QLineEdit*>("TextAnswer")->setText("wrong");
+    w->findChild<QPushButton*>("CommandOK")->click();
+  });
+  QString said;
+  DialogAnswer error("SetupMessage", [&](QWidget* w) {
+    said = static_cast<QMessageBox*>(w)->text();
+    static_cast<QDialog*>(w)->accept();
+  });
+  rig.Find<QPushButton>("CommandProtect")->click();
+  ASSERT_TRUE(WaitFor([&] { return error.Done(); }));
+  EXPECT_TRUE(wrong.Done());
+  EXPECT_EQ(said, "Protect PassWord Answer Error!");
+  Settle();
+  EXPECT_EQ(password->displayText(), "****");
   sim.terminate();
   sim.waitForFinished(10000);
 }

@@ -51,6 +51,11 @@ class TracedRadiosim {
     process_.terminate();
     return process_.waitForFinished(10000) && process_.exitCode() == 0;
   }
+  // Ends it at once: the device goes away under the port.
+  void Kill() {
+    process_.kill();
+    process_.waitForFinished(10000);
+  }
 
  private:
   QProcess process_;
@@ -75,6 +80,12 @@ class Views : public SetupViews {
  public:
   SetupWindowModel* model = nullptr;
   std::vector<Txt> messages;
+  std::vector<SetupOutcome> failures;
+  std::vector<std::string> failureTexts;
+  void Failure(const SetupOutcome& o, const std::string& text) override {
+    failures.push_back(o);
+    failureTexts.push_back(text);
+  }
   std::vector<std::string> serialAfterRadio;  // the serial on screen as each radio number shows
   std::string lastNo;
   void Message(Txt t, BoxIcon) override { messages.push_back(t); }
@@ -103,11 +114,21 @@ struct Tool {
     views.model = &model;
     port.SetReceiveHandler([this] { model.Comm().OnComm(); });
     timers.SetHandler([this](LinkTimer t) { model.Comm().OnTimer(t); });
-    model.Start(SetupStartup{dir / "mysetup.ini", {2024, 1, 1}, device});
+    SetupStartup startup;
+    startup.configPath = dir / "mysetup.ini";
+    startup.today = {2024, 1, 1};
+    startup.portOverride = device;
+    startup.programFolder = std::string(TQ_SOURCE_DIR) + "/dist/program";
+    model.Start(startup);
   }
   bool Await(Txt end, int timeoutMs = 30000) {
     const bool done = RunUntil([&] { return !views.messages.empty() && views.messages.back() == end; }, timeoutMs);
     return done;
+  }
+  // Until the transfer has ended, well or not.
+  bool AwaitEnd(int timeoutMs = 60000) {
+    return RunUntil([&] { return !views.failures.empty() || (model.CurrentKind() == Kind::Idle && !views.messages.empty()); },
+                    timeoutMs);
   }
 };
 
@@ -190,9 +211,77 @@ TEST(SetupToolPty, WriteChangesOnlyTheAllowedBytes) {
     const std::regex written("PC> write ([0-9A-F]{4})");
     for (auto it = std::sregex_iterator(trace.begin(), trace.end(), written); it != std::sregex_iterator(); ++it)
       writes.push_back((*it)[1]);
-    EXPECT_EQ(writes, (std::vector<std::string>{"0B00", "0B30", "0C00", "0C10", "0CC0", "0CD0", "0CE0", "0CF0"}));
+    EXPECT_EQ(writes, (std::vector<std::string>{"0B00", "0C00", "0C10", "0CC0", "0CD0", "0CE0", "0CF0", "0B30"}));
     EXPECT_EQ(tool.model.BoxText(Box::SerialNumber), "1111111111111112");
   }
+}
+
+// The faults of radiosim, each outlived by asking again: a read and a write
+// end well and the radio holds everything written.
+TEST(SetupToolPty, LineFaultsAreOutlived) {
+  const std::vector<std::vector<std::string>> faults = {
+      {"--drop-rate", "0.05"}, {"--corrupt-every", "5"}, {"--garbage-every", "5"}, {"--garbage-every", "3", "--echo"}};
+  for (const auto& fault : faults) {
+    fakes::TempDir dir;
+    WriteFileBytes(dir / "memory.bin", PatternMemory());
+    std::vector<std::string> options{"--memory", dir / "memory.bin", "--dump-on-exit", dir / "after.bin"};
+    options.insert(options.end(), fault.begin(), fault.end());
+    TracedRadiosim sim(dir / "trace.txt", options);
+    ASSERT_FALSE(sim.Device().empty());
+    Tool tool(sim.Device());
+    tool.model.Read();
+    ASSERT_TRUE(tool.Await(Txt::ReadComplete)) << fault[0] << " " << (tool.views.failureTexts.empty() ? "" : tool.views.failureTexts[0]);
+    for (int a = 0x0B00; a <= 0x0CFF; ++a)
+      ASSERT_EQ(tool.model.Buffer().At(a), PatternMemory()[static_cast<std::size_t>(a)]) << fault[0] << " " << a;
+    tool.model.SetBoxText(Box::DealerCode, "AFTER FAULTS");
+    tool.model.SetBoxText(Box::ProgramPassword, "7391");
+    tool.model.Write();
+    ASSERT_TRUE(tool.Await(Txt::WriteComplete)) << fault[0] << " " << (tool.views.failureTexts.empty() ? "" : tool.views.failureTexts[0]);
+    EXPECT_TRUE(tool.views.failures.empty());
+    ASSERT_TRUE(sim.Stop());
+    const Bytes after = ReadFileBytes(dir / "after.bin");
+    ASSERT_EQ(after.size(), 0x2000u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&after[0x0CC0])), "AFTER FAULTS") << fault[0];
+    EXPECT_EQ(std::string(after.begin() + 0x0B3C, after.begin() + 0x0B40), "7391") << fault[0];
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&after[0x0C00])), "Bench question") << fault[0];
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&after[0x0C10]), 5), "bench") << fault[0];
+    // Something really went wrong on the line, and was asked again.
+    const std::string trace = FileText(dir / "trace.txt");
+    EXPECT_GT(Count(trace, "fault:"), 0) << fault[0];
+  }
+}
+
+// A radio that falls silent in the middle of a write: the tool says so,
+// names what was written, and the radio is not left with a password whose
+// question and answer it lacks.
+TEST(SetupToolPty, ARadioFallingSilentDuringAWriteIsNotLeftProtected) {
+  fakes::TempDir dir;
+  WriteFileBytes(dir / "memory.bin", PatternMemory());
+  // 32 blocks read, 5 read before the write, then one block written.
+  TracedRadiosim sim(dir / "trace.txt",
+                     {"--memory", dir / "memory.bin", "--dump-on-exit", dir / "after.bin", "--silent-after", "38"});
+  ASSERT_FALSE(sim.Device().empty());
+  Tool tool(sim.Device());
+  tool.model.Read();
+  ASSERT_TRUE(tool.Await(Txt::ReadComplete));
+  tool.model.SetBoxText(Box::ProgramPassword, "7391");
+  tool.model.Write();
+  ASSERT_TRUE(tool.AwaitEnd());
+  ASSERT_EQ(tool.views.failures.size(), 1u);
+  const SetupOutcome& o = tool.views.failures[0];
+  EXPECT_EQ(o.failure, SetupFailure::NoAnswer);
+  EXPECT_EQ(o.address, 0x0C00);
+  EXPECT_EQ(o.written, std::vector<int>{0x0B00});
+  EXPECT_NE(tool.views.failureTexts[0].find("The radio was only partly written (written: Stun/Kill). Write it again."),
+            std::string::npos)
+      << tool.views.failureTexts[0];
+  ASSERT_TRUE(sim.Stop());
+  const Bytes after = ReadFileBytes(dir / "after.bin");
+  ASSERT_EQ(after.size(), 0x2000u);
+  EXPECT_EQ(after[0x0B3C], 0x00);  // no password
+  // Only the first block was written, with the radio's own bytes.
+  const Bytes before = PatternMemory();
+  for (std::size_t a = 0; a < after.size(); ++a) ASSERT_EQ(after[a], before[a]) << std::hex << a;
 }
 
 TEST(SetupToolPty, BatchWritesThreeRadiosAsTheyAreReplaced) {
@@ -225,6 +314,43 @@ TEST(SetupToolPty, BatchWritesThreeRadiosAsTheyAreReplaced) {
     // Each radio keeps its own serial number.
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&m[0x0B40]), 16), "202401010000000" + std::to_string(n));
   }
+}
+
+// A swap with half a second of silence is noticed.
+TEST(SetupToolPty, BatchNoticesAShortSwap) {
+  fakes::TempDir dir;
+  TracedRadiosim sim(dir / "trace.txt", {"--swap-after-write-ms", "300", "--unplugged-ms", "500", "--radios", "2",
+                                         "--dump-on-exit", dir / "radio.bin"});
+  ASSERT_FALSE(sim.Device().empty());
+  Tool tool(sim.Device());
+  tool.model.SetBoxText(Box::DealerCode, "SWAP");
+  tool.model.SetRadioCountText("2");
+  tool.model.MulWrite();
+  ASSERT_TRUE(tool.Await(Txt::MulWriteComplete, 60000));
+  ASSERT_TRUE(sim.Stop());
+  for (int n = 1; n <= 2; ++n) {
+    const Bytes m = ReadFileBytes(dir / ("radio.bin." + std::to_string(n)));
+    ASSERT_EQ(m.size(), 0x2000u) << n;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&m[0x0CC0])), "SWAP") << n;
+  }
+}
+
+// The port goes away while the batch waits for the next radio: the batch
+// ends and says so, instead of polling for ever.
+TEST(SetupToolPty, BatchEndsWhenThePortGoesAway) {
+  fakes::TempDir dir;
+  auto sim = std::make_unique<TracedRadiosim>(dir / "trace.txt", std::vector<std::string>{"--swap-after-write-ms", "100", "--unplugged-ms", "600000"});
+  ASSERT_FALSE(sim->Device().empty());
+  Tool tool(sim->Device());
+  tool.model.SetRadioCountText("3");
+  tool.model.MulWrite();
+  ASSERT_TRUE(RunUntil([&] { return tool.model.Comm().PollCount() >= 2; }, 20000));
+  sim->Kill();
+  ASSERT_TRUE(tool.AwaitEnd(20000));
+  ASSERT_EQ(tool.views.failures.size(), 1u);
+  EXPECT_EQ(tool.views.failures[0].failure, SetupFailure::PortLost);
+  EXPECT_NE(tool.views.failureTexts[0].find(sim->Device()), std::string::npos) << tool.views.failureTexts[0];
+  EXPECT_EQ(tool.model.CurrentKind(), Kind::Idle);
 }
 
 TEST(SetupToolPty, StopEndsTheBatchWhileItWaits) {

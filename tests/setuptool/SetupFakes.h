@@ -5,6 +5,7 @@
 // records its message boxes and answers the protection dialog as scripted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -39,12 +40,13 @@ class BenchPort : public SerialPort {
   std::vector<PortSettings> opened;
   std::vector<Bytes> written;
   Bytes waiting;
-  // A test may change or drop the radio's answer to a frame.
+  // A test may change or drop the radio's answer to a frame, or hold it back.
   std::function<void(const Bytes& frame, Bytes& reply)> tamper;
+  std::function<int(const Bytes& frame)> delayFor;  // ms; replyDelayMs when not set
 
   bool Open(const PortSettings& s) override {
     opened.push_back(s);
-    if (failOpen) return false;
+    if (failOpen || vanished) return false;
     open = true;
     waiting.clear();
     return true;
@@ -55,6 +57,7 @@ class BenchPort : public SerialPort {
   }
   bool IsOpen() const override { return open; }
   void Write(std::span<const std::uint8_t> bytes) override {
+    if (vanished) return;  // written into nothing
     EXPECT_TRUE(open) << "write to a closed port";
     const Bytes frame(bytes.begin(), bytes.end());
     written.push_back(frame);
@@ -67,8 +70,9 @@ class BenchPort : public SerialPort {
     const std::size_t split = echo ? frame.size() : reply.size() / 2;
     const Bytes first(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(split));
     const Bytes rest(reply.begin() + static_cast<std::ptrdiff_t>(split), reply.end());
-    clock_.At(replyDelayMs / 2, "arrival", [this, first] { Arrive(first); });
-    clock_.At(replyDelayMs, "arrival", [this, rest] { Arrive(rest); });
+    const int delay = delayFor ? delayFor(frame) : replyDelayMs;
+    clock_.At(delay / 2, "arrival", [this, first] { Arrive(first); });
+    clock_.At(delay, "arrival", [this, rest] { Arrive(rest); });
   }
   void ClearInput() override { waiting.clear(); }
   void ClearOutput() override {}
@@ -78,6 +82,15 @@ class BenchPort : public SerialPort {
     out.swap(waiting);
     return out;
   }
+  // The device goes away under the open port (a USB adapter pulled): the
+  // port reports itself closed and nothing more arrives.
+  void Vanish() {
+    open = false;
+    vanished = true;
+    waiting.clear();
+  }
+  bool vanished = false;
+
   void Arrive(const Bytes& bytes) {
     if (!open || bytes.empty()) return;
     waiting.insert(waiting.end(), bytes.begin(), bytes.end());
@@ -90,6 +103,11 @@ class BenchPort : public SerialPort {
       if (!f.empty() && f[0] == static_cast<std::uint8_t>(tag) && f.size() == (tag == 'R' ? 4u : 22u))
         out.push_back((f[1] << 8) | f[2]);
     return out;
+  }
+  // Frames sent for the block at address (read requests or write frames).
+  int FramesFor(char tag, int address) const {
+    const auto a = Addresses(tag);
+    return static_cast<int>(std::count(a.begin(), a.end(), address));
   }
   int Handshakes() const {
     int n = 0;
@@ -120,6 +138,9 @@ class ClockTimers : public Timers {
 };
 
 using FakeSystem = fakes::FixedSystem;
+
+// The shipped language files.
+inline const std::string kLanguageFolder = std::string(TQ_SOURCE_DIR) + "/dist/program";
 using FakePortList = fakes::FixedPortList;
 
 // What the user does in the protection dialog: type and press OK, or Cancel.
@@ -132,6 +153,10 @@ struct DialogAnswer {
 class RecordingWindow : public SetupViews {
  public:
   std::vector<Txt> messages;
+  // Failures: each also shows in messages as CommunicationError (or
+  // CannotOpenPort for a port that would not open), with its outcome and words.
+  std::vector<SetupOutcome> failures;
+  std::vector<std::string> failureTexts;
   struct Shown {
     bool newQuestion;
     std::string question;
@@ -144,6 +169,12 @@ class RecordingWindow : public SetupViews {
   void Message(Txt text, BoxIcon) override {
     messages.push_back(text);
     if (onMessage) onMessage(text);
+  }
+  void Failure(const SetupOutcome& outcome, const std::string& text) override {
+    failures.push_back(outcome);
+    failureTexts.push_back(text);
+    Message(outcome.failure == SetupFailure::Port ? Txt::CannotOpenPort : Txt::CommunicationError,
+            BoxIcon::Error);
   }
   void ProtectDialog(ProtectDialogModel& d) override {
     dialogs.push_back(Shown{d.NewQuestionMode(), d.QuestionBox(), d.AnswerBox()});
@@ -193,12 +224,28 @@ struct SetupRig {
 
   std::string Config() const { return dir / "mysetup.ini"; }
 
+  std::string mainSetup;  // the programming software's mysetup.ini, when a test gives one
+  int language = 0;
+
   void Start(CalendarDate today = {2024, 1, 1}, const std::string& portOverride = "/dev/fake-radio") {
     model = std::make_unique<SetupWindowModel>(system, ports, SetupLinkPorts{port, timers}, window);
     port.comm = &model->Comm();
     timers.comm = &model->Comm();
     port.radio = radio.get();
-    model->Start(SetupStartup{Config(), today, portOverride});
+    SetupStartup startup;
+    startup.configPath = Config();
+    startup.today = today;
+    startup.portOverride = portOverride;
+    startup.programFolder = kLanguageFolder;
+    startup.mainSetupPath = mainSetup;
+    startup.language = language;
+    model->Start(startup);
+  }
+  // Read (the window then shows the radio), as a write needs first.
+  void ReadRadio() {
+    model->Read();
+    ASSERT_TRUE(Run());
+    ASSERT_EQ(window.messages.back(), Txt::ReadComplete);
   }
   // Runs the clock until nothing is left; false at the safety limit.
   bool Run(int limit = 200000) {

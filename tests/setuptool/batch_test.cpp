@@ -28,7 +28,7 @@ struct Bench {
       if (frame.size() != 22 || frame[0] != 'W') return;
       const int address = (frame[1] << 8) | frame[2];
       if (address == 0x0B00) serialShownAtWrite.push_back(rig.model->BoxText(Box::SerialNumber));
-      if (address != 0x0CF0) return;
+      if (address != 0x0B30) return;  // the last block of a radio
       rig.clock.At(stayMs, "bench", [this] {
         rig.port.radio = nullptr;
         rig.clock.At(awayMs, "bench", [this] {
@@ -50,11 +50,11 @@ TEST(SetupBatch, WritesThreeRadiosAdvancingTheSerialNumber) {
   EXPECT_FALSE(rig.model->WriteEnabled());
   EXPECT_EQ(rig.model->MulWriteCaption(), "Stop &MulWrite");
   EXPECT_EQ(rig.model->RadioNoText(), "1");
-  EXPECT_EQ(rig.model->StatusText(), "Writting Data...");
+  EXPECT_EQ(rig.model->StatusText(), "Writing Data...");
 
   // While the first radio stays connected, handshakes go back and forth.
   ASSERT_TRUE(rig.RunUntil([&] { return rig.model->RadioNoText() == "2"; }));
-  EXPECT_EQ(rig.model->StatusText(), "Waitting next...");
+  EXPECT_EQ(rig.model->StatusText(), "Waiting for the next radio...");
   const int handshakesBefore = rig.port.Handshakes();
   rig.RunUntil([&] { return rig.clock.now > 1500; });
   EXPECT_GT(rig.port.Handshakes(), handshakesBefore + 10);
@@ -70,8 +70,10 @@ TEST(SetupBatch, WritesThreeRadiosAdvancingTheSerialNumber) {
     EXPECT_EQ(RadioText(*bench.radios[i], sim::kDealerCode), "BENCH");
     EXPECT_EQ(RadioText(*bench.radios[i], sim::kSerialNumber), "RADIO" + std::to_string(i + 1));
   }
-  // Only the model block is read before each radio is written.
-  EXPECT_EQ(rig.port.Addresses('R'), (std::vector<int>{0x0B00, 0x0B00, 0x0B00}));
+  // Each radio's own blocks around the fields written are read before it is written.
+  std::vector<int> reads;
+  for (int i = 0; i < 3; ++i) reads.insert(reads.end(), std::begin(kWriteReadBlocks), std::end(kWriteReadBlocks));
+  EXPECT_EQ(rig.port.Addresses('R'), reads);
   // The window is back.
   EXPECT_TRUE(rig.model->ReadEnabled());
   EXPECT_EQ(rig.model->MulWriteCaption(), "&MulWrite");
@@ -83,7 +85,8 @@ TEST(SetupBatch, WritesThreeRadiosAdvancingTheSerialNumber) {
 
 TEST(SetupBatch, OneTimeOutIsNotANewRadio) {
   // A radio that misses one handshake while it stays connected is not
-  // written again: a new radio needs two time-outs in a row.
+  // written again: after one time-out it is looked at, and the serial number
+  // of the radio just written tells it is that radio.
   SetupRig rig;
   rig.Start();
   Bench bench(rig, 2);
@@ -102,6 +105,7 @@ TEST(SetupBatch, OneTimeOutIsNotANewRadio) {
   rig.RunUntil([&] { return rig.clock.now > 10'000; });
   EXPECT_EQ(dropped, 1);
   EXPECT_EQ(bench.radios[0]->Stats().writes, 8);
+  EXPECT_EQ(rig.port.FramesFor('R', 0x0B40), 2);  // looked at again once
   EXPECT_EQ(rig.model->RadioNoText(), "2");
   rig.model->MulWrite();  // stop
 }
@@ -133,6 +137,8 @@ TEST(SetupBatch, FourHoursWithoutARadioEndTheBatch) {
   rig.model->MulWrite();
   ASSERT_TRUE(rig.Run(400000));
   EXPECT_EQ(rig.window.messages, std::vector<Txt>{Txt::CommunicationError});
+  ASSERT_EQ(rig.window.failures.size(), 1u);
+  EXPECT_EQ(rig.window.failures[0].failure, SetupFailure::NoNextRadio);
   EXPECT_EQ(rig.model->Comm().PollCount(), kMaxPolls + 1);
   EXPECT_EQ(rig.model->MulWriteCaption(), "&MulWrite");
   EXPECT_TRUE(rig.model->ReadEnabled());
@@ -147,13 +153,139 @@ TEST(SetupBatch, FirstRadioSilentEndsLikeASingleTransfer) {
   rig.model->MulWrite();
   ASSERT_TRUE(rig.Run());
   EXPECT_EQ(rig.window.messages, std::vector<Txt>{Txt::CommunicationError});
-  EXPECT_EQ(rig.port.Handshakes(), 1);
+  EXPECT_EQ(rig.port.Handshakes(), 4);  // the handshake's budget, as in a single transfer
+  ASSERT_EQ(rig.window.failures.size(), 1u);
+  EXPECT_EQ(rig.window.failures[0].failure, SetupFailure::NoAnswer);
+  EXPECT_EQ(rig.window.failures[0].radioNumber, 1);
+  EXPECT_NE(rig.window.failureTexts[0].find("Nothing was written"), std::string::npos);
   // The button still offers to stop; pressing it only resets the window.
   EXPECT_EQ(rig.model->MulWriteCaption(), "Stop &MulWrite");
   rig.model->MulWrite();
   EXPECT_EQ(rig.model->MulWriteCaption(), "&MulWrite");
   EXPECT_TRUE(rig.model->ReadEnabled());
-  EXPECT_EQ(rig.port.Handshakes(), 1);
+  EXPECT_EQ(rig.port.Handshakes(), 4);
+}
+
+// A swap is noticed after any silence of one poll: here the line is quiet
+// for only 100 ms between two radios.
+TEST(SetupBatch, AShortSwapIsNoticed) {
+  SetupRig rig;
+  rig.Start();
+  Bench bench(rig, 3);
+  bench.stayMs = 300;
+  bench.awayMs = 100;
+  rig.model->SetRadioCountText("3");
+  rig.model->MulWrite();
+  ASSERT_TRUE(rig.Run());
+  EXPECT_EQ(rig.window.messages, std::vector<Txt>{Txt::MulWriteComplete});
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(bench.radios[i]->Stats().writes, 8) << i;
+}
+
+// Radios that all carry the same serial number cannot be told apart by it:
+// the next one is taken after two silent polls.
+TEST(SetupBatch, RadiosWithOneSerialNumberNeedTwoSilentPolls) {
+  for (const int awayMs : {100, 1200}) {
+    SetupRig rig;
+    rig.Start();
+    Bench bench(rig, 2);
+    for (auto& r : bench.radios) r->SetText(sim::kSerialNumber, "SAME");
+    bench.stayMs = 300;
+    bench.awayMs = awayMs;
+    rig.model->SetRadioCountText("2");
+    rig.model->MulWrite();
+    rig.RunUntil([&] { return rig.clock.now > 20'000 || !rig.window.messages.empty(); });
+    EXPECT_EQ(bench.radios[1]->Stats().writes, awayMs > 1000 ? 8 : 0) << awayMs;
+    if (rig.model->MulWriteActive()) rig.model->MulWrite();  // stop
+  }
+}
+
+// MulWrite with a password asks for the protection question and answer once,
+// as a single write does, and gives them to every radio with the password;
+// each radio keeps the rest of its own blocks (here its user code).
+TEST(SetupBatch, PasswordGoesToEveryRadioWithItsQuestionAndAnswer) {
+  SetupRig rig;
+  rig.Start();
+  Bench bench(rig, 2);
+  bench.radios[1]->SetText(sim::kUserCode, "B002");
+  bench.radios[1]->SetText(sim::kProtectQuestion, "Old?");
+  bench.radios[1]->SetText(sim::kProtectAnswer, "old");
+  rig.model->SetBoxText(Box::ProgramPassword, "7391");
+  rig.window.answers.push_back({"Pet", "Zanzibar", true});
+  rig.model->SetRadioCountText("2");
+  rig.model->MulWrite();
+  ASSERT_EQ(rig.window.dialogs.size(), 1u);
+  EXPECT_TRUE(rig.window.dialogs[0].newQuestion);
+  ASSERT_TRUE(rig.Run());
+  EXPECT_EQ(rig.window.messages, std::vector<Txt>{Txt::MulWriteComplete});
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(RadioText(*bench.radios[i], sim::kProgramPassword), "7391") << i;
+    EXPECT_EQ(RadioText(*bench.radios[i], sim::kProtectQuestion), "Pet") << i;
+    EXPECT_EQ(RadioText(*bench.radios[i], sim::kProtectAnswer), "Zanzibar") << i;
+  }
+  EXPECT_EQ(RadioText(*bench.radios[1], sim::kUserCode), "B002");
+  EXPECT_EQ(rig.window.dialogs.size(), 1u);  // asked once for the whole batch
+  EXPECT_FALSE(rig.model->PasswordMasked());  // the PC knows the answer the radios now hold
+
+  // Cancel: the radios keep their own question and answer.
+  SetupRig cancelled;
+  cancelled.Start();
+  Bench again(cancelled, 1);
+  again.radios[0]->SetText(sim::kProtectQuestion, "Mine");
+  cancelled.model->SetBoxText(Box::ProgramPassword, "1111");
+  cancelled.window.answers.push_back({"Pet", "Zanzibar", false});
+  cancelled.model->SetRadioCountText("1");
+  cancelled.model->MulWrite();
+  ASSERT_TRUE(cancelled.Run());
+  EXPECT_EQ(RadioText(*again.radios[0], sim::kProgramPassword), "1111");
+  EXPECT_EQ(RadioText(*again.radios[0], sim::kProtectQuestion), "Mine");
+
+  // Without a password nothing is asked.
+  SetupRig none;
+  none.Start();
+  Bench third(none, 1);
+  none.model->SetRadioCountText("1");
+  none.model->MulWrite();
+  ASSERT_TRUE(none.Run());
+  EXPECT_TRUE(none.window.dialogs.empty());
+  EXPECT_EQ(none.window.messages, std::vector<Txt>{Txt::MulWriteComplete});
+}
+
+// The port that goes away while the batch waits ends it with that reason.
+TEST(SetupBatch, APortThatGoesAwayEndsTheBatch) {
+  SetupRig rig;
+  rig.Start();
+  Bench bench(rig, 1);
+  rig.model->SetRadioCountText("3");
+  rig.model->MulWrite();
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.model->Comm().PollCount() >= 2; }));
+  rig.port.Vanish();
+  ASSERT_TRUE(rig.Run());
+  ASSERT_EQ(rig.window.failures.size(), 1u);
+  EXPECT_EQ(rig.window.failures[0].failure, SetupFailure::PortLost);
+  EXPECT_EQ(rig.window.failures[0].radioNumber, 2);
+  EXPECT_EQ(rig.model->CurrentKind(), Kind::Idle);
+  EXPECT_EQ(bench.radios[0]->Stats().writes, 8);
+}
+
+// Stop while a radio is being written: the window says how far it got.
+TEST(SetupBatch, StopInTheMiddleOfARadioSaysWhatWasWritten) {
+  SetupRig rig;
+  rig.Start();
+  Bench bench(rig, 1);
+  int writes = 0;
+  auto inner = rig.port.tamper;
+  rig.port.tamper = [&](const Bytes& f, Bytes& r) {
+    inner(f, r);
+    if (f.size() == 22 && ++writes == 3) rig.clock.At(1, "stop", [&] { rig.model->MulWrite(); });
+  };
+  rig.model->SetRadioCountText("2");
+  rig.model->MulWrite();
+  ASSERT_TRUE(rig.Run());
+  ASSERT_EQ(rig.window.failures.size(), 1u);
+  EXPECT_EQ(rig.window.failures[0].failure, SetupFailure::Stopped);
+  EXPECT_EQ(rig.window.failures[0].written, (std::vector<int>{0x0B00, 0x0C00}));
+  EXPECT_NE(rig.window.failureTexts[0].find("The radio was only partly written"), std::string::npos);
+  EXPECT_EQ(rig.model->MulWriteCaption(), "&MulWrite");
 }
 
 TEST(SetupBatch, RadioCountMustBeANumber) {

@@ -1,5 +1,6 @@
 // The setup tool's read and single write through a fake cable to the
-// simulated radio's core, on a virtual clock.
+// simulated radio's core, on a virtual clock: what is sent, how faults on the
+// line are outlived, and how a transfer that cannot go on ends.
 #include <gtest/gtest.h>
 
 #include "SetupFakes.h"
@@ -12,6 +13,15 @@ std::vector<int> Blocks(int first, int last) {
   for (int a = first; a <= last; a += 16) out.push_back(a);
   return out;
 }
+
+bool IsRead(const Bytes& f, int address) {
+  return f.size() == 4 && f[0] == 'R' && ((f[1] << 8) | f[2]) == address;
+}
+bool IsWrite(const Bytes& f, int address) {
+  return f.size() == 22 && f[0] == 'W' && ((f[1] << 8) | f[2]) == address;
+}
+
+const std::vector<int> kWriteOrder{0x0B00, 0x0C00, 0x0C10, 0x0CC0, 0x0CD0, 0x0CE0, 0x0CF0, 0x0B30};
 
 TEST(SetupRead, ReadsTheInformationBlocksAndShowsThem) {
   for (const bool echo : {false, true}) {
@@ -30,6 +40,7 @@ TEST(SetupRead, ReadsTheInformationBlocksAndShowsThem) {
     EXPECT_TRUE(rig.port.Addresses('W').empty());
     EXPECT_FALSE(rig.port.open);
     EXPECT_EQ(rig.model->CurrentKind(), Kind::Idle);
+    EXPECT_TRUE(rig.model->LastOutcome().Succeeded());
     EXPECT_EQ(rig.port.opened.at(0).stopBit, 1);  // 9600 baud, no parity, 8 data bits are the line itself
     EXPECT_EQ(rig.port.opened.at(0).handshaking, 0);
     EXPECT_EQ(rig.port.opened.at(0).devicePath, "/dev/fake-radio");
@@ -55,24 +66,26 @@ TEST(SetupRead, EchoCableHandshakeAndEchoLengths) {
   std::vector<Bytes> replies;
   rig.port.tamper = [&](const Bytes&, Bytes& reply) { replies.push_back(reply); };
   rig.Start();
+  rig.ReadRadio();
+  rig.port.written.clear();
+  replies.clear();
   rig.model->Write();
-  rig.window.answers.push_back({});  // the radio has no password; the window's is empty: nothing asked
   ASSERT_TRUE(rig.Run());
-  EXPECT_EQ(rig.window.messages, std::vector<Txt>{Txt::WriteComplete});
-  EXPECT_TRUE(rig.window.dialogs.empty());
+  EXPECT_EQ(rig.window.messages.back(), Txt::WriteComplete);
+  EXPECT_TRUE(rig.window.dialogs.empty());  // the radio has no password; the window's is empty: nothing asked
   EXPECT_TRUE(rig.model->Comm().EchoExpected());
-  ASSERT_EQ(rig.port.written.size(), 1u + 4u + 8u);
+  ASSERT_EQ(rig.port.written.size(), 1u + 5u + 8u);
   // The fake cable adds the echo after the tamper hook; the lengths the tool
   // waited for are those of echo and reply together.
   EXPECT_EQ(rig.port.written[1].size() + replies[1].size(), 4u + 22u);
-  EXPECT_EQ(rig.port.written[5].size() + replies[5].size(), 22u + 1u);
+  EXPECT_EQ(rig.port.written[6].size() + replies[6].size(), 22u + 1u);
 }
 
 TEST(SetupRead, ResendRequestRepeatsThePreviousRequest) {
   SetupRig rig;
   int resends = 0;
   rig.port.tamper = [&](const Bytes& frame, Bytes& reply) {
-    if (frame.size() == 4 && frame[1] == 0x0B && frame[2] == 0x40 && resends < 2) {
+    if (IsRead(frame, 0x0B40) && resends < 2) {
       ++resends;
       reply = {0x0A};
     }
@@ -81,42 +94,113 @@ TEST(SetupRead, ResendRequestRepeatsThePreviousRequest) {
   rig.model->Read();
   ASSERT_TRUE(rig.Run());
   EXPECT_EQ(rig.window.messages, std::vector<Txt>{Txt::ReadComplete});
-  const auto reads = rig.port.Addresses('R');
-  EXPECT_EQ(std::count(reads.begin(), reads.end(), 0x0B40), 3);
-  EXPECT_EQ(reads.size(), 34u);
+  EXPECT_EQ(rig.port.FramesFor('R', 0x0B40), 3);
+  EXPECT_EQ(rig.port.Addresses('R').size(), 34u);
+  EXPECT_EQ(rig.clock.now, 34 * 20 + 20);  // asked again at once, no time-out
 }
 
-TEST(SetupRead, RepliesAreTakenByShapeAndStoredWhereTheyPoint) {
+// A reply naming another block than the one asked for is not its answer
+// (a late answer to an earlier request): the request is sent again.
+TEST(SetupRead, AReplyForAnotherBlockIsNotTheAnswer) {
   SetupRig rig;
-  // The radio answers the last request (0x0CF0) with its data under the
-  // address 0x0C50, and the request for 0x0B60 with a block for 0x0A00.
+  bool bent = false;
   rig.port.tamper = [&](const Bytes& frame, Bytes& reply) {
-    if (frame.size() == 4 && frame[1] == 0x0C && frame[2] == 0xF0) {
-      reply[2] = 0x50;
+    if (IsRead(frame, 0x0CF0) && !bent) {
+      bent = true;
+      reply[2] = 0x50;  // "W 0C 50 ...": the seller's bytes under another address
       reply[20] = static_cast<std::uint8_t>(reply[20] - 0xA0);
     }
-    if (frame.size() == 4 && frame[1] == 0x0B && frame[2] == 0x60) {
-      reply[1] = 0x0A;
-      reply[2] = 0x00;
-      reply[20] = static_cast<std::uint8_t>(reply[20] - 0x01 - 0x60);
-    }
   };
-  rig.radio->SetText(sim::kMaintainedDate, "2099-01-01");
   rig.Start();
   rig.model->Read();
   ASSERT_TRUE(rig.Run());
   EXPECT_EQ(rig.window.messages, std::vector<Txt>{Txt::ReadComplete});
-  EXPECT_EQ(rig.port.Addresses('R').size(), 32u);  // the addresses were not compared
-  EXPECT_EQ(rig.model->Buffer().Text(0x0C50, 16), "RADIOSIM");  // the seller, where the reply said
-  EXPECT_EQ(rig.model->BoxText(Box::Seller), "");
-  EXPECT_EQ(rig.model->BoxText(Box::MaintainedDate), "");  // 0x0A00 lies outside: dropped
+  EXPECT_EQ(rig.port.FramesFor('R', 0x0CF0), 2);
+  EXPECT_EQ(rig.model->BoxText(Box::Seller), "RADIOSIM");
+  for (int a = 0x0C50; a < 0x0C60; ++a) ASSERT_EQ(rig.model->Buffer().At(a), rig.radio->Memory()[static_cast<std::size_t>(a)]);
 }
 
-TEST(SetupRead, SilenceEndsTheTransferAtOnce) {
-  struct Case {
+// A reply that comes after its time-out (and after the request was sent
+// again) is taken once; the second answer to the same request does not pass
+// for the next block's.
+TEST(SetupRead, ALateReplyIsNotTakenForTheNextBlock) {
+  SetupRig rig;
+  bool slow = true;
+  rig.port.delayFor = [&](const Bytes& frame) {
+    if (IsRead(frame, 0x0B40) && slow) {
+      slow = false;
+      return 700;
+    }
+    return 20;
+  };
+  rig.radio->SetText(sim::kProducedDate, "2020-02-02");
+  rig.Start();
+  rig.model->Read();
+  ASSERT_TRUE(rig.Run());
+  EXPECT_EQ(rig.window.messages, std::vector<Txt>{Txt::ReadComplete});
+  for (int a = 0x0B00; a <= 0x0CFF; ++a) ASSERT_EQ(rig.model->Buffer().At(a), rig.radio->Memory()[static_cast<std::size_t>(a)]) << a;
+  EXPECT_EQ(rig.model->BoxText(Box::ProducedDate), "2020-02-02");
+}
+
+// Faults of the line, each outlived by asking again as the programming link
+// does (up to 4 frames per request, 500 ms each), ending in a complete read
+// and a complete write.
+TEST(SetupConversation, FaultsOnTheLineAreOutlived) {
+  const struct Case {
+    const char* what;
+    std::function<bool(const Bytes& frame)> at;  // the frame whose answer is spoilt (once each time it matches)
+    int times;                                   // how many of its answers are spoilt
+    enum { Lose, BadChecksum, StrayBytes } fault;
+    int extraFrames;                             // frames beyond the fault-free conversation
+  } cases[] = {
+      {"lost handshake reply", [](const Bytes& f) { return f == B("UEJMBDX"); }, 3, Case::Lose, 3},
+      {"lost read reply", [](const Bytes& f) { return IsRead(f, 0x0B30); }, 3, Case::Lose, 3},
+      {"bad checksum", [](const Bytes& f) { return IsRead(f, 0x0C10); }, 3, Case::BadChecksum, 3},
+      {"stray bytes before a read reply", [](const Bytes& f) { return f.size() == 4; }, 100, Case::StrayBytes, 0},
+      {"lost acknowledge", [](const Bytes& f) { return IsWrite(f, 0x0CD0); }, 3, Case::Lose, 3},
+      {"stray bytes before an acknowledge", [](const Bytes& f) { return f.size() == 22; }, 100, Case::StrayBytes, 0},
+  };
+  for (const bool echo : {false, true}) {
+    for (const auto& c : cases) {
+      SetupRig rig;
+      rig.port.echo = echo;
+      int spoilt = 0;
+      rig.port.tamper = [&](const Bytes& frame, Bytes& reply) {
+        if (!c.at(frame) || spoilt >= c.times) return;
+        ++spoilt;
+        switch (c.fault) {
+          case Case::Lose: reply.clear(); break;
+          case Case::BadChecksum: reply[20] = static_cast<std::uint8_t>(reply[20] + 1); break;
+          case Case::StrayBytes: reply.insert(reply.begin(), {0x57, 0x0B, 0x91}); break;
+        }
+      };
+      rig.Start();
+      rig.model->Read();
+      ASSERT_TRUE(rig.Run());
+      ASSERT_EQ(rig.window.messages, std::vector<Txt>{Txt::ReadComplete}) << c.what << " echo " << echo;
+      rig.model->SetBoxText(Box::DealerCode, "NEW");
+      rig.model->Write();
+      ASSERT_TRUE(rig.Run());
+      EXPECT_EQ(rig.window.messages.back(), Txt::WriteComplete) << c.what << " echo " << echo;
+      EXPECT_EQ(RadioText(*rig.radio, sim::kDealerCode), "NEW") << c.what;
+      EXPECT_EQ(static_cast<int>(rig.port.written.size()), 1 + 32 + 1 + 5 + 8 + c.extraFrames) << c.what;
+      auto order = rig.port.Addresses('W');
+      order.erase(std::unique(order.begin(), order.end()), order.end());  // resends of one block
+      EXPECT_EQ(order, kWriteOrder) << c.what;
+    }
+  }
+}
+
+// When a request stays unanswered through its whole budget, the transfer
+// ends and says which request it was: 4 handshakes, or 4 frames of a block.
+TEST(SetupConversation, SilenceEndsWithTheUnansweredRequest) {
+  const struct {
     const char* what;
     int silentAfterFrames;
-  } cases[] = {{"no handshake reply", 0}, {"a block goes unanswered", 6}};
+    int address;
+    const char* says;
+  } cases[] = {{"no handshake reply", 0, kNoAddress, "The radio does not answer."},
+               {"a block goes unanswered", 6, 0x0B50, "The radio stopped answering at block 0B50 (Production Date)."}};
   for (const auto& c : cases) {
     SetupRig rig;
     int frames = 0;
@@ -127,21 +211,66 @@ TEST(SetupRead, SilenceEndsTheTransferAtOnce) {
     rig.model->Read();
     ASSERT_TRUE(rig.Run());
     EXPECT_EQ(rig.window.messages, std::vector<Txt>{Txt::CommunicationError}) << c.what;
-    EXPECT_EQ(static_cast<int>(rig.port.written.size()), c.silentAfterFrames + 1) << c.what;  // no resends
+    ASSERT_EQ(rig.window.failures.size(), 1u);
+    const SetupOutcome& o = rig.window.failures[0];
+    EXPECT_EQ(o.failure, SetupFailure::NoAnswer) << c.what;
+    EXPECT_EQ(o.address, c.address) << c.what;
+    EXPECT_EQ(o.kind, Kind::Read);
+    EXPECT_NE(rig.window.failureTexts[0].find(c.says), std::string::npos) << rig.window.failureTexts[0];
+    EXPECT_EQ(rig.window.failureTexts[0].find("written"), std::string::npos) << "a read writes nothing";
+    EXPECT_EQ(static_cast<int>(rig.port.written.size()), c.silentAfterFrames + 4) << c.what;
     EXPECT_FALSE(rig.port.open);
     EXPECT_EQ(rig.model->CurrentKind(), Kind::Idle);
-    // Failure 500 ms after the last request.
-    EXPECT_EQ(rig.clock.now, (c.silentAfterFrames) * 20 + 500) << c.what;
+    // Four tries of 500 ms each after the last answered request.
+    EXPECT_EQ(rig.clock.now, c.silentAfterFrames * 20 + 4 * 500) << c.what;
+    EXPECT_FALSE(rig.model->WriteEnabled());
   }
 }
 
-TEST(SetupRead, PortThatCannotOpenSaysSo) {
+TEST(SetupConversation, ARadioThatKeepsAskingAgainRefusesTheBlock) {
+  SetupRig rig;
+  rig.Start();
+  rig.ReadRadio();
+  rig.port.tamper = [&](const Bytes& frame, Bytes& reply) {
+    if (IsWrite(frame, 0x0CC0)) reply = {0x0A};
+  };
+  rig.model->Write();
+  ASSERT_TRUE(rig.Run());
+  ASSERT_EQ(rig.window.failures.size(), 1u);
+  EXPECT_EQ(rig.window.failures[0].failure, SetupFailure::Refused);
+  EXPECT_EQ(rig.window.failures[0].address, 0x0CC0);
+  EXPECT_EQ(rig.port.FramesFor('W', 0x0CC0), kMaxResendRequests + 1);
+  EXPECT_NE(rig.window.failureTexts[0].find("refused block 0CC0 (Dealer Code)"), std::string::npos)
+      << rig.window.failureTexts[0];
+}
+
+TEST(SetupConversation, APortThatGoesAwayIsSaid) {
+  SetupRig rig;
+  rig.Start();
+  rig.port.tamper = [&](const Bytes& frame, Bytes& reply) {
+    if (IsRead(frame, 0x0B70)) {
+      reply.clear();
+      rig.port.Vanish();
+    }
+  };
+  rig.model->Read();
+  ASSERT_TRUE(rig.Run());
+  ASSERT_EQ(rig.window.failures.size(), 1u);
+  EXPECT_EQ(rig.window.failures[0].failure, SetupFailure::PortLost);
+  EXPECT_EQ(rig.window.failures[0].port.device, "/dev/fake-radio");
+  EXPECT_NE(rig.window.failureTexts[0].find("The serial port went away"), std::string::npos);
+  EXPECT_EQ(rig.clock.now, 8 * 20 + 500);  // at the first time-out, not after the whole budget
+}
+
+TEST(SetupConversation, PortThatCannotOpenSaysSo) {
   SetupRig rig;
   rig.port.failOpen = true;
   rig.Start();
   rig.model->Read();
-  rig.model->Write();
-  EXPECT_EQ(rig.window.messages, (std::vector<Txt>{Txt::CannotOpenPort, Txt::CannotOpenPort}));
+  EXPECT_EQ(rig.window.messages, std::vector<Txt>{Txt::CannotOpenPort});
+  ASSERT_EQ(rig.window.failures.size(), 1u);
+  EXPECT_EQ(rig.window.failures[0].failure, SetupFailure::Port);
+  EXPECT_EQ(rig.window.failureTexts[0].rfind("Cannot Open Communication Port.", 0), 0u);
   EXPECT_EQ(rig.model->CurrentKind(), Kind::Idle);
   EXPECT_TRUE(rig.port.written.empty());
 }
@@ -164,8 +293,7 @@ TEST(SetupWrite, WritesOnlyTheEightBlocksAndOnlyTheAllowedFields) {
   rig.radio->SetOptionBits(0x13);  // DTMF, scrambler, factory
   rig.radio->SetText(sim::kProtectQuestion, "Pet?");
   rig.Start();
-  rig.model->Read();
-  ASSERT_TRUE(rig.Run());
+  rig.ReadRadio();
   const std::vector<std::uint8_t> before(rig.radio->Memory().begin(), rig.radio->Memory().end());
 
   // The user changes everything on screen.
@@ -188,9 +316,9 @@ TEST(SetupWrite, WritesOnlyTheEightBlocksAndOnlyTheAllowedFields) {
   EXPECT_EQ(rig.window.messages.back(), Txt::WriteComplete);
   EXPECT_TRUE(rig.window.dialogs.empty());
 
-  EXPECT_EQ(rig.port.Addresses('R'), (std::vector<int>{0x0B00, 0x0B30, 0x0C00, 0x0C10}));
-  EXPECT_EQ(rig.port.Addresses('W'),
-            (std::vector<int>{0x0B00, 0x0B30, 0x0C00, 0x0C10, 0x0CC0, 0x0CD0, 0x0CE0, 0x0CF0}));
+  EXPECT_EQ(rig.port.Addresses('R'), (std::vector<int>{0x0B00, 0x0B30, 0x0B40, 0x0C00, 0x0C10}));
+  // The password block goes last, after the question and answer it needs.
+  EXPECT_EQ(rig.port.Addresses('W'), kWriteOrder);
   EXPECT_EQ(rig.port.opened.size(), 3u);  // read, write, reopened after the protection step
 
   const auto after = rig.radio->Memory();
@@ -209,22 +337,98 @@ TEST(SetupWrite, WritesOnlyTheEightBlocksAndOnlyTheAllowedFields) {
   // The serial number on screen advances.
   EXPECT_EQ(rig.model->BoxText(Box::SerialNumber), "2025123100000778");
   EXPECT_EQ(rig.model->BoxText(Box::DealerCode), "NEW DEALER");
-}
-
-TEST(SetupWrite, TimeOutInTheMiddleLeavesThePartlyWrittenRadio) {
-  SetupRig rig;
-  int writes = 0;
-  rig.port.tamper = [&](const Bytes& frame, Bytes& reply) {
-    if (frame.size() == 22 && ++writes == 3) reply.clear();
-  };
-  rig.Start();
-  rig.model->SetBoxText(Box::DealerCode, "HALF");
+  // The radio now holds what the window shows: writing again needs no read.
   rig.model->Write();
   ASSERT_TRUE(rig.Run());
-  EXPECT_EQ(rig.window.messages, std::vector<Txt>{Txt::CommunicationError});
-  EXPECT_EQ(rig.port.Addresses('W').size(), 3u);
-  EXPECT_EQ(rig.model->BoxText(Box::SerialNumber), "2024010100000001");  // not advanced
-  EXPECT_FALSE(rig.port.open);
+  EXPECT_EQ(rig.window.messages.back(), Txt::WriteComplete);
+}
+
+// A write sends what the window shows; before a read it does not show the
+// radio, so Write waits for one (and then for that radio).
+TEST(SetupWrite, WriteNeedsTheRadioReadInThisRun) {
+  SetupRig rig;
+  rig.radio->SetText(sim::kDealerCode, "KEEP ME");
+  rig.Start();
+  EXPECT_FALSE(rig.model->WriteEnabled());
+  rig.model->Write();
+  EXPECT_EQ(rig.window.messages, std::vector<Txt>{Txt::ReadFirst});
+  EXPECT_TRUE(rig.port.written.empty());
+  EXPECT_TRUE(rig.port.opened.empty());
+
+  rig.ReadRadio();
+  EXPECT_TRUE(rig.model->WriteEnabled());
+  rig.model->SetBoxText(Box::Seller, "Wang");
+  // Another radio on the cable: nothing is written to it.
+  auto other = MakeRadio();
+  other->SetText(sim::kSerialNumber, "2024010100000099");
+  other->SetText(sim::kDealerCode, "OTHER");
+  rig.port.radio = other.get();
+  rig.port.written.clear();
+  rig.model->Write();
+  ASSERT_TRUE(rig.Run());
+  ASSERT_EQ(rig.window.failures.size(), 1u);
+  EXPECT_EQ(rig.window.failures[0].failure, SetupFailure::NotTheRadioRead);
+  EXPECT_NE(rig.window.failureTexts[0].find("Nothing was written"), std::string::npos);
+  EXPECT_TRUE(rig.port.Addresses('W').empty());
+  EXPECT_EQ(RadioText(*other, sim::kDealerCode), "OTHER");
+  EXPECT_EQ(other->Stats().writes, 0);
+  // The radio read comes back: the write goes through.
+  rig.port.radio = rig.radio.get();
+  rig.model->Write();
+  ASSERT_TRUE(rig.Run());
+  EXPECT_EQ(rig.window.messages.back(), Txt::WriteComplete);
+  EXPECT_EQ(RadioText(*rig.radio, sim::kDealerCode), "KEEP ME");
+  EXPECT_EQ(RadioText(*rig.radio, sim::kSeller), "Wang");
+}
+
+// A write cut off after any block leaves the radio either without the new
+// password or with the question and answer that go with it, and says that
+// the radio was only partly written, naming what was.
+TEST(SetupWrite, AWriteCutOffNeverLeavesAPasswordWithoutItsQuestion) {
+  for (int cut = 0; cut <= 8; ++cut) {
+    SetupRig rig;
+    rig.Start();
+    rig.ReadRadio();
+    // The radio falls silent after `cut` of the blocks written (and the
+    // five blocks a write reads first).
+    sim::FaultPlan silent;
+    silent.silentAfter = rig.radio->Stats().blocks + 5 + cut;
+    rig.radio->SetFaults(silent);
+    rig.model->SetBoxText(Box::ProgramPassword, "7391");
+    rig.model->SetBoxText(Box::DealerCode, "D7");
+    rig.window.answers.push_back({"Pet", "Zanzibar", true});
+    rig.model->Write();
+    ASSERT_TRUE(rig.Run());
+    const std::string password = RadioText(*rig.radio, sim::kProgramPassword);
+    if (!password.empty()) {
+      EXPECT_EQ(password, "7391") << cut;
+      EXPECT_EQ(RadioText(*rig.radio, sim::kProtectQuestion), "Pet") << cut;
+      EXPECT_EQ(RadioText(*rig.radio, sim::kProtectAnswer), "Zanzibar") << cut;
+    }
+    if (cut == 8) {
+      EXPECT_EQ(rig.window.messages.back(), Txt::WriteComplete);
+      EXPECT_EQ(password, "7391");
+      continue;
+    }
+    EXPECT_TRUE(password.empty()) << cut;
+    ASSERT_EQ(rig.window.failures.size(), 1u) << cut;
+    const SetupOutcome& o = rig.window.failures[0];
+    EXPECT_EQ(o.failure, SetupFailure::NoAnswer);
+    EXPECT_EQ(o.address, kWriteOrder[static_cast<std::size_t>(cut)]);
+    EXPECT_EQ(o.written, std::vector<int>(kWriteOrder.begin(), kWriteOrder.begin() + cut)) << cut;
+    const std::string& text = rig.window.failureTexts[0];
+    EXPECT_NE(text.find("The radio was only partly written"), std::string::npos) << text;
+    EXPECT_NE(text.find("Write it again."), std::string::npos) << text;
+    if (cut >= 3) {
+      EXPECT_NE(text.find("Stun/Kill, Protection question, Protection answer"), std::string::npos) << text;
+    }
+    if (cut == 0) {
+      EXPECT_NE(text.find("written: none confirmed"), std::string::npos) << text;
+    }
+    EXPECT_EQ(rig.model->BoxText(Box::SerialNumber), "2024010100000001");  // not advanced
+    EXPECT_FALSE(rig.model->WriteEnabled());  // read it again first
+    EXPECT_FALSE(rig.port.open);
+  }
 }
 
 }  // namespace

@@ -128,18 +128,5 @@ TEST(SetupUnpacking, TakesEveryFieldFromItsAddress) {
   EXPECT_EQ(v.version, "V9.99");
 }
 
-TEST(SetupTexts, ChineseOnlyForLocale804) {
-  EXPECT_EQ(LanguageForLocale(0x0804), kChinese);
-  EXPECT_EQ(LanguageForLocale(0x0409), kEnglish);
-  EXPECT_EQ(LanguageForLocale(0x0404), kEnglish);
-  EXPECT_STREQ(Text(Txt::ButtonMulWrite, kEnglish), "&MulWrite");
-  EXPECT_STREQ(Text(Txt::ButtonMulWrite, kChinese), "写入多台(&M)");
-  EXPECT_STREQ(Text(Txt::CommunicationError, kChinese), "通信错误！");
-  for (int i = 0; i < static_cast<int>(Txt::Count_); ++i) {
-    EXPECT_STRNE(Text(static_cast<Txt>(i), kEnglish), "") << i;
-    EXPECT_STRNE(Text(static_cast<Txt>(i), kChinese), "") << i;
-  }
-}
-
 }  // namespace
 }  // namespace tq::setup

@@ -59,15 +59,19 @@ TEST(SetupProtection, UnknownAnswerMasksThePasswordUntilProtectIsAnswered) {
   EXPECT_TRUE(rig.model->ProtectEnabled());
   EXPECT_EQ(rig.model->BoxText(Box::ProgramPassword), "1234");  // the view shows "****"
 
-  rig.window.answers.push_back({std::nullopt, "0000", true});  // wrong
+  rig.window.answers.push_back({std::nullopt, "0000", true});  // wrong: said so
   rig.model->Protect();
   EXPECT_TRUE(rig.model->PasswordMasked());
+  EXPECT_EQ(rig.window.messages.back(), Txt::ProtectAnswerError);
+  rig.window.answers.push_back({std::nullopt, std::nullopt, false});  // Cancel: nothing said
+  rig.model->Protect();
+  EXPECT_EQ(rig.window.messages.size(), 2u);
   EXPECT_EQ(ini::Read(rig.Config(), "language", "Answer"), "");
   rig.window.answers.push_back({std::nullopt, "3456", true});  // right
   rig.model->Protect();
-  ASSERT_EQ(rig.window.dialogs.size(), 2u);
-  EXPECT_FALSE(rig.window.dialogs[1].newQuestion);
-  EXPECT_EQ(rig.window.dialogs[1].question, "My phone");  // the radio's question
+  ASSERT_EQ(rig.window.dialogs.size(), 3u);
+  EXPECT_FALSE(rig.window.dialogs[2].newQuestion);
+  EXPECT_EQ(rig.window.dialogs[2].question, "My phone");  // the radio's question
   EXPECT_FALSE(rig.model->PasswordMasked());
   EXPECT_FALSE(rig.model->ProtectEnabled());
   EXPECT_TRUE(IsAnswerRecord(ini::Read(rig.Config(), "language", "Answer")));
@@ -152,6 +156,7 @@ TEST(SetupProtectionDialog, BoxesRefuseWhatTheyMust) {
   SetupRig rig;
   rig.Start();
   rig.window.answers.push_back({"Pet name?", "Rex", true});
+  rig.ReadRadio();
   rig.model->SetBoxText(Box::ProgramPassword, "1111");
   rig.model->Write();
   ASSERT_TRUE(rig.Run());
@@ -163,6 +168,7 @@ TEST(SetupProtectionDialog, PrefillsWhatThisRunKnows) {
   SetupRig rig;
   rig.Start();
   rig.window.answers.push_back({"My phone", "3456", true});
+  rig.ReadRadio();
   rig.model->SetBoxText(Box::ProgramPassword, "1111");
   rig.model->Write();
   ASSERT_TRUE(rig.Run());
@@ -180,6 +186,43 @@ TEST(SetupProtectionDialog, PrefillsWhatThisRunKnows) {
   later.model->NewProtectPassword();
   EXPECT_EQ(later.window.dialogs.back().question, "My phone");
   EXPECT_EQ(later.window.dialogs.back().answer, "");
+}
+
+// Answering the radio's question, the question box shows it and keeps it.
+TEST(SetupProtectionDialog, TheRadiosQuestionCannotBeChanged) {
+  ProtectMemory memory;
+  memory.SetQuestion("Remembered");
+  ProtectDialogModel answer(memory, false, "Radio's");
+  EXPECT_FALSE(answer.QuestionEditable());
+  answer.SetQuestionBox("Changed");
+  EXPECT_EQ(answer.QuestionBox(), "Radio's");
+  ProtectDialogModel fresh(memory, true, "Radio's");
+  EXPECT_TRUE(fresh.QuestionEditable());
+  EXPECT_EQ(fresh.QuestionBox(), "Remembered");
+  fresh.SetQuestionBox("Changed");
+  EXPECT_EQ(fresh.QuestionBox(), "Changed");
+}
+
+// What the command line gives whole is checked, not cut: the radio keeps 16
+// bytes of question and 8 of answer.
+TEST(SetupProtectionDialog, WholeTextsThatDoNotFitAreRefused) {
+  const struct {
+    const char* text;
+    InputProblem question;
+    InputProblem answer;
+  } cases[] = {
+      {"Zanzibar", InputProblem::None, InputProblem::None},
+      {"Zanzibar42", InputProblem::None, InputProblem::TooLong},
+      {"Pet?", InputProblem::RefusedCharacter, InputProblem::RefusedCharacter},
+      {"my pet", InputProblem::None, InputProblem::RefusedCharacter},
+      {"0123456789ABCDEF", InputProblem::None, InputProblem::TooLong},
+      {"0123456789ABCDEFG", InputProblem::TooLong, InputProblem::TooLong},
+      {"\xe6\x88\x91\xe7\x9a\x84\xe7\x94\xb5", InputProblem::None, InputProblem::TooLong},  // 9 bytes
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CheckQuestion(c.text), c.question) << c.text;
+    EXPECT_EQ(CheckAnswer(c.text), c.answer) << c.text;
+  }
 }
 
 TEST(SetupProtectMemory, ClearAnswerOfAnOldFileIsRewrittenOnce) {
