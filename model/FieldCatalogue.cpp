@@ -459,43 +459,46 @@ std::vector<Field> BuildDocumentFields() {
 
   // --- Optional features (page FrmOptional) ---
   const std::size_t features = file::kSettings + st::Features;
-  auto feature = [&](const char* name, int n, Access a, MemoryPlace m, Values values, Edit edit) {
-    add(setting(Make(image(std::string("Settings.Features.") + name, features + 2 * U(n), a), "", m, std::move(values),
-                     std::move(edit))));
+  // n: the field's place in the record; row: its row in the printed report.
+  auto feature = [&](const char* name, int n, int row, Access a, MemoryPlace m, Values values, Edit edit) {
+    Field f = setting(Make(image(std::string("Settings.Features.") + name, features + 2 * U(n), a), "", m,
+                           std::move(values), std::move(edit)));
+    f.printRow = row;
+    add(f);
   };
   const std::string optional = kWindowOptional;
   auto optList = [&](int k) { return Edit{optional, Combo(k), Key(16001 + k)}; };
   auto optCheck = [&](int j) { return Edit{optional, CheckName(j), Key(16020 + j)}; };
-  feature("SquelchLevel", 0, TQ_NUMBER(image, Settings.Features.SquelchLevel), Bits(kSquelchLevel), Steps(0, 9),
+  feature("SquelchLevel", 0, 1, TQ_NUMBER(image, Settings.Features.SquelchLevel), Bits(kSquelchLevel), Steps(0, 9),
           optList(0));
-  feature("VoicePrompt", 1, TQ_NUMBER(image, Settings.Features.VoicePrompt), Bits(kVoicePrompt),
+  feature("VoicePrompt", 1, 2, TQ_NUMBER(image, Settings.Features.VoicePrompt), Bits(kVoicePrompt),
           Keys({kKeyOff, 16042, 16043}), optList(1));
-  feature("VoiceVolume", 2, TQ_NUMBER(image, Settings.Features.VoiceVolume), Bits(kVoiceVolume), Also(Steps(1, 5), 0),
+  feature("VoiceVolume", 2, 3, TQ_NUMBER(image, Settings.Features.VoiceVolume), Bits(kVoiceVolume), Also(Steps(1, 5), 0),
           optList(11));
-  feature("TailElimMode", 3, TQ_NUMBER(image, Settings.Features.TailElimMode), Bits(kTailElimMode),
+  feature("TailElimMode", 3, 4, TQ_NUMBER(image, Settings.Features.TailElimMode), Bits(kTailElimMode),
           Keys({16300, 16301, 16044, 16045}), optList(2));
-  feature("BatterySave", 4, TQ_NUMBER(image, Settings.Features.BatterySave), Bits(kBatterySave),
+  feature("BatterySave", 4, 5, TQ_NUMBER(image, Settings.Features.BatterySave), Bits(kBatterySave),
           Keys({kKeyOff, 16046, 16047, 16048}), optList(3));
-  feature("VoxEnable", 5, TQ_NUMBER(image, Settings.Features.VoxEnable), Bits(kVoxEnable), Check(), optCheck(0));
-  feature("VoxTone", 6, TQ_NUMBER(image, Settings.Features.VoxTone), Bits(kVoxTone), Check(), optCheck(1));
-  feature("ChannelLock", 7, TQ_NUMBER(image, Settings.Features.ChannelLock), Bits(kChannelLock), Check(), optCheck(2));
-  feature("GroupSelect", 8, TQ_NUMBER(image, Settings.Features.GroupSelect), Bits(kGroupSelect), Check(), optCheck(3));
-  feature("TotPreAlert", 9, TQ_NUMBER(image, Settings.Features.TotPreAlert), Bits(kTotPreAlert),
+  feature("VoxEnable", 5, 11, TQ_NUMBER(image, Settings.Features.VoxEnable), Bits(kVoxEnable), Check(), optCheck(0));
+  feature("VoxTone", 6, 14, TQ_NUMBER(image, Settings.Features.VoxTone), Bits(kVoxTone), Check(), optCheck(1));
+  feature("ChannelLock", 7, 15, TQ_NUMBER(image, Settings.Features.ChannelLock), Bits(kChannelLock), Check(), optCheck(2));
+  feature("GroupSelect", 8, 16, TQ_NUMBER(image, Settings.Features.GroupSelect), Bits(kGroupSelect), Check(), optCheck(3));
+  feature("TotPreAlert", 9, 7, TQ_NUMBER(image, Settings.Features.TotPreAlert), Bits(kTotPreAlert),
           First(kKeyOff, Steps(0, 10)), optList(5));
-  feature("WiredClone", 10, TQ_NUMBER(image, Settings.Features.WiredClone), Bits(kWiredClone), Check(), optCheck(4));
-  feature("NoSigTailElim", 11, TQ_NUMBER(image, Settings.Features.NoSigTailElim), Bits(kNoSigTailElim), Check(),
+  feature("WiredClone", 10, 17, TQ_NUMBER(image, Settings.Features.WiredClone), Bits(kWiredClone), Check(), optCheck(4));
+  feature("NoSigTailElim", 11, 18, TQ_NUMBER(image, Settings.Features.NoSigTailElim), Bits(kNoSigTailElim), Check(),
           optCheck(5));
   // Seconds in steps of 15; a value between two steps shows the nearer.
-  feature("TotTime", 12, TQ_NUMBER(image, Settings.Features.TotTime), Byte(kTotTime),
+  feature("TotTime", 12, 6, TQ_NUMBER(image, Settings.Features.TotTime), Byte(kTotTime),
           Nearest(First(kKeyOff, Steps(0, 240, 15))), optList(4));
-  feature("TotRekey", 13, TQ_NUMBER(image, Settings.Features.TotRekey), Byte(kTotRekey), Steps(0, 60), optList(6));
-  feature("TotReset", 14, TQ_NUMBER(image, Settings.Features.TotReset), Byte(kTotReset), Steps(0, 30), optList(7));
-  feature("VoxLevel", 15, TQ_NUMBER(image, Settings.Features.VoxLevel), Bits(kVoxLevel), First(kKeyOff, Steps(0, 3)),
+  feature("TotRekey", 13, 8, TQ_NUMBER(image, Settings.Features.TotRekey), Byte(kTotRekey), Steps(0, 60), optList(6));
+  feature("TotReset", 14, 9, TQ_NUMBER(image, Settings.Features.TotReset), Byte(kTotReset), Steps(0, 30), optList(7));
+  feature("VoxLevel", 15, 12, TQ_NUMBER(image, Settings.Features.VoxLevel), Bits(kVoxLevel), First(kKeyOff, Steps(0, 3)),
           optList(8));
   // 0.5 s per step from 0.5 s; the radio gives back at most 3.
-  feature("VoxDelay", 16, TQ_NUMBER(image, Settings.Features.VoxDelay), BitsAtMost(kVoxDelay, kVoxDelayMaxRead),
+  feature("VoxDelay", 16, 13, TQ_NUMBER(image, Settings.Features.VoxDelay), BitsAtMost(kVoxDelay, kVoxDelayMaxRead),
           Steps(0, 9, 1, Shown{5, 5, 1, {}}), optList(9));
-  feature("ChannelGroup", 17, TQ_NUMBER(image, Settings.Features.ChannelGroup), Byte(kChannelGroup),
+  feature("ChannelGroup", 17, 10, TQ_NUMBER(image, Settings.Features.ChannelGroup), Byte(kChannelGroup),
           Also(Steps(1, 8), 0), optList(10));
 
   // --- DTMF (page FrmDTMF) ---

@@ -178,6 +178,7 @@ struct Field {
   Control control;
   TextForm caption;        // the label of its control
   int item = 0;            // channel fields: the item number the table and editor set it by
+  int printRow = 0;        // its row in the printed report where that has an order of its own (from 1)
   std::string countedBy;   // a text of which only the first n characters count, n held by that field
   unsigned flags = kNoFlags;
 

@@ -265,12 +265,17 @@ std::string UnpackBcd(const std::uint8_t* in) { return FreFromBcd(std::span<cons
 void PackBcdFrequency(const Field& f, MemoryAccess& m) { PackBcd(&m.At(f.memory.address), f.TextIn(m.Records())); }
 void UnpackBcdFrequency(const Field& f, MemoryAccess& m) { f.SetTextIn(m.Records(), UnpackBcd(&m.At(f.memory.address))); }
 
-// The model code: the document's, at most seven characters, padded with 0x00.
+// A text of single-byte characters, padded with 0x00 to its size.
+void PutPadded(MemoryAccess& m, int address, const std::string& text, int size) {
+  for (int i = 0; i < size; ++i)
+    m.At(address + i) = i < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[U(i)]) : 0x00;
+}
+
+// The model code: the document's, at most seven characters.
 void PackModelCode(const Field& f, MemoryAccess& m) {
   const std::string model = CleanModelName(m.doc.modelName).substr(0, kModelCodeSize);
   f.SetTextIn(m.Records(), model);
-  for (int i = 0; i < kModelCodeSize; ++i)
-    m.At(f.memory.address + i) = i < static_cast<int>(model.size()) ? static_cast<std::uint8_t>(model[U(i)]) : 0x00;
+  PutPadded(m, f.memory.address, model, kModelCodeSize);
 }
 // Reading, the document's model becomes the radio's.
 void UnpackModelCode(const Field& f, MemoryAccess& m) {
@@ -309,11 +314,7 @@ void UnpackExtraPairs(MemoryAccess& m) {
 
 // The firmware version goes with the model block as this program's own;
 // reading keeps it in the block only.
-void PackFirmware(MemoryAccess& m) {
-  const std::string version = kOwnVersion;
-  for (int i = 0; i < kFirmwareSize; ++i)
-    m.At(kFirmware + i) = i < static_cast<int>(version.size()) ? static_cast<std::uint8_t>(version[U(i)]) : 0x00;
-}
+void PackFirmware(MemoryAccess& m) { PutPadded(m, kFirmware, kOwnVersion, kFirmwareSize); }
 
 }  // namespace
 

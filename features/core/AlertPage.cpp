@@ -15,7 +15,7 @@ std::vector<std::string> AlarmCodeItems(const DtmfRecord& dtmf) {
   return items;
 }
 
-FrmAlert::FrmAlert(FeatureContext& ctx) : FeaturePage(ctx, kFeatureAlert) {}
+FrmAlert::FrmAlert(FeatureContext& ctx) : FeaturePage(ctx, kWindowAlert) {}
 
 void FrmAlert::Build() {
   caption_ = T(kKeyCaption);

@@ -46,7 +46,7 @@ std::string CodeBoxValue(const std::string& text) {
   return TrimFixed(std::string_view(text).substr(0, text.find('\0')));
 }
 
-FrmDTMF::FrmDTMF(FeatureContext& ctx) : FeaturePage(ctx, kFeatureDtmf) {}
+FrmDTMF::FrmDTMF(FeatureContext& ctx) : FeaturePage(ctx, kWindowDtmf) {}
 
 void FrmDTMF::Build() {
   caption_ = T(kKeyCaption);

@@ -16,7 +16,7 @@ bool KeyFunctionOffered(int f, int list, const std::string& modelName) {
   return true;
 }
 
-FrmKeySet::FrmKeySet(FeatureContext& ctx) : FeaturePage(ctx, kFeatureKeys) {}
+FrmKeySet::FrmKeySet(FeatureContext& ctx) : FeaturePage(ctx, kWindowKeys) {}
 
 void FrmKeySet::Build() {
   caption_ = T(kKeyCaption);

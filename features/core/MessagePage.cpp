@@ -13,7 +13,7 @@ FixedText<kLineLength> MessageLineValue(const std::string& text) {
   return FixedText<kLineLength>(line);  // padded with blanks
 }
 
-FrmEMG::FrmEMG(FeatureContext& ctx) : FeaturePage(ctx, kFeatureMessage) {}
+FrmEMG::FrmEMG(FeatureContext& ctx) : FeaturePage(ctx, kWindowMessage) {}
 
 void FrmEMG::Build() {
   caption_ = T(kKeyCaption);

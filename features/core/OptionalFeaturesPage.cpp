@@ -6,7 +6,7 @@ namespace tq {
 
 using namespace optional;
 
-FrmOptional::FrmOptional(FeatureContext& ctx) : FeaturePage(ctx, kFeatureOptional) {}
+FrmOptional::FrmOptional(FeatureContext& ctx) : FeaturePage(ctx, kWindowOptional) {}
 
 void FrmOptional::Build() {
   caption_ = T(kKeyCaption);

@@ -7,7 +7,7 @@ namespace tq {
 
 using namespace scan;
 
-FrmScan::FrmScan(FeatureContext& ctx) : FeaturePage(ctx, kFeatureScan) {}
+FrmScan::FrmScan(FeatureContext& ctx) : FeaturePage(ctx, kWindowScan) {}
 
 void FrmScan::Build() {
   caption_ = T(kKeyCaption);

@@ -253,15 +253,16 @@ std::unique_ptr<FeaturePage> OpenFeature(const char* name, FeatureContext& ctx) 
 }
 
 void PrintOptions(Writer& w, FeatureContext& ctx) {
-  auto page = OpenFeature(kFeatureOptional, ctx);
-  static constexpr const char* kOrder[] = {
-      "SquelchLevel", "VoicePrompt", "VoiceVolume", "TailElimMode", "BatterySave",  "TotTime",
-      "TotPreAlert",  "TotRekey",    "TotReset",    "ChannelGroup", "VoxEnable",    "VoxLevel",
-      "VoxDelay",     "VoxTone",     "ChannelLock", "GroupSelect",  "WiredClone",   "NoSigTailElim"};
+  auto page = OpenFeature(kWindowOptional, ctx);
+  // The page's fields in the report's order (ResetInhibit is not printed).
+  std::vector<const fields::Field*> rows;
+  for (const FeatureControl& c : page->Controls())
+    if (c.entry && c.entry->printRow > 0) rows.push_back(c.entry);
+  std::sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) { return a->printRow < b->printRow; });
   w.StartPage(Section::Options);
   int n = 0;
-  for (const char* field : kOrder) {
-    const int id = page->FindField(std::string("Settings.Features.") + field);
+  for (const fields::Field* field : rows) {
+    const int id = page->FindField(field->name);
     if (id < 0) continue;
     const bool right = n % 2 == 1;
     if (right) w.LabelValue(0.75, page->At(id).label, Shown(*page, id, ctx.texts), 0.44);
@@ -274,7 +275,7 @@ void PrintOptions(Writer& w, FeatureContext& ctx) {
 }
 
 void PrintDtmf(Writer& w, FeatureContext& ctx) {
-  auto page = OpenFeature(kFeatureDtmf, ctx);
+  auto page = OpenFeature(kWindowDtmf, ctx);
   auto& d = static_cast<FrmDTMF&>(*page);
   std::vector<int> ids;
   for (int k = 0; k < 5; ++k) ids.push_back(d.ListId(k));
@@ -308,7 +309,7 @@ void PrintDtmf(Writer& w, FeatureContext& ctx) {
 }
 
 void PrintKeys(Writer& w, FeatureContext& ctx) {
-  auto page = OpenFeature(kFeatureKeys, ctx);
+  auto page = OpenFeature(kWindowKeys, ctx);
   auto& k = static_cast<FrmKeySet&>(*page);
   w.StartPage(Section::Keys);
   for (int id : {k.LongTimeId(), k.AlarmTimeId()}) {
@@ -330,7 +331,7 @@ void PrintKeys(Writer& w, FeatureContext& ctx) {
 }
 
 void PrintScan(Writer& w, FeatureContext& ctx) {
-  auto page = OpenFeature(kFeatureScan, ctx);
+  auto page = OpenFeature(kWindowScan, ctx);
   auto& s = static_cast<FrmScan&>(*page);
   w.StartPage(Section::Scan);
   auto one = [&](int id) {
@@ -351,7 +352,7 @@ void PrintScan(Writer& w, FeatureContext& ctx) {
 }
 
 void PrintAlert(Writer& w, FeatureContext& ctx) {
-  auto page = OpenFeature(kFeatureAlert, ctx);
+  auto page = OpenFeature(kWindowAlert, ctx);
   w.StartPage(Section::Alert);
   for (int list : {10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
     const int id = list;
@@ -363,7 +364,7 @@ void PrintAlert(Writer& w, FeatureContext& ctx) {
 }
 
 void PrintMessage(Writer& w, FeatureContext& ctx) {
-  auto page = OpenFeature(kFeatureMessage, ctx);
+  auto page = OpenFeature(kWindowMessage, ctx);
   w.StartPage(Section::Message);
   for (int i = 0; i < page->Count(); ++i) {
     w.Put(page->At(i).Shown(), 0.10);
