@@ -10,6 +10,7 @@
 #include "app/core/FileCommands.h"
 #include "app/core/PasswordDialogModel.h"
 #include "app/core/PortSettingsFile.h"
+#include "app/core/SettingsFileNotice.h"
 #include "channels/core/EditChannelItems.h"
 #include "cli/BatchCommand.h"
 #include "cli/PrintCommand.h"
@@ -85,6 +86,9 @@ struct Session {
     questions.SetTexts(&core.texts);
     if (FileSize(core.LanguageFilePath()) < 0)
       console.Err("tq318: warning: the language file " + core.LanguageFilePath() + " is missing\n");
+    // A damaged settings file is set aside as the programs do it; one line says so.
+    const std::string notice = SettingsFileNotice(ini::CheckSettingsFile(core.MySetupPath()), core.texts, " ");
+    if (!notice.empty()) console.Err("tq318: warning: " + notice + "\n");
   }
 
   const Ui& ui() const { return core.ui(); }

@@ -25,6 +25,10 @@ inline constexpr const char* kLineBreak = "\r\n";
 inline constexpr int kKeyValueOutOfRange = 9090;
 // "The radio reports a band code this program has no band for; kept".
 inline constexpr int kKeyUnlistedBand = 9091;
+// The caption of the progress window during a radio-information read.
+inline constexpr int kKeyInfoReadCaption = 9120;
+// "The write was cancelled; the radio may hold part of the new data".
+inline constexpr int kKeyWriteCancelled = 9121;
 
 }  // namespace
 
@@ -183,7 +187,7 @@ void ModComm::StartRead() {
   if (!ProveAndConfirm(kKindRead, 9004)) return;
   fun_.ClearMain();
   haveReadTestData_ = false;
-  env_.progress.Show();
+  ShowProgress();
   ProgressStartUp();
 }
 
@@ -220,7 +224,7 @@ void ModComm::OnSaveDataTimer() {
     return;
   }
   fun_.PackImage();
-  env_.progress.Show();
+  ShowProgress();
   ProgressStartUp();
 }
 
@@ -234,18 +238,26 @@ void ModComm::ReadRMGDataFromRadio() {
     Report(outcome_);
     return;
   }
+  ShowProgress();
   handshakeTries_ = 0;
   identRetries_ = 3;
   passwordRetries_ = 3;
   SendHandshake();
 }
 
-void ModComm::ProgressStartUp() {
+// The progress window of every transfer: it carries the Cancel button. The
+// radio-information read has a caption of its own (9026 + kind would be the label).
+void ModComm::ShowProgress() {
   ProgressWindow& progress = env_.progress;
-  progress.SetCaption(env_.ui.Text(9026 + transferKind_));
+  progress.Show();
+  progress.SetCaption(env_.ui.Text(transferKind_ == kKindInfoRead ? kKeyInfoReadCaption : 9026 + transferKind_));
   progress.SetLabel(env_.ui.Text(9029));
   progress.SetPercent(0);
   lastPercent_ = 0;
+}
+
+void ModComm::ProgressStartUp() {
+  ProgressWindow& progress = env_.progress;
   if (!env_.port.IsOpen()) {
     if (!OpenPort()) {
       progress.Close();
@@ -273,7 +285,14 @@ void ModComm::BytesArrived(std::span<const std::uint8_t> bytes) {
   // A question or dialog shown while a reply or time-out is handled may let
   // the event loop deliver more bytes; they are stale by then and dropped.
   if (!receiveEnabled_ || transferKind_ == kIdle || handling_) return;
-  const HandlingScope scope(handling_);
+  {
+    const HandlingScope scope(handling_);
+    HandleBytes(bytes);
+  }
+  CancelIfAsked();
+}
+
+void ModComm::HandleBytes(std::span<const std::uint8_t> bytes) {
   const std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(std::max(replyLength_, 0)));
   const std::span<const std::uint8_t> reply = bytes.first(n);
   ClassifyContext ctx;
@@ -295,10 +314,29 @@ void ModComm::OnTimer(LinkTimer timer) {
         const HandlingScope scope(handling_);
         OnTimeout();
       }
+      CancelIfAsked();
       break;
     case LinkTimer::WaitSaveDataTimer: OnSaveDataTimer(); break;
     case LinkTimer::ReadOKTimer: OnReadOKTimer(); break;
   }
+}
+
+void ModComm::Cancel() {
+  if (transferKind_ == kIdle) return;
+  if (handling_) {
+    cancelPending_ = true;
+    return;
+  }
+  CancelNow();
+}
+
+void ModComm::CancelNow() {
+  cancelPending_ = false;
+  if (transferKind_ == kIdle) return;
+  // From the first block (or test-data block) on, a write has changed the radio.
+  const bool partWritten = transferKind_ == kKindWrite && (writeStep_ == 4 || writeStep_ == kStepEnd);
+  Abort(TransferFailure::Cancelled, UnansweredAddress());
+  if (partWritten) env_.ui.Show(kKeyWriteCancelled, Buttons::Ok, Icon::Exclamation);
 }
 
 // --- Accepted replies ---
@@ -435,6 +473,7 @@ void ModComm::OnInfoReply(ReplyKind kind, std::span<const std::uint8_t> reply) {
     if (!data || !target) return;
     env_.timers.Stop(LinkTimer::WaitTimer);
     std::copy_n(data, 16, target);
+    UpdateProgress();
     NextBlock();
   } else if (readStep_ == kStepEnd && kind == ReplyKind::Acknowledge) {
     env_.timers.Stop(LinkTimer::WaitTimer);
@@ -467,7 +506,9 @@ void ModComm::NextBlock() {
 }
 
 void ModComm::UpdateProgress() {
-  const int percent = ProgressPercent(currentAddress_, endAddress_);
+  // The radio-information read counts from the block before its first one.
+  const int base = transferKind_ == kKindInfoRead ? mem::kModelBlock : 0;
+  const int percent = ProgressPercent(currentAddress_ - base, endAddress_ - base);
   if (percent <= lastPercent_) return;
   lastPercent_ = percent;
   if (env_.progress.IsVisible()) env_.progress.SetPercent(percent);
@@ -642,7 +683,7 @@ void ModComm::Finish(bool success, TransferFailure why, int address) {
   if (!success) SendEnd();
   receiveEnabled_ = false;
   env_.port.Close();
-  if (kind == kKindRead || kind == kKindWrite) env_.progress.Close();
+  env_.progress.Close();
   if (success) {
     if (kind == kKindRead) {
       env_.views.CloseAllChildWindows();

@@ -81,6 +81,16 @@ class ModComm {
   // A timer expired (its owner has stopped it).
   void OnTimer(LinkTimer timer);
 
+  // The progress window's Cancel. Ends the transfer under way the way the
+  // failure prompt's Cancel does: the end request goes out, the port and the
+  // progress window close, and the outcome is Cancelled (with the address of
+  // the request left unanswered), never a success; a read leaves the document
+  // as it was. A write that had begun sending blocks says that the radio may
+  // hold part of the data. While a reply or time-out is being handled (a
+  // question is open) it takes effect as soon as that handling ends. Nothing
+  // when no transfer is under way.
+  void Cancel();
+
   // --- Settings and password, held for the run ---
   PortSettings& Settings() { return settings_; }
   const PortSettings& Settings() const { return settings_; }
@@ -133,6 +143,12 @@ class ModComm {
   void SendWriteFrame(const Bytes& frame, Outstanding what, int address);
   void SendEnd();
 
+  void HandleBytes(std::span<const std::uint8_t> bytes);
+  void CancelNow();
+  void CancelIfAsked() {
+    if (cancelPending_) CancelNow();
+  }
+  void ShowProgress();
   void OnReplyAccepted(ReplyKind kind, std::span<const std::uint8_t> reply);
   void OnReadReply(ReplyKind kind, std::span<const std::uint8_t> reply);
   void OnWriteReply(ReplyKind kind, std::span<const std::uint8_t> reply);
@@ -193,6 +209,7 @@ class ModComm {
     bool& flag_;
   };
   bool handling_ = false;  // a reply or time-out is being handled
+  bool cancelPending_ = false;  // Cancel asked while handling
 
   Outstanding outstanding_ = Outstanding::None;
   int outstandingAddress_ = 0;

@@ -17,7 +17,8 @@ enum class TransferFailure {
   Refused,     // the radio refuses programming (remote kill or stun)
   WrongModel,  // the radio does not fit the document (model, band or version)
   Password,    // the radio's password was not given or did not match
-  Cancelled,   // the user cancelled before anything was sent
+  Cancelled,   // the user cancelled: the confirmation (nothing was sent), or the
+               // progress window's Cancel during the transfer
   BadData,     // the document holds a channel the radio cannot take; nothing sent
 };
 
@@ -29,6 +30,7 @@ struct TransferOutcome {
   // NoAnswer: the address of the request the radio did not answer (a block,
   // the password block 0x0B30, the test-data block 0x1FF0); kNoAddress when
   // it did not answer the handshake or the identification.
+  // Cancelled: as NoAnswer for a transfer cancelled under way.
   // BadData: the channel number; kNoAddress for a radio-wide setting.
   int address = kNoAddress;
   PortFailure port;  // Port

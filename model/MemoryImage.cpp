@@ -399,6 +399,7 @@ void UnpackInfo(const InfoBuffer& buffer, RadioInfoRecord& info) {
   store(info.StockDate, kStockDate, kStockDateSize);
   store(info.SellDate, kSellDate, kSellDateSize);
   store(info.Seller, kSeller, kSellerSize);
+  info.FromRadio = true;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "MainWindowModel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "AccessCode.h"
 #include "model/Bands.h"
@@ -285,6 +286,12 @@ void MainWindowModel::RefreshStatusBar() {
   statusPort_ = s.port.devicePath.empty() ? app_.texts.Text(12008) + std::to_string(s.port.comPort)
                                           : s.port.devicePath;
   statusModel_ = DisplayModelName(doc.modelName) + "[" + doc.bandText + "]";
+  Changed();
+}
+
+void MainWindowModel::SetStatusText(std::string text) {
+  if (text == statusText_) return;
+  statusText_ = std::move(text);
   Changed();
 }
 

@@ -213,6 +213,9 @@ class MainWindowModel {
 
   const std::string& Caption() const { return caption_; }
   const std::string& RootText() const { return rootText_; }
+  // Panel 1: what the last command did that the user should know of.
+  const std::string& StatusText() const { return statusText_; }
+  void SetStatusText(std::string text);
   const std::string& StatusModel() const { return statusModel_; }  // panel 2
   const std::string& StatusPort() const { return statusPort_; }    // panel 3
   const std::string& FileFilter() const { return fileFilter_; }
@@ -263,6 +266,7 @@ class MainWindowModel {
   std::vector<TreeNode> tree_;
   std::string caption_;
   std::string rootText_;
+  std::string statusText_;
   std::string statusModel_;
   std::string statusPort_;
   std::string fileFilter_;

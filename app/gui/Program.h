@@ -26,9 +26,9 @@
 #include "channels/core/ChannelCommands.h"
 #include "channels/core/ToneRandom.h"
 #include "link/ModComm.h"
-#include "platform/qt/QtPlacementStore.h"
 #include "platform/qt/QtPortList.h"
 #include "platform/qt/QtSystemFacilities.h"
+#include "platform/qt/QtTranslations.h"
 
 namespace tq {
 class FeatureWindows;
@@ -162,14 +162,16 @@ class Program : public QObject,
   WindowPlacement CurrentPlacement() const;
   void ApplyPlacement(const WindowPlacement& p);
   void FitFirstPlacement();
+  void KeepPlacementOnScreen();
 
   ProgramOptions options_;
   std::vector<std::string> trace_;
   QtSystemFacilities system_;
   QtProcessControl process_;
   QtPortList portList_;
-  QtPlacementStore placementStore_;
-  PlacementStore* placement_;
+  std::unique_ptr<IniPlacementStore> placementStore_;  // when the options give none
+  PlacementStore* placement_ = nullptr;
+  QtTranslations qtTranslations_;
   std::unique_ptr<Texts> textsProxy_;
   std::unique_ptr<QtMessageSink> boxes_;
   std::unique_ptr<AppCore> app_;

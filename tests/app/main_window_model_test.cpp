@@ -489,12 +489,13 @@ TEST(MainWindowModel, ShortcutsAndButtonPositions) {
 
 // --- Undo and Redo ---
 
-// The document after a New, with one step on channel 5 named after Paste.
-void PasteStep(MainFixture& f) {
+// The document after a New, with one step on channel 17 (group 2, member 1)
+// named after Move Down.
+void MoveDownStep(MainFixture& f) {
   Document& doc = f.inst.app->document;
   ClearHistory(doc);
   doc.working.Settings.Features.SquelchLevel = 7;
-  MarkUserAction(doc, 10803, 5);
+  MarkUserAction(doc, 10807, 17);
 }
 
 TEST(MainWindowModel, UndoAndRedoTopTheEditMenuAndNameTheStepInBothLanguages) {
@@ -516,8 +517,10 @@ TEST(MainWindowModel, UndoAndRedoTopTheEditMenuAndNameTheStepInBothLanguages) {
     const char* undoTip;
   };
   const Case cases[] = {
-      {1, "&Undo", "&Undo Paste channel 5", "Redo Paste channel 5", "Undo Paste channel 5"},
-      {2, "撤销(&U)", "撤销 粘贴 信道 5(&U)", "重做 粘贴 信道 5", "撤销 粘贴 信道 5"},
+      // The channel as the channel window's caption names it.
+      {1, "&Undo", "&Undo Move Down Group 2 — Channel 1", "Redo Move Down Group 2 — Channel 1",
+       "Undo Move Down Group 2 — Channel 1"},
+      {2, "撤销(&U)", "撤销 下移 组 2 — 信道 1(&U)", "重做 下移 组 2 — 信道 1", "撤销 下移 组 2 — 信道 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
@@ -530,7 +533,7 @@ TEST(MainWindowModel, UndoAndRedoTopTheEditMenuAndNameTheStepInBothLanguages) {
     EXPECT_FALSE(f.Btn("Undo").enabled);
     EXPECT_FALSE(f.Btn("Redo").enabled);
 
-    PasteStep(f);  // the history tells the model
+    MoveDownStep(f);  // the history tells the model
     EXPECT_EQ(f.model.FindMenu("mnuUndo")->text, c.undo);
     EXPECT_EQ(f.Btn("Undo").tip, c.undoTip);
     EXPECT_TRUE(f.model.FindMenu("mnuUndo")->enabled);
@@ -546,7 +549,7 @@ TEST(MainWindowModel, UndoStoresTheCellEditFirstAndMakesThePagesShowAgain) {
   MainFixture f;
   f.model.Load();
   const int before = f.inst.app->document.working.Settings.Features.SquelchLevel;
-  PasteStep(f);
+  MoveDownStep(f);
   f.children.log.clear();
   f.model.OnMenu("mnuUndo");
   EXPECT_EQ(f.children.log, (std::vector<std::string>{"store channel edit", "reshow pages"}));
@@ -565,7 +568,7 @@ TEST(MainWindowModel, LockModeDisablesUndoAndRedo) {
   MainFixture f;
   f.model.SetTestMarkerFound(true);
   f.model.Load();
-  PasteStep(f);
+  MoveDownStep(f);
   f.services.accessCode = "943";
   f.model.OnButton("btnLock", true);
   EXPECT_FALSE(f.model.FindMenu("mnuUndo")->enabled);

@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "GuiFixture.h"
+#include "RadioSimProcess.h"
 #include "app/gui/FrmLocalInfo.h"
 #include "app/gui/FrmProgress.h"
 #include "platform/qt/QtSerialPort.h"
@@ -18,28 +20,9 @@ namespace tq::gui {
 namespace {
 
 using testing::DialogAnswer;
+using testing::RadioSim;
 using testing::StartedProgram;
 using testing::WaitFor;
-
-// radiosim as a child process; it prints the path of its pseudo-terminal.
-class RadioSim {
- public:
-  explicit RadioSim(const QStringList& args = {}) {
-    process_.start(QString(TQ_PROGRAM_DIR) + "/radiosim", args);
-    if (!process_.waitForStarted(10000)) return;
-    WaitFor([&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }, 10000);
-    device_ = QString::fromLocal8Bit(process_.readLine()).trimmed().toStdString();
-  }
-  ~RadioSim() {
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) process_.kill();
-  }
-  const std::string& Device() const { return device_; }
-
- private:
-  QProcess process_;
-  std::string device_;
-};
 
 struct ProgressLog {
   std::vector<int> percents;
@@ -115,7 +98,7 @@ TEST(RadioTransferWindow, ReadFromTheRadioShowsProgressAndTheNewDocument) {
   EXPECT_EQ(page->BoxText(0), "0001");
   EXPECT_EQ(page->BoxText(11), "RADIOSIM");
   EXPECT_EQ(page->BandList()->currentText(), "400 - 480 MHz");
-  EXPECT_TRUE(p.messages.shown.empty());  // no progress, no message
+  EXPECT_TRUE(p.messages.shown.empty());  // no message
   EXPECT_TRUE(WaitFor([&] { return !p.program->Link().Busy(); }));
 }
 
@@ -141,6 +124,48 @@ TEST(RadioTransferWindow, AProtectedRadioAsksForThePasswordAndGoesOn) {
   EXPECT_TRUE(success);
   EXPECT_EQ(p.messages.Keys(), (std::vector<int>{9004, 9009}));
   EXPECT_EQ(p.program->Link().Password().RadioPassword, "Ab12");
+}
+
+// Cancel in the progress window ends the read: no success, the port closed,
+// the document as it was.
+TEST(RadioTransferWindow, CancelInTheProgressWindowEndsTheReadAndKeepsTheDocument) {
+  RadioSim sim;
+  ASSERT_FALSE(sim.Device().empty());
+  StartedProgram p(testing::kEnglishSetup, {}, sim.Device());
+  p.OpenMainWindow();
+  FrmProgress* progress = p.program->Progress();
+  Document& doc = p.App().document;
+  doc.fileName = "/somewhere/old.dat";
+  doc.untitled = false;
+  const RadioImage before = doc.working;
+  bool finished = false;
+  bool success = true;
+  QObject::connect(p.program.get(), &Program::transferFinished, [&](int, bool ok) {
+    finished = true;
+    success = ok;
+  });
+  QString cancelText;
+  bool clicked = false;
+  QObject::connect(progress, &FrmProgress::percentChanged, progress, [&](int percent) {
+    if (percent < 20 || clicked) return;
+    clicked = true;
+    cancelText = progress->CancelButton()->text();
+    QTimer::singleShot(0, progress->CancelButton(), &QPushButton::click);
+  });
+  p.messages.answers = {Answer::Ok};
+  p.Main().MenuAction("mnuReadFromRadio")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return finished; }, 60000));
+  EXPECT_TRUE(clicked);
+  EXPECT_EQ(cancelText, "Cancel");
+  EXPECT_FALSE(success);
+  EXPECT_EQ(p.program->Link().LastOutcome().failure, TransferFailure::Cancelled);
+  EXPECT_EQ(p.messages.Keys(), std::vector<int>{9004});  // no success message
+  EXPECT_FALSE(progress->isVisible());
+  EXPECT_FALSE(p.program->Port().IsOpen());
+  EXPECT_FALSE(p.program->Link().Busy());  // nothing waits to be unpacked
+  EXPECT_EQ(doc.working, before);
+  EXPECT_EQ(doc.fileName, "/somewhere/old.dat");
+  EXPECT_FALSE(doc.untitled);
 }
 
 TEST(RadioTransferWindow, CancellingTheConfirmationLeavesThePortClosed) {

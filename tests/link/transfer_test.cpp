@@ -1008,7 +1008,15 @@ TEST_F(Transfer, RadioInformationRead) {
   EXPECT_EQ(r.radio.frames[1], kIdent);
   for (int i = 0; i < 31; ++i) EXPECT_EQ(r.radio.frames[2 + static_cast<std::size_t>(i)], Rf(0x0B10 + 16 * i));
   EXPECT_TRUE(r.ui.messages.shown.empty());
-  EXPECT_EQ(r.progress.shows, 0);
+  // Its progress window (with the Cancel button) has a caption of its own.
+  EXPECT_EQ(r.progress.shows, 1);
+  EXPECT_EQ(r.progress.closes, 1);
+  EXPECT_EQ(r.progress.caption, "T9120");
+  EXPECT_EQ(r.progress.label, "T9029");
+  ASSERT_FALSE(r.progress.percents.empty());
+  EXPECT_EQ(r.progress.percents.front(), 0);
+  EXPECT_GE(r.progress.percents.back(), 95);
+  EXPECT_TRUE(std::is_sorted(r.progress.percents.begin(), r.progress.percents.end()));
   EXPECT_EQ(r.views.calls, (std::vector<std::string>{"CloseRadioInfoWindow", "ShowRadioInfoWindow"}));
   EXPECT_EQ(r.doc.info.AreaCode, "0595");
   EXPECT_EQ(r.doc.info.SerialNumber.Trimmed(), "SN0001");
@@ -1070,6 +1078,113 @@ TEST_F(Transfer, RadioInformationTimeOutRules) {
   r.Run();
   EXPECT_TRUE(r.ui.messages.shown.empty());
   EXPECT_EQ(r.views.Count("ShowRadioInfoWindow"), 1);
+}
+
+// --- The progress window's Cancel ---
+
+// Runs the conversation until the radio has seen n read or write frames of blocks.
+void RunUntilBlocks(LinkRig& r, char tag, std::size_t n) {
+  int guard = 0;
+  while (r.radio.Addresses(tag).size() < n && r.clock.RunNext())
+    if (++guard > 100000) break;
+  ASSERT_GE(r.radio.Addresses(tag).size(), n);
+}
+
+TEST_F(Transfer, CancelDuringEachTransferEndsItAsTheLinksOwnCancelDoes) {
+  struct Case {
+    const char* what;
+    int kind;
+    char tag;           // the frames to wait for before Cancel
+    std::size_t after;  // how many of them
+    bool partWritten;   // the radio holds part of the data: said so
+  };
+  const Case cases[] = {
+      {"read, in the blocks", kKindRead, 'R', 40, false},
+      {"write, in the blocks", kKindWrite, 'W', 40, true},
+      {"write, before the first block", kKindWrite, 'R', 1, false},  // the password block
+      {"radio information read", kKindInfoRead, 'R', 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LinkRig r;
+    Document src;
+    FillSource(src);
+    r.radio.memory = RadioMemoryOf(src);
+    r.radio.SetIdent("MV734G", 0, "V100", 0x13);
+    LoadInfo(r.radio);
+    FillSource(r.doc);
+    const Document before = r.doc;
+    if (c.kind == kKindRead) r.link.StartRead();
+    if (c.kind == kKindWrite) r.link.StartWrite();
+    if (c.kind == kKindInfoRead) r.link.ReadRMGDataFromRadio();
+    RunUntilBlocks(r, c.tag, c.after);
+    ASSERT_TRUE(r.progress.visible);
+    const std::size_t framesBefore = r.radio.frames.size();
+    r.ui.messages.Clear();
+
+    r.link.Cancel();
+    r.Run();
+    // The end request, and nothing after it; the port and the window closed.
+    ASSERT_EQ(r.radio.frames.size(), framesBefore + 1);
+    EXPECT_EQ(r.radio.frames.back(), kEnd);
+    EXPECT_FALSE(r.port.open);
+    EXPECT_FALSE(r.progress.visible);
+    EXPECT_EQ(r.link.TransferKind(), kIdle);
+    ASSERT_EQ(r.observer.outcomes.size(), 1u);
+    EXPECT_EQ(r.observer.outcomes[0].kind, c.kind);
+    EXPECT_EQ(r.observer.outcomes[0].failure, TransferFailure::Cancelled);
+    if (c.after > 1) {
+      EXPECT_NE(r.observer.outcomes[0].address, kNoAddress);
+    }
+    // No success message; a write that had begun says what the radio may hold.
+    EXPECT_EQ(r.ui.messages.Keys(), c.partWritten ? std::vector<int>{9121} : std::vector<int>{});
+    // A read leaves the document as it was: nothing unpacked, no window
+    // shown for it (a write names its model in the image, as every write does).
+    if (c.kind != kKindWrite) {
+      EXPECT_EQ(r.doc.working, before.working);
+    }
+    EXPECT_EQ(r.doc.info, before.info);
+    EXPECT_EQ(r.doc.fileName, before.fileName);
+    EXPECT_EQ(r.views.Count("AfterRead"), 0);
+    EXPECT_EQ(r.views.Count("ShowRadioInfoWindow"), 0);
+    // Cancel again, or after the end: nothing.
+    r.link.Cancel();
+    r.Run();
+    EXPECT_EQ(r.observer.outcomes.size(), 1u);
+  }
+}
+
+TEST_F(Transfer, CancelWhileAQuestionIsOpenTakesEffectWhenItCloses) {
+  LoadRadio();
+  r.radio.SetPassword("1234");
+  r.password.typed = "1234";
+  // The user presses Cancel in the progress window while the password dialog is up.
+  r.password.whileOpen = [&] { r.link.Cancel(); };
+  r.link.StartRead();
+  r.Run();
+  EXPECT_EQ(r.password.shows, 1);
+  ASSERT_EQ(r.observer.outcomes.size(), 1u);
+  EXPECT_EQ(r.observer.outcomes[0].failure, TransferFailure::Cancelled);
+  // The first block request went out as the dialog closed; then the end.
+  EXPECT_LE(r.radio.Addresses('R').size(), 2u);
+  EXPECT_EQ(r.radio.frames.back(), kEnd);
+  EXPECT_EQ(r.views.Count("AfterRead"), 0);
+}
+
+TEST_F(Transfer, CancelWhileIdleOrBeforeTheReadIsUnpackedChangesNothing) {
+  LoadRadio();
+  r.link.Cancel();
+  EXPECT_TRUE(r.radio.frames.empty());
+  EXPECT_TRUE(r.observer.outcomes.empty());
+  // A finished read waits for ReadOKTimer: the progress window is gone, Cancel does nothing.
+  r.link.StartRead();
+  while (r.link.TransferKind() != kIdle && r.clock.RunNext()) {
+  }
+  r.link.Cancel();
+  r.Run();
+  ASSERT_EQ(r.observer.outcomes.size(), 1u);
+  EXPECT_TRUE(r.observer.outcomes[0].Succeeded());
+  EXPECT_EQ(r.views.Count("AfterRead"), 1);
 }
 
 // --- Progress ---
