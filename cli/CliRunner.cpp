@@ -63,8 +63,6 @@ class NoDialogs : public FileDialogs {
   std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&) override { return std::nullopt; }
 };
 
-std::string Str(const QString& s) { return s.toStdString(); }
-
 // Everything a command works with: the application core (settings, texts,
 // version table, the document) and the file commands over its document.
 struct Session {
