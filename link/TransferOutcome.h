@@ -4,6 +4,7 @@
 // started (TransferObserver); the windows and the command-line tool word
 // their messages from it.
 #include <string>
+#include <utility>
 
 #include "link/LinkPorts.h"
 #include "model/Ui.h"
@@ -36,6 +37,16 @@ struct TransferOutcome {
   PortFailure port = {};  // Port
 
   bool Succeeded() const { return failure == TransferFailure::None; }
+
+  static TransferOutcome Success(int kind) { return Failed(kind, TransferFailure::None); }
+  static TransferOutcome Failed(int kind, TransferFailure why, int address = kNoAddress, PortFailure port = {}) {
+    TransferOutcome o;
+    o.kind = kind;
+    o.failure = why;
+    o.address = address;
+    o.port = std::move(port);
+    return o;
+  }
 };
 
 // Language keys of the reasons shown beside message 9003.

@@ -400,6 +400,21 @@ void MainWindowModel::ReadFromRadio() {
   if (services_.SaveChangesFirst()) services_.StartRead();
 }
 
+// A write: the editing windows store their pending edits, and the write
+// itself starts when WaitSaveDataTimer fires.
+void MainWindowModel::WriteToRadio() {
+  if (writeTimerOn_ || services_.TransferBusy()) return;
+  services_.StoreEditsForWrite();
+  writeTimerOn_ = true;
+  timers_.Start(MainTimer::WaitSaveDataTimer, kWaitSaveDataTimerMs);
+}
+
+void MainWindowModel::ReadReceived() {
+  CloseCurAllWindows();
+  readOkTimerOn_ = true;
+  timers_.Start(MainTimer::ReadOKTimer, kReadOKTimerMs);
+}
+
 void MainWindowModel::OnTimer(MainTimer timer) {
   timers_.Stop(timer);
   switch (timer) {
@@ -420,6 +435,16 @@ void MainWindowModel::OnTimer(MainTimer timer) {
       if (code != kChNone) services_.RunChannelCommand(code);
       break;
     }
+    case MainTimer::WaitSaveDataTimer:
+      if (!writeTimerOn_) return;
+      writeTimerOn_ = false;
+      services_.StartWrite();
+      break;
+    case MainTimer::ReadOKTimer:
+      if (!readOkTimerOn_) return;
+      readOkTimerOn_ = false;
+      services_.ApplyRead();
+      break;
   }
 }
 
@@ -472,7 +497,7 @@ void MainWindowModel::OnMenu(const std::string& name) {
   } else if (name == "mnuReadFromRadio") {
     ReadFromRadio();
   } else if (name == "mnuWriteToRadio") {
-    services_.StartWrite();
+    WriteToRadio();
   } else if (name == "mnuPassword") {
     services_.ShowPassword();
   } else if (name == "mnuCommPort") {
@@ -525,7 +550,7 @@ void MainWindowModel::OnButton(const std::string& key, bool pressed) {
     services_.ShowPortSettings();
     RefreshStatusBar();
   } else if (key == "WriteRadio") {
-    services_.StartWrite();
+    WriteToRadio();
   } else if (key == "About") {
     services_.ShowAbout();
   } else if (key == "btnFactory") {

@@ -309,6 +309,10 @@ void Program::ReadRadioInfo() {
   link_->ReadRMGDataFromRadio();
 }
 
+void Program::StoreEditsForWrite() { StorePendingEdits(kKindWrite); }
+void Program::ApplyRead() { link_->ApplyRead(); }
+bool Program::TransferBusy() const { return link_->Busy(); }
+
 void Program::ShowModelInfo() {
   FrmModelInfo dialog(main_.get(), *app_, [this] { model_->StartNewDocumentTimer(); });
   dialog.exec();
@@ -413,21 +417,31 @@ void Program::Print() {
 
 // --- Views of the link and the file commands ---
 
-void Program::StoreChannelTableEdit() { model_->SetSaveEditData(); }
-void Program::StorePendingEdits() {
+// Before a read the channel table stores the edit in progress; before a
+// write every open editing window (channel table, channel editor, optional
+// features, DTMF, message, radio information) stores its pending edits.
+void Program::StorePendingEdits(int kind) {
   model_->SetSaveEditData();
-  features_->Events().CommitPending();
+  if (kind == kKindWrite) features_->Events().CommitPending();
 }
-void Program::CloseAllChildWindows() { model_->CloseCurAllWindows(); }
-void Program::CloseRadioInfoWindow() { main_->Close(kRadioInfoPageName); }
-void Program::ShowRadioInfoWindow() { model_->ShowPage(kRadioInfoPageName); }
 
-void Program::AfterRead() {
-  model_->Change_Language();
-  model_->LoadTree();
-  model_->ShowPage(kChannelPageName);
-  main_->Cascade();
-  emit readApplied();
+void Program::RadioInfoOutdated() { main_->Close(kRadioInfoPageName); }
+
+// The child windows close and ReadOKTimer brings the read in.
+void Program::ReadReceived() { model_->ReadReceived(); }
+
+void Program::ShowResult(int kind) {
+  if (kind == kKindInfoRead) {
+    // Opened, or brought to the front when it is open.
+    model_->ShowPage(kRadioInfoPageName);
+  } else if (kind == kKindRead) {
+    // The caption and texts, the tree, the channel table, cascaded.
+    model_->Change_Language();
+    model_->LoadTree();
+    model_->ShowPage(kChannelPageName);
+    main_->Cascade();
+    emit readApplied();
+  }
 }
 
 void Program::OpenChannelPage() { model_->ShowPage(kChannelPageName); }

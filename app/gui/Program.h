@@ -121,6 +121,9 @@ class Program : public QObject,
   void StartRead() override;
   void StartWrite() override;
   void ReadRadioInfo() override;
+  void StoreEditsForWrite() override;
+  void ApplyRead() override;
+  bool TransferBusy() const override;
   void ShowModelInfo() override;
   void ShowPassword() override;
   void ShowPortSettings() override;
@@ -133,12 +136,10 @@ class Program : public QObject,
   void Print() override;
 
   // --- LinkViews ---
-  void StoreChannelTableEdit() override;
-  void StorePendingEdits() override;
-  void CloseAllChildWindows() override;
-  void CloseRadioInfoWindow() override;
-  void ShowRadioInfoWindow() override;
-  void AfterRead() override;
+  void StorePendingEdits(int kind) override;
+  void RadioInfoOutdated() override;
+  void ReadReceived() override;
+  void ShowResult(int kind) override;
 
   // --- DocumentViews ---
   void OpenChannelPage() override;

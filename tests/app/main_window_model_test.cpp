@@ -73,6 +73,10 @@ class FakeServices : public MainWindowServices {
   void StartRead() override { calls.push_back("StartRead"); }
   void StartWrite() override { calls.push_back("StartWrite"); }
   void ReadRadioInfo() override { calls.push_back("ReadRadioInfo"); }
+  void StoreEditsForWrite() override { calls.push_back("StoreEditsForWrite"); }
+  void ApplyRead() override { calls.push_back("ApplyRead"); }
+  bool TransferBusy() const override { return busy; }
+  bool busy = false;
   void ShowTestData() override { calls.push_back("ShowTestData"); }
   std::string AskAccessCode() override {
     calls.push_back("AskAccessCode");
@@ -291,6 +295,54 @@ TEST(MainWindowModel, ReadFromRadioAsksTheSaveQuestionFirst) {
                                          : std::vector<std::string>{"SaveChangesFirst"});
     }
   }
+}
+
+// A write: the editing windows store their edits at once, the write itself
+// starts on the tick of WaitSaveDataTimer (100 ms); a second click meanwhile,
+// or a click while a transfer runs, starts nothing.
+TEST(MainWindowModel, WriteStoresTheEditsAndStartsOnTheTickOfItsTimer) {
+  for (const bool fromMenu : {true, false}) {
+    MainFixture f;
+    f.model.Load();
+    auto click = [&] { fromMenu ? f.model.OnMenu("mnuWriteToRadio") : f.model.OnButton("WriteRadio"); };
+    click();
+    EXPECT_EQ(f.services.calls, std::vector<std::string>{"StoreEditsForWrite"});
+    ASSERT_TRUE(f.timers.Running(MainTimer::WaitSaveDataTimer));
+    EXPECT_EQ(f.timers.running[MainTimer::WaitSaveDataTimer], 100);
+    EXPECT_TRUE(f.model.WaitSaveDataTimerEnabled());
+    click();
+    EXPECT_EQ(f.services.calls.size(), 1u);
+    f.model.OnTimer(MainTimer::WaitSaveDataTimer);
+    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"StoreEditsForWrite", "StartWrite"}));
+    EXPECT_FALSE(f.model.WaitSaveDataTimerEnabled());
+    f.model.OnTimer(MainTimer::WaitSaveDataTimer);  // a stray tick
+    EXPECT_EQ(f.services.calls.size(), 2u);
+
+    f.services.calls.clear();
+    f.services.busy = true;
+    click();
+    EXPECT_TRUE(f.services.calls.empty());
+    EXPECT_FALSE(f.timers.Running(MainTimer::WaitSaveDataTimer));
+  }
+}
+
+// A read that ended well: the child windows close at once; the read goes
+// into the document on the tick of ReadOKTimer (500 ms), once.
+TEST(MainWindowModel, AReceivedReadClosesTheWindowsAndIsAppliedOnTheTickOfItsTimer) {
+  MainFixture f;
+  f.model.Load();
+  f.children.log.clear();
+  f.model.ReadReceived();
+  EXPECT_EQ(f.children.log, std::vector<std::string>{"close all"});
+  EXPECT_TRUE(f.children.open.empty());
+  ASSERT_TRUE(f.timers.Running(MainTimer::ReadOKTimer));
+  EXPECT_EQ(f.timers.running[MainTimer::ReadOKTimer], 500);
+  EXPECT_TRUE(f.services.calls.empty());
+  f.model.OnTimer(MainTimer::ReadOKTimer);
+  EXPECT_EQ(f.services.calls, std::vector<std::string>{"ApplyRead"});
+  EXPECT_FALSE(f.model.ReadOKTimerEnabled());
+  f.model.OnTimer(MainTimer::ReadOKTimer);
+  EXPECT_EQ(f.services.calls.size(), 1u);
 }
 
 TEST(MainWindowModel, ToolbarNewFileDoesNotAskWhileMenuNewGoesThroughTheTimer) {

@@ -14,6 +14,8 @@
 #include "RadioSimProcess.h"
 #include "app/gui/FrmLocalInfo.h"
 #include "app/gui/FrmProgress.h"
+#include "features/core/DtmfPage.h"
+#include "features/qt/FeatureWindow.h"
 #include "platform/qt/QtSerialPort.h"
 
 namespace tq::gui {
@@ -54,12 +56,21 @@ TEST(RadioTransferWindow, ReadFromTheRadioShowsProgressAndTheNewDocument) {
   Watch(p.program->Progress(), log);
   bool applied = false;
   QObject::connect(p.program.get(), &Program::readApplied, [&] { applied = true; });
+  // When the link reports the end, the read waits for ReadOKTimer: the child
+  // windows are closed and the document is still the old one.
+  bool waitedForTimer = false;
+  QObject::connect(p.program.get(), &Program::transferFinished, [&](int kind, bool ok) {
+    waitedForTimer = kind == kKindRead && ok && p.program->Model().ReadOKTimerEnabled() && p.program->Link().Busy() &&
+                     p.App().document.fileName == "/somewhere/old.dat" && main.Page(kChannelPageName) == nullptr;
+  });
   p.App().document.fileName = "/somewhere/old.dat";
   p.App().document.untitled = false;
   p.messages.answers = {Answer::Ok, Answer::Ok};
 
   main.MenuAction("mnuReadFromRadio")->trigger();
   ASSERT_TRUE(WaitFor([&] { return applied; }, 60000)) << "keys so far: " << p.messages.Keys().size();
+  EXPECT_TRUE(waitedForTimer);
+  EXPECT_NE(main.Page(kChannelPageName), nullptr);
 
   ASSERT_EQ(p.messages.Keys(), (std::vector<int>{9004, 9009}));
   EXPECT_EQ(p.messages.shown[0].buttons, Buttons::OkCancel);
@@ -100,6 +111,52 @@ TEST(RadioTransferWindow, ReadFromTheRadioShowsProgressAndTheNewDocument) {
   EXPECT_EQ(page->BandList()->currentText(), "400 - 480 MHz");
   EXPECT_TRUE(p.messages.shown.empty());  // no message
   EXPECT_TRUE(WaitFor([&] { return !p.program->Link().Busy(); }));
+}
+
+// A write through the main window: the DTMF page's ID being typed is stored
+// at once, the write waits for WaitSaveDataTimer, and the radio then holds it
+// (read back through the link).
+TEST(RadioTransferWindow, WriteStoresTheEditBeingTypedAndTheRadioHoldsIt) {
+  RadioSim sim;
+  ASSERT_FALSE(sim.Device().empty());
+  StartedProgram p(testing::kEnglishSetup, {}, sim.Device());
+  p.OpenMainWindow();
+  std::vector<std::pair<int, bool>> finished;
+  QObject::connect(p.program.get(), &Program::transferFinished,
+                   [&](int kind, bool ok) { finished.emplace_back(kind, ok); });
+  bool applied = false;
+  QObject::connect(p.program.get(), &Program::readApplied, [&] { applied = true; });
+  // The new document of the start fits the simulated radio.
+  ASSERT_EQ(p.App().document.modelName, "MV734G");
+  ASSERT_EQ(p.App().document.bandText, "400 - 480 MHz");
+
+  p.program->Model().OnTreeNode("N4");
+  testing::Settle();
+  auto* w = qobject_cast<FeatureWindow*>(p.Main().Page("FrmDTMF"));
+  ASSERT_NE(w, nullptr);
+  auto& page = static_cast<FrmDTMF&>(w->Page());
+  page.Edit(page.IdBoxId(), "7654");
+  ASSERT_NE(p.App().document.working.Settings.Dtmf.OwnId.Trimmed(), "7654");
+
+  p.messages.Clear();
+  p.messages.answers = {Answer::Ok, Answer::Ok};
+  p.Main().ButtonAction("WriteRadio")->trigger();
+  EXPECT_EQ(p.App().document.working.Settings.Dtmf.OwnId.Trimmed(), "7654") << "stored before the pause";
+  EXPECT_TRUE(p.program->Model().WaitSaveDataTimerEnabled());
+  EXPECT_FALSE(p.program->Port().IsOpen());
+  EXPECT_TRUE(p.messages.shown.empty()) << "nothing asked before the pause";
+  ASSERT_TRUE(WaitFor([&] { return !finished.empty(); }, 60000));
+  EXPECT_EQ(finished.back(), (std::pair<int, bool>{kKindWrite, true}));
+  EXPECT_EQ(p.messages.Keys(), (std::vector<int>{9005, 9010}));
+  EXPECT_FALSE(p.program->Port().IsOpen());
+
+  // Read back without the window's save question.
+  p.App().document.working.Settings.Dtmf.OwnId = std::string("1");
+  applied = false;
+  p.messages.answers = {Answer::Ok, Answer::Ok};
+  p.program->Link().StartRead();
+  ASSERT_TRUE(WaitFor([&] { return applied; }, 60000));
+  EXPECT_EQ(p.App().document.working.Settings.Dtmf.OwnId.Trimmed(), "7654");
 }
 
 TEST(RadioTransferWindow, AProtectedRadioAsksForThePasswordAndGoesOn) {
