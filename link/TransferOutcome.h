@@ -34,7 +34,7 @@ struct TransferOutcome {
   // Cancelled: as NoAnswer for a transfer cancelled under way.
   // BadData: the channel number; kNoAddress for a radio-wide setting.
   int address = kNoAddress;
-  PortFailure port;  // Port
+  PortFailure port = {};  // Port
 
   bool Succeeded() const { return failure == TransferFailure::None; }
 

@@ -4,6 +4,12 @@ set -euo pipefail
 
 TQ_PACKAGES=(
   cmake g++ make pkg-config
+  # the build tool: schedules the whole build (and the fuzz project) as one
+  # graph and keeps per-step times in build/.ninja_log
+  ninja-build
+  # the linker: the test programs and the Qt programs carry debug info, and
+  # the default linker spends a large share of a fresh build linking them
+  lld
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-serialport-dev libgl-dev
   # Qt's own texts (file dialogs) in Chinese
@@ -37,6 +43,10 @@ tq_install_missing() {
 tq_build() {
   local jobs
   jobs=$(nproc 2>/dev/null || echo 2)
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # A fresh build directory uses Ninja; one made earlier keeps its generator
+  # (CMake refuses to switch it).
+  local generator=(-G Ninja)
+  [ -f build/CMakeCache.txt ] && generator=()
+  cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build -j"$jobs"
 }

@@ -168,10 +168,14 @@ TEST(PortDialog, FlowControlModesAreWordsInTheUsersLanguage) {
     const std::vector<std::string> items = d.HandshakingItems();
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(d.HandshakingIndex(), 3);
-    if (language == 1) EXPECT_EQ(items, english);
+    if (language == 1) {
+      EXPECT_EQ(items, english);
+    }
     for (std::size_t i = 0; i < items.size(); ++i) {
       EXPECT_EQ(items[i], inst.app->texts.Text(22010 + static_cast<int>(i)));
-      if (language == 2) EXPECT_NE(items[i], english[i]);
+      if (language == 2) {
+        EXPECT_NE(items[i], english[i]);
+      }
     }
   }
 }

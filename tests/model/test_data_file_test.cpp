@@ -49,7 +49,9 @@ class TestDataFileTest : public ::testing::Test {
 };
 
 TEST_F(TestDataFileTest, ReadingTakesTheFirstSixteenBytesOrChangesNothing) {
-  const std::string good = dir.Write("good.ted", Bytes(Counting(1)) + "tail");
+  std::string goodBytes = Bytes(Counting(1));
+  goodBytes.append("tail");
+  const std::string good = dir.Write("good.ted", goodBytes);
   const std::string exact = dir.Write("exact.ted", Bytes(Counting(50)));
   const std::string shortFile = dir.Write("short.ted", std::string(15, 'x'));
   const std::string empty = dir.Write("empty.ted", "");
@@ -107,7 +109,9 @@ TEST_F(TestDataFileTest, WritingReplacesTheStartAndKeepsTheRest) {
 }
 
 TEST_F(TestDataFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
-  const std::string ted = dir.Write("keep.ted", Bytes(Counting(3)) + "rest");
+  std::string keptBytes = Bytes(Counting(3));
+  keptBytes.append("rest");
+  const std::string ted = dir.Write("keep.ted", keptBytes);
   SetReplaceFileHookForTesting([](const std::string&) { return false; });
   Document doc;
   EXPECT_FALSE(SaveTestData(doc, ted, Counting(90)));

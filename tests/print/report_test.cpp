@@ -101,7 +101,9 @@ TEST_F(ReportFixture, FiftySevenChannelsSplitFiftySixAndOne) {
   EXPECT_EQ(rows(r.pages[1]), 1 * 2);
   EXPECT_TRUE(Has(r.pages[1], "430.71250"));  // channel 57
   for (const Item& i : r.pages[0].items)
-    if (i.text != "- 1 -") EXPECT_LT(i.y, 0.96) << i.text;  // above the footer
+    if (i.text != "- 1 -") {
+      EXPECT_LT(i.y, 0.96) << i.text;  // above the footer
+    }
 }
 
 TEST_F(ReportFixture, NoChannelsGiveOnePageWithHeaderTitleAndFooter) {
@@ -250,8 +252,12 @@ TEST_F(ReportFixture, EveryTextStaysOnThePage) {
         EXPECT_GE(i.y, 0.0);
         EXPECT_LE(i.y, 0.97);
         EXPECT_GT(i.maxWidth, 0.0) << i.text;
-        if (i.align == Align::Left) EXPECT_LE(i.x + i.maxWidth, 1.0 + 1e-9) << i.text;
-        if (i.align == Align::Right) EXPECT_GE(i.x - i.maxWidth, -1e-9) << i.text;
+        if (i.align == Align::Left) {
+          EXPECT_LE(i.x + i.maxWidth, 1.0 + 1e-9) << i.text;
+        }
+        if (i.align == Align::Right) {
+          EXPECT_GE(i.x - i.maxWidth, -1e-9) << i.text;
+        }
       }
   }
 }
