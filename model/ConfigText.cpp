@@ -645,6 +645,9 @@ class Importer {
  private:
   ImportResult Finish(bool ok = false) {
     result_.ok = ok;
+    std::stable_sort(result_.problems.begin(), result_.problems.end(), [](const Problem& a, const Problem& b) {
+      return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
     if (!ok) result_.derived.clear();
     return std::move(result_);
   }
