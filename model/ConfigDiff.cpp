@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <utility>
+
+#include "model/DataFile.h"
+#include "model/MemoryImage.h"
 
 namespace tq::config {
 
@@ -22,6 +27,20 @@ std::map<int, const ChannelRecord*> ChannelsByNumber(const RadioImage& image) {
 Holder Of(const ChannelRecord* c) { return Holder{nullptr, nullptr, const_cast<ChannelRecord*>(c)}; }
 Holder Of(const Config& c) {
   return Holder{const_cast<RadioImage*>(&c.image), const_cast<SideRecord*>(&c.side), nullptr};
+}
+
+// A field that differs, shown as the pages show it; when only the stored
+// characters differ (a NUL after a code), as stored.
+std::optional<std::pair<std::string, std::string>> Differing(const Field& f, const Holder& a, const BandLimits& bandA,
+                                                             const Holder& b, const BandLimits& bandB,
+                                                             const TextSource& english) {
+  const TextValue va = ValueOf(f, a, bandA, english);
+  const TextValue vb = ValueOf(f, b, bandB, english);
+  if (va == vb) return std::nullopt;
+  const TextValue sa = ShownValueOf(f, a, bandA, english);
+  const TextValue sb = ShownValueOf(f, b, bandB, english);
+  if (sa == sb) return std::make_pair(Shown(va), Shown(vb));
+  return std::make_pair(Shown(sa), Shown(sb));
 }
 
 }  // namespace
@@ -67,19 +86,30 @@ std::vector<Difference> Diff(const Config& a, const Config& b, const TextSource&
     }
     for (const Field* f : ChannelTextFields()) {
       if (radio && !f->HeldByRadio()) continue;
-      const TextValue va = ValueOf(*f, Of(ca), bandA, english);
-      const TextValue vb = ValueOf(*f, Of(cb), bandB, english);
-      if (va != vb) out.push_back({n, f->name, f->key, Shown(va), Shown(vb)});
+      if (const auto d = Differing(*f, Of(ca), bandA, Of(cb), bandB, english))
+        out.push_back({n, f->name, f->key, d->first, d->second});
     }
   }
 
   for (const Field* f : DocumentTextFields()) {
     if (radio && !f->HeldByRadio()) continue;
-    const TextValue va = ValueOf(*f, Of(a), bandA, english);
-    const TextValue vb = ValueOf(*f, Of(b), bandB, english);
-    if (va != vb) out.push_back({0, f->name, TextKey(*f), Shown(va), Shown(vb)});
+    if (const auto d = Differing(*f, Of(a), bandA, Of(b), bandB, english))
+      out.push_back({0, f->name, TextKey(*f), d->first, d->second});
   }
   return out;
+}
+
+bool AsTheRadioHoldsIt(const Config& config, Config& out) {
+  Document doc;
+  doc.working = config.image;
+  doc.workingSide = config.side;
+  TakeModelFromImage(doc, config.image);
+  MainBuffer main;
+  main.fill(0xFF);
+  if (!PackImage(doc, main)) return false;
+  UnpackImage(main, doc);
+  out = Config{doc.working, doc.workingSide};
+  return true;
 }
 
 std::string DiffText(const std::vector<Difference>& differences) {

@@ -32,6 +32,13 @@ enum class Compared { Document, RadioFields };
 std::vector<Difference> Diff(const Config& a, const Config& b, const TextSource& english,
                              Compared compared = Compared::Document);
 
+// A document as a radio given it would give it back: packed as a write sends
+// it, unpacked as a read takes it (a code's NUL, the offset derived from the
+// transmit frequency). A file is compared with a radio in this form, so that
+// only what the radio would hold differently shows. False when a channel
+// cannot be packed (a receive frequency that is not a number).
+bool AsTheRadioHoldsIt(const Config& config, Config& out);
+
 // One line per difference, then "N differences" (or "No differences").
 std::string DiffText(const std::vector<Difference>& differences);
 

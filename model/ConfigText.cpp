@@ -476,6 +476,10 @@ BandLimits LimitsOfBand(int bandCode) {
   return limits;
 }
 
+TextValue ShownValueOf(const Field& f, const Holder& h, const BandLimits& band, const TextSource& english) {
+  return ShownValue(f, h, band, english);
+}
+
 TextValue ValueOf(const Field& f, const Holder& h, const BandLimits& band, const TextSource& english) {
   const TextValue shown = ShownValue(f, h, band, english);
   return ReadsBack(f, h, shown, band, english) ? shown : StoredValue(f, h);

@@ -70,6 +70,10 @@ BandLimits LimitsOfBand(int bandCode);
 // A field's value in its text form; `h` holds the channel for a channel field,
 // the image and side record otherwise.
 TextValue ValueOf(const fields::Field& f, const fields::Holder& h, const BandLimits& band, const TextSource& english);
+// The same in the form the pages show it, whether or not it reads back to the
+// same bytes (a code up to its length, a frequency "" for none).
+TextValue ShownValueOf(const fields::Field& f, const fields::Holder& h, const BandLimits& band,
+                       const TextSource& english);
 // What a field accepts, for a message: "Low, Middle, High", "true or false",
 // "a frequency from 400.00000 to 480.00000 MHz".
 std::string AcceptedValues(const fields::Field& f, const BandLimits& band, const TextSource& english);

@@ -18,27 +18,49 @@ bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-bool IsText(const std::string& path) {
-  std::string lower = path;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return EndsWith(lower, ".yaml") || EndsWith(lower, ".yml");
-}
-
-// The text of a file no longer than the text form accepts; false when it
-// cannot be read or is longer.
-bool ReadText(const std::string& path, std::string& text) {
-  std::vector<std::uint8_t> bytes;
-  if (!ReadFileBytes(path, bytes, yaml::kMaxTextBytes)) return false;
-  text.assign(bytes.begin(), bytes.end());
-  return true;
-}
-
 std::string FileName(const std::string& path) {
   const auto slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
+
+bool IsConfigText(const std::string& path) {
+  std::string lower = path;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return EndsWith(lower, ".yaml") || EndsWith(lower, ".yml");
+}
+
+bool ReadConfigText(const std::string& path, std::string& text) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadFileBytes(path, bytes, yaml::kMaxTextBytes)) return false;
+  text.assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+bool LoadConfigFile(const std::string& path, const config::ImportBase& base, const std::string& programFolder,
+                    const VersionTable& versions, const Ui& ui, config::Config& out, std::string& error) {
+  error.clear();
+  if (!IsConfigText(path)) {
+    Document file;
+    if (OpenDataFile(file, path, ui, versions, nullptr) != FileStatus::Ok) return false;  // the message is shown
+    out = Working(file);
+    return true;
+  }
+  std::string text;
+  if (!ReadConfigText(path, text)) {
+    error = FileName(path) + ": " + ui.Text(kKeyConfigReadFailed);
+    return false;
+  }
+  const config::ImportResult result = config::ImportText(text, base, EnglishTexts(programFolder));
+  if (!result.ok) {
+    error = ui.Text(kKeyConfigRefused);
+    for (const config::Problem& p : result.problems) error += "\n" + p.Describe(path);
+    return false;
+  }
+  out = result.config;
+  return true;
+}
 
 const TextSource& EnglishTexts(const std::string& programFolder) {
   static std::map<std::string, std::unique_ptr<LanguageTexts>> texts;
@@ -62,7 +84,7 @@ bool ExportConfigFile(const Document& doc, const std::string& path, const std::s
 bool ImportConfigFile(Document& doc, const std::string& path, const std::string& programFolder,
                       const TextSource& texts, std::string& report) {
   std::string text;
-  if (!ReadText(path, text)) {
+  if (!ReadConfigText(path, text)) {
     report = texts.Text(kKeyConfigRefused) + "\n" + FileName(path) + ": " + texts.Text(kKeyConfigReadFailed) + "\n";
     return false;
   }
@@ -85,27 +107,10 @@ bool ImportConfigFile(Document& doc, const std::string& path, const std::string&
 bool CompareWithFile(const Document& doc, const std::string& path, const std::string& programFolder,
                      const VersionTable& versions, const Ui& ui, std::vector<config::Difference>& differences,
                      std::string& error) {
-  const TextSource& english = EnglishTexts(programFolder);
   config::Config other;
-  if (IsText(path)) {
-    std::string text;
-    if (!ReadText(path, text)) {
-      error = FileName(path) + ": " + ui.Text(kKeyConfigReadFailed);
-      return false;
-    }
-    const config::ImportResult result = config::ImportText(text, config::IntoBase(Working(doc), "the document"), english);
-    if (!result.ok) {
-      error = ui.Text(kKeyConfigRefused);
-      for (const config::Problem& p : result.problems) error += "\n" + p.Describe(FileName(path));
-      return false;
-    }
-    other = result.config;
-  } else {
-    Document file;
-    if (OpenDataFile(file, path, ui, versions, nullptr) != FileStatus::Ok) return false;  // the message is shown
-    other = Working(file);
-  }
-  differences = config::Diff(Working(doc), other, english);
+  if (!LoadConfigFile(path, config::IntoBase(Working(doc), "the document"), programFolder, versions, ui, other, error))
+    return false;
+  differences = config::Diff(Working(doc), other, EnglishTexts(programFolder));
   return true;
 }
 

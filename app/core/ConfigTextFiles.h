@@ -35,6 +35,17 @@ inline constexpr int kKeyConfigReadFailed = 10973; // "The file cannot be read:"
 // The English texts of the program folder, for the text form.
 const TextSource& EnglishTexts(const std::string& programFolder);
 
+// Whether a file name is that of a configuration text (".yaml", ".yml").
+bool IsConfigText(const std::string& path);
+// The content of a text file no longer than the text form accepts (4 MiB);
+// false when it cannot be read or is longer.
+bool ReadConfigText(const std::string& path, std::string& text);
+// A data file (opened by the program's rules; a failure shows its message
+// and leaves error empty) or a text (the values it leaves out from base; a
+// refusal in error, every problem on a line with its place).
+bool LoadConfigFile(const std::string& path, const config::ImportBase& base, const std::string& programFolder,
+                    const VersionTable& versions, const Ui& ui, config::Config& out, std::string& error);
+
 // Writes the working document as text; false (nothing written) when the file
 // cannot be written. The report names the file.
 bool ExportConfigFile(const Document& doc, const std::string& path, const std::string& programFolder,

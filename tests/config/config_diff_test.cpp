@@ -73,5 +73,22 @@ TEST(ConfigDiff, AgainstARadioOnlyTheFieldsTheRadioKeepsCount) {
   EXPECT_EQ(Lines(Diff(a, b, English(), Compared::RadioFields)).size(), 1u);
 }
 
+TEST(ConfigDiff, AFileAsTheRadioHoldsItDiffersOnlyWhereTheRadioWould) {
+  const Config a = Default();
+  Config b = a;
+  b.image.Channels[1].OffSet = std::string(7, '\0');  // a new channel's offset: the radio keeps no offset
+  b.image.Settings.Dtmf.CodeTable[5].Code = std::string("7\0", 2);  // after the length, nothing counts
+  b.image.Settings.Dtmf.CodeTable[5].Length = 1;
+  Config radioA, radioB;
+  ASSERT_TRUE(AsTheRadioHoldsIt(a, radioA));
+  ASSERT_TRUE(AsTheRadioHoldsIt(b, radioB));
+  EXPECT_EQ(Lines(Diff(radioA, radioB, English(), Compared::RadioFields)),
+            (std::vector<std::string>{"Settings.Dtmf.CodeTable[5]: \"\" -> 7"}));
+  // What a read gives back is packed again the same way.
+  Config again;
+  ASSERT_TRUE(AsTheRadioHoldsIt(radioB, again));
+  EXPECT_TRUE(Diff(radioB, again, English(), Compared::RadioFields).empty());
+}
+
 }  // namespace
 }  // namespace tq::config
