@@ -21,28 +21,17 @@ namespace tq::gui {
 namespace {
 
 using testing::DialogAnswer;
-using testing::Installation;
 using testing::Settle;
 
+// A started program whose file dialogs answer from the test.
 struct TextProgram {
-  Installation inst;
-  fakes::FakeMessages messages;
   fakes::FakeFileDialogs dialogs;
-  std::unique_ptr<Program> program;
+  testing::StartedProgram started;
+  std::unique_ptr<Program>& program = started.program;
+  fakes::FakeMessages& messages = started.messages;
 
-  explicit TextProgram(const std::string& setup = testing::kEnglishSetup) : inst(setup) {
-    ProgramOptions options;
-    options.executablePath = inst.Executable();
-    options.messages = &messages;
-    options.fileDialogs = &dialogs;
-    program = std::make_unique<Program>(options);
-    program->Start();
-    if (FrmStart* s = program->StartScreen()) s->Elapsed();
-    Settle();
-  }
-  ~TextProgram() {
-    program.reset();
-    Settle();
+  explicit TextProgram(const std::string& setup = testing::kEnglishSetup) : started(setup, {}, {}, &dialogs) {
+    started.OpenMainWindow();
   }
   Document& Doc() { return program->App().document; }
   // Runs a menu command whose report dialog is answered with OK; returns the report.
