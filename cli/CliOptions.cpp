@@ -8,6 +8,7 @@
 
 #include "cli/BatchCommand.h"
 #include "cli/DealerOptions.h"
+#include "cli/ConfigCommands.h"
 #include "cli/CsvCommands.h"
 #include "cli/PrintCommand.h"
 #include "cli/SetCommand.h"
@@ -20,14 +21,15 @@ namespace tq::cli {
 namespace {
 
 constexpr unsigned Bit(Command c) { return 1u << static_cast<unsigned>(c); }
-constexpr unsigned kLinkCommands = Bit(Command::Read) | Bit(Command::Write) | Bit(Command::Verify) | Bit(Command::Info);
+constexpr unsigned kLinkCommands =
+    Bit(Command::Read) | Bit(Command::Write) | Bit(Command::Verify) | Bit(Command::Info) | Bit(Command::Diff);
 constexpr unsigned kAllCommands = ~0u;
 
 enum class Opt {
   Help, Version, Quiet, Lang, Port, Flow, StopBits, Yes, Password, PasswordFile, Retries,
   Output, Raw, Json, Offset, Model, Band, Initialise, Channel, Item, Value, OffsetDisplay,
   TestData, Start, Replace,
-  List
+  List, Into
 };
 
 struct OptionSpec {
@@ -38,7 +40,7 @@ struct OptionSpec {
   Opt id;
 };
 
-constexpr std::array<OptionSpec, 26> kOptions{{
+constexpr std::array<OptionSpec, 27> kOptions{{
     {"help", 'h', false, kAllCommands, Opt::Help},
     {"version", 'V', false, kAllCommands, Opt::Version},
     {"quiet", 'q', false, kAllCommands, Opt::Quiet},
@@ -50,9 +52,12 @@ constexpr std::array<OptionSpec, 26> kOptions{{
     {"password", 0, true, kLinkCommands, Opt::Password},
     {"password-file", 0, true, kLinkCommands, Opt::PasswordFile},
     {"retries", 0, true, kLinkCommands, Opt::Retries},
-    {"output", 'o', true, Bit(Command::Read) | Bit(Command::New) | Bit(Command::Export), Opt::Output},
+    {"output", 'o', true,
+     Bit(Command::Read) | Bit(Command::New) | Bit(Command::Export) | Bit(Command::ExportConfig) |
+         Bit(Command::ImportConfig),
+     Opt::Output},
     {"raw", 0, true, Bit(Command::Read), Opt::Raw},
-    {"json", 0, false, Bit(Command::Show) | Bit(Command::Info), Opt::Json},
+    {"json", 0, false, Bit(Command::Show) | Bit(Command::Info) | Bit(Command::Diff), Opt::Json},
     {"offset", 0, false, Bit(Command::Show), Opt::Offset},
     {"model", 0, true, Bit(Command::New), Opt::Model},
     {"band", 0, true, Bit(Command::New), Opt::Band},
@@ -65,6 +70,7 @@ constexpr std::array<OptionSpec, 26> kOptions{{
     {"start", 0, true, Bit(Command::Import), Opt::Start},
     {"replace", 0, false, Bit(Command::Import), Opt::Replace},
     {"list", 0, true, Bit(Command::Set), Opt::List},
+    {"into", 0, true, Bit(Command::ImportConfig), Opt::Into},
 }};
 
 const OptionSpec* FindLong(std::string_view name) {
@@ -131,6 +137,9 @@ const char* CommandName(Command command) {
     case Command::Export: return "export";
     case Command::Set: return "set";
     case Command::Print: return "print";
+    case Command::ExportConfig: return "export-config";
+    case Command::ImportConfig: return "import-config";
+    case Command::Diff: return "diff";
     case Command::None: break;
   }
   return "";
@@ -139,7 +148,7 @@ const char* CommandName(Command command) {
 Command CommandOf(const std::string& word) {
   for (Command c : {Command::Read, Command::Write, Command::Verify, Command::Info, Command::Show, Command::New,
                     Command::Ports, Command::Edit, Command::Batch, Command::Import, Command::Export,
-                    Command::Set, Command::Print})
+                    Command::Set, Command::Print, Command::ExportConfig, Command::ImportConfig, Command::Diff})
     if (word == CommandName(c)) return c;
   return Command::None;
 }
@@ -303,6 +312,10 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         o.start = n;
         break;
       case Opt::Replace: o.replace = true; break;
+      case Opt::Into:
+        if (v.empty()) return fail("--into needs a file");
+        o.into = v;
+        break;
     }
   }
   if (itemWaitsForValue) return fail("--item " + std::to_string(o.items.back().first) + " has no --value");
@@ -315,6 +328,8 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
 
   if (IsCsvCommand(o.command)) {
     if (auto error = TakeCsvArguments(o, positionals)) return fail(*error);
+  } else if (IsConfigCommand(o.command)) {
+    if (auto error = TakeConfigArguments(o, positionals)) return fail(*error);
   } else if (TakesFile(o.command)) {
     if (positionals.empty()) return fail(std::string("'") + CommandName(o.command) + "' needs a data file");
     if (o.command == Command::Set) o.assignments.assign(positionals.begin() + 1, positionals.end());
@@ -412,7 +427,7 @@ std::string ToolHelp() {
       "  dealer  read|write|batch --port DEV   the dealer setup tool's fields\n"
       "                                   ('tq318 dealer --help')\n"
       "  print   FILE.dat -o REPORT.pdf   the print report as a PDF file\n" +
-      CsvToolHelp() +
+      CsvToolHelp() + ConfigToolHelp() +
       "\n"
       "Options for every command:\n"
       "  -h, --help        this help; 'tq318 COMMAND --help' for a command\n"
@@ -566,6 +581,9 @@ std::string CommandHelp(Command command) {
       return DealerHelp();
     case Command::Import:
     case Command::Export: h = CsvCommandHelp(command); break;
+    case Command::ExportConfig:
+    case Command::ImportConfig: h = ConfigCommandHelp(command); break;
+    case Command::Diff: h = ConfigCommandHelp(command) + "\n" + kLinkOptionsHelp; break;
     case Command::None:
       return ToolHelp();
   }

@@ -18,7 +18,7 @@ inline constexpr int kExitUsage = 2;     // a usage error, or a file that cannot
 
 // Dealer is run by its own parser (cli/DealerOptions.h) before ParseArguments.
 enum class Command { None, Read, Write, Verify, Info, Show, New, Ports, Edit, Batch, Dealer, Import, Export,
-                     Set, Print };
+                     Set, Print, ExportConfig, ImportConfig, Diff };
 
 // The command word of a command, and the command of a word (None when unknown).
 const char* CommandName(Command command);
@@ -67,6 +67,11 @@ struct Options {
   std::string csvFile;
   int start = 1;
   bool replace = false;
+
+  // export-config, import-config and diff: the text, import's --into, diff's second side.
+  std::string configFile;
+  std::string into;
+  std::string otherFile;
 
   // set: NAME=VALUE arguments in the order given, and --list NAME.
   std::vector<std::string> assignments;

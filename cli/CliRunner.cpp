@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/core/AppCore.h"
+#include "app/core/ConfigTextFiles.h"
 #include "app/core/FileCommands.h"
 #include "app/core/PasswordDialogModel.h"
 #include "app/core/PortSettingsFile.h"
@@ -14,6 +15,7 @@
 #include "cli/BatchCommand.h"
 #include "cli/PrintCommand.h"
 #include "cli/CliQuestions.h"
+#include "cli/ConfigCommands.h"
 #include "cli/CsvCommands.h"
 #include "cli/JsonOutput.h"
 #include "cli/OutcomeText.h"
@@ -433,6 +435,47 @@ int RunVerify(Session& s) {
   return t.Run();
 }
 
+// diff A B: each side a data file, a text or the radio. Exit status: 0 the
+// same, 1 they differ, 2 an error (a side that cannot be read, a failed read
+// of the radio).
+int RunDiff(Session& s) {
+  const Options& o = s.options;
+  const bool radioA = o.file == kRadioSide;
+  const bool radioB = o.otherFile == kRadioSide;
+  const std::string& folder = s.core.ProgramFolder();
+  config::Config a, b;
+  if (!radioA && !LoadDiffSide(o.file, folder, s.core.versions.Table(), s.ui(), s.console, a)) return kExitUsage;
+  if (!radioB && !LoadDiffSide(o.otherFile, folder, s.core.versions.Table(), s.ui(), s.console, b)) return kExitUsage;
+  config::Compared compared = config::Compared::Document;
+  if (radioA || radioB) {
+    // The file as the radio would hold it, against the radio as read.
+    config::Config& file = radioA ? b : a;
+    if (!config::AsTheRadioHoldsIt(file, file)) {
+      s.console.Err("tq318: " + (radioA ? o.otherFile : o.file) +
+                    ": a channel has a receive frequency that is not a number; it cannot be sent to a radio\n");
+      return kExitUsage;
+    }
+    s.files.CreateNewDocument(false);
+    Transfer t(s, Transfer::Kind::Read);
+    int status = kExitOk;
+    if (!t.Prepare(status)) return kExitUsage;
+    bool read = false;
+    t.afterRead = [&]() {
+      const Document& doc = s.core.document;
+      (radioA ? a : b) = config::Config{doc.working, doc.workingSide};
+      read = true;
+      return kExitOk;
+    };
+    t.Run();
+    if (!read) return kExitUsage;
+    compared = config::Compared::RadioFields;
+  }
+  const auto differences = config::Diff(a, b, EnglishTexts(folder), compared);
+  if (o.json) s.console.Out(JsonText(DifferencesToJson(o.file, o.otherFile, differences)).toStdString());
+  else s.console.Out(DiffOutput(differences));
+  return differences.empty() ? kExitOk : kExitTransfer;
+}
+
 int RunInfo(Session& s) {
   s.files.CreateNewDocument(false);
   Transfer t(s, Transfer::Kind::Info);
@@ -456,6 +499,11 @@ int RunCommand(const Options& options, const std::string& executablePath, Consol
     case Command::Set:
       return RunSetCommand(options, s.core.document, s.files, s.core.ProgramFolder(), console);
     case Command::Print: return RunPrint(s.options, s.files, s.core.document, s.ui(), s.console);
+    case Command::ExportConfig:
+      return RunExportConfig(options, s.files, s.core.document, s.core.ProgramFolder(), console);
+    case Command::ImportConfig:
+      return RunImportConfig(options, s.files, s.core.document, s.core.ProgramFolder(), s.ui(), console);
+    case Command::Diff: return RunDiff(s);
     case Command::Read: return RunRead(s);
     case Command::Write: return RunWrite(s);
     case Command::Verify: return RunVerify(s);
