@@ -30,6 +30,7 @@
 #include "link/MemoryMap.h"
 #include "link/ModComm.h"
 #include "link/WireProtocol.h"
+#include "model/NewDocument.h"
 #include "platform/qt/QtLinkTimers.h"
 #include "platform/qt/QtSerialPort.h"
 
@@ -161,12 +162,10 @@ class NoProgress : public ProgressWindow {
 };
 class NoViews : public LinkViews {
  public:
-  void StoreChannelTableEdit() override {}
-  void StorePendingEdits() override {}
-  void CloseAllChildWindows() override {}
-  void CloseRadioInfoWindow() override {}
-  void ShowRadioInfoWindow() override {}
-  void AfterRead() override {}
+  void StorePendingEdits(int) override {}
+  void RadioInfoOutdated() override {}
+  void ReadReceived() override {}
+  void ShowResult(int) override {}
 };
 class NoPassword : public PasswordDialog {
  public:
@@ -235,10 +234,8 @@ struct Rig {
     }
     if (!finished.done || !finished.success || !port.firstWrite) return false;
     seconds = std::chrono::duration<double>(finished.at - *port.firstWrite).count();
-    // Let a read's unpack timer run before the next transfer starts.
-    QEventLoop settle;
-    QTimer::singleShot(kReadOKTimerMs + 100, &settle, &QEventLoop::quit);
-    settle.exec();
+    // A read is taken in before the next transfer can start.
+    link.ApplyRead();
     return true;
   }
 
@@ -254,6 +251,9 @@ void Transfer(benchmark::State& state, int kind, bool paced) {
     return;
   }
   Rig rig(radio.Device());
+  // A write sends the model's default data with all its channels; a cleared
+  // image is refused before the first byte goes out.
+  if (kind == kKindWrite) LoadDefaultData(rig.doc, TQ_PROGRAM_DIR, true, rig.uiPair);
   double ratioSum = 0, wireSum = 0, bytesSum = 0, pcSum = 0, lineSum = 0, requestSum = 0, hopSum = 0;
   double bestRatio = 0;
   int runs = 0;

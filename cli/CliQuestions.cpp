@@ -14,6 +14,7 @@ std::vector<Answer> ButtonsOf(Buttons b) {
     case Buttons::YesNo: return {Answer::Yes, Answer::No};
     case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
     case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
+    case Buttons::YesCancel: return {Answer::Yes, Answer::Cancel};
   }
   return {Answer::Ok};
 }

@@ -11,6 +11,7 @@
 #include "app/core/FileCommands.h"
 #include "app/core/PasswordDialogModel.h"
 #include "app/core/PortSettingsFile.h"
+#include "app/core/SettingsFileNotice.h"
 #include "channels/core/EditChannelItems.h"
 #include "cli/BatchCommand.h"
 #include "cli/PrintCommand.h"
@@ -64,8 +65,6 @@ class NoDialogs : public FileDialogs {
   std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&) override { return std::nullopt; }
 };
 
-std::string Str(const QString& s) { return s.toStdString(); }
-
 // Everything a command works with: the application core (settings, texts,
 // version table, the document) and the file commands over its document.
 struct Session {
@@ -87,6 +86,9 @@ struct Session {
     questions.SetTexts(&core.texts);
     if (FileSize(core.LanguageFilePath()) < 0)
       console.Err("tq318: warning: the language file " + core.LanguageFilePath() + " is missing\n");
+    // A damaged settings file is set aside as the programs do it; one line says so.
+    const std::string notice = SettingsFileNotice(ini::CheckSettingsFile(core.MySetupPath()), core.texts, " ");
+    if (!notice.empty()) console.Err("tq318: warning: " + notice + "\n");
   }
 
   const Ui& ui() const { return core.ui(); }
@@ -210,7 +212,7 @@ class Transfer : public LinkViews, public TransferObserver {
                               s.handOver}) {
     comm_.SetObserver(this);
     port_.SetReceiveHandler([this] { comm_.OnComm(); });
-    timers_.SetHandler([this](LinkTimer t) { OnTimer(t); });
+    timers_.SetHandler([this](LinkTimer t) { comm_.OnTimer(t); });
   }
 
   // The port and the password; false (with the status) when they cannot be had.
@@ -262,13 +264,13 @@ class Transfer : public LinkViews, public TransferObserver {
   // What to do once a read has been unpacked into the document.
   std::function<int()> afterRead;
 
-  // --- LinkViews ---
-  void StoreChannelTableEdit() override {}
-  void StorePendingEdits() override {}
-  void CloseAllChildWindows() override {}
-  void CloseRadioInfoWindow() override {}
-  void ShowRadioInfoWindow() override {}
-  void AfterRead() override { Done(afterRead ? afterRead() : kExitOk); }
+  // --- LinkViews: no windows here ---
+  void StorePendingEdits(int) override {}
+  void RadioInfoOutdated() override {}
+  void ReadReceived() override {}
+  void ShowResult(int kind) override {
+    if (kind == kKindRead) Done(afterRead ? afterRead() : kExitOk);
+  }
 
   // --- TransferObserver ---
   void TransferFinished(const TransferOutcome& outcome) override {
@@ -279,17 +281,12 @@ class Transfer : public LinkViews, public TransferObserver {
     }
     if (outcome.kind == kKindWrite) Done(kExitOk);
     if (outcome.kind == kKindInfoRead) Done(ShowInfo());
-    // A read goes on when ReadOKTimer has unpacked the image (AfterRead).
+    // A read is taken into the document at once (ShowResult follows): no
+    // window waits to show it.
+    if (outcome.kind == kKindRead) comm_.ApplyRead();
   }
 
  private:
-  void OnTimer(LinkTimer t) {
-    comm_.OnTimer(t);
-    // The write starts on this timer's tick; a refused confirmation or a port
-    // that does not open ends it there without a transfer.
-    if (t == LinkTimer::WaitSaveDataTimer) CheckStarted();
-  }
-
   // A start command that ended without a transfer (a cancelled confirmation).
   void CheckStarted() {
     if (done_ || comm_.Busy()) return;

@@ -162,8 +162,9 @@ std::string PrintHelp() {
          "  -o, --output REPORT.pdf   the PDF file to write\n"
          "  --sections LIST   comma-separated, of: channels, options, dtmf, keys,\n"
          "                    scan, alert, message, info (default: all)\n"
-         "  --details         every field of each channel (5 channels a page)\n"
-         "                    instead of the channel table (56 channels a page)\n"
+         "  --details         every field of each channel (up to 5 channels a\n"
+         "                    page) instead of the channel table (up to 56 a page;\n"
+         "                    fewer where the font's lines do not fit)\n"
          "  --paper a4|letter the paper size (default a4)\n";
 }
 

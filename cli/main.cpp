@@ -11,9 +11,12 @@
 #include "cli/Console.h"
 #include "cli/DealerCommand.h"
 #include "cli/DealerOptions.h"
+#include "platform/core/CoreDumps.h"
 #include "platform/qt/QtUserFolder.h"
 
 int main(int argc, char** argv) {
+  // Secrets are held in memory: no core dump may write them to the disk.
+  tq::SwitchOffCoreDumps();
   using namespace tq::cli;
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   PosixConsole console;

@@ -49,20 +49,18 @@ class SerialPort {
   virtual std::vector<std::uint8_t> ReadAll() = 0;
 };
 
-// The link's one-shot timers. Starting a running timer restarts it. When one
-// expires its owner stops it and calls ModComm::OnTimer with its id.
-enum class LinkTimer { WaitTimer, WaitSaveDataTimer, ReadOKTimer };
+// The link's one-shot timer: the reply timer that guards every request.
+// Starting a running timer restarts it. When it expires its owner stops it
+// and calls ModComm::OnTimer with its id. (The pauses a window keeps around a
+// transfer, before a write and after a read, are the window's own timers.)
+enum class LinkTimer { WaitTimer };
 inline const char* TimerName(LinkTimer t) {
   switch (t) {
     case LinkTimer::WaitTimer: return "WaitTimer";
-    case LinkTimer::WaitSaveDataTimer: return "WaitSaveDataTimer";
-    case LinkTimer::ReadOKTimer: return "ReadOKTimer";
   }
   return "";
 }
 inline constexpr int kWaitTimerMs = 150;
-inline constexpr int kWaitSaveDataTimerMs = 100;
-inline constexpr int kReadOKTimerMs = 500;
 
 class Timers {
  public:
@@ -101,23 +99,31 @@ class ProgressWindow {
   virtual void SetPercent(int percent) = 0;
 };
 
-// The main window's child windows, as far as a transfer touches them.
+// What the link tells the views over the document at the points of a
+// transfer where they matter. The main window maps each to its child
+// windows; the command-line tool has no views and does nothing.
 class LinkViews {
  public:
   virtual ~LinkViews() = default;
-  // Before a read: the channel table stores the edit in progress.
-  virtual void StoreChannelTableEdit() = 0;
-  // Before a write: every open editing window stores its pending edits
-  // (channel table, channel editor, optional features, DTMF, message, radio info).
-  virtual void StorePendingEdits() = 0;
-  virtual void CloseAllChildWindows() = 0;
-  virtual void CloseRadioInfoWindow() = 0;
-  // After a radio-information read: open the radio information window, or
-  // bring it to the front when it is open.
-  virtual void ShowRadioInfoWindow() = 0;
-  // After a read has been unpacked: refresh the caption and the language
-  // texts, open the channel table window and cascade the child windows.
-  virtual void AfterRead() = 0;
+  // A read or write (kind) is about to start: every edit the user has made
+  // must be in the document now, since a write sends the document and a read
+  // replaces it. Before a read it is the edit in progress (the channel
+  // table's cell); before a write every pending edit of every editing window.
+  // Nothing pending: nothing to do.
+  virtual void StorePendingEdits(int kind) = 0;
+  // A radio-information read is about to start: what is shown of the radio
+  // information is about to be replaced.
+  virtual void RadioInfoOutdated() = 0;
+  // A read ended well (before its success message): the radio's data wait in
+  // the link until ModComm::ApplyRead takes them into the document, and
+  // nothing that shows the document may hold on to it meanwhile. Whoever
+  // owns the views calls ApplyRead when it is ready: at once, or after a
+  // pause of its own.
+  virtual void ReadReceived() = 0;
+  // The result of a transfer (kind) is in the document: show it. After a
+  // read, once ApplyRead has taken it in; after a radio-information read,
+  // once the information block has been unpacked.
+  virtual void ShowResult(int kind) = 0;
 };
 
 }  // namespace tq

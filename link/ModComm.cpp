@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "link/RetryBudget.h"
 #include "model/Bands.h"
 #include "model/FixedText.h"
 
@@ -25,6 +24,10 @@ inline constexpr const char* kLineBreak = "\r\n";
 inline constexpr int kKeyValueOutOfRange = 9090;
 // "The radio reports a band code this program has no band for; kept".
 inline constexpr int kKeyUnlistedBand = 9091;
+// The caption of the progress window during a radio-information read.
+inline constexpr int kKeyInfoReadCaption = 9120;
+// "The write was cancelled; the radio may hold part of the new data".
+inline constexpr int kKeyWriteCancelled = 9121;
 
 }  // namespace
 
@@ -73,7 +76,7 @@ bool ModComm::OpenPort() {
   const std::string reason = PortFailureText(env_.ui.texts, failure);
   if (!reason.empty()) text += kLineBreak + reason;
   env_.ui.ShowText(text, Buttons::Ok, Icon::Critical, 9003);
-  outcome_ = TransferOutcome{transferKind_, TransferFailure::Port, kNoAddress, failure};
+  outcome_ = TransferOutcome::Failed(transferKind_, TransferFailure::Port, kNoAddress, failure);
   return false;
 }
 
@@ -104,7 +107,7 @@ bool ModComm::OpenForTransfer(int kind) {
 
 // --- Sending ---
 
-void ModComm::Send(Request request, const Bytes& frame, Outstanding what, int address) {
+void ModComm::Send(Request request, const Bytes& frame, LinkPhase phase, int address) {
   SerialPort& port = env_.port;
   echoLength_ = echoExpected_ ? FrameLength(request) : 0;
   replyLength_ = ReplyLengthFor(request, echoExpected_);
@@ -112,94 +115,98 @@ void ModComm::Send(Request request, const Bytes& frame, Outstanding what, int ad
   port.ClearOutput();
   port.ClearInput();
   env_.timers.Start(LinkTimer::WaitTimer, kWaitTimerMs);
-  outstanding_ = what;
+  phase_ = phase;
   outstandingAddress_ = address;
   if (request == Request::Handshake) receiveEnabled_ = true;
   port.Write(frame);
 }
 
-void ModComm::SendHandshake() {
-  if (transferKind_ == kKindWrite) {
-    writeStep_ = 1;
-    readStep_ = 0;
-  } else {
-    readStep_ = 1;
-    writeStep_ = 0;
-  }
-  Send(Request::Handshake, HandshakeFrame(), Outstanding::Handshake, 0);
+void ModComm::SendHandshake() { Send(Request::Handshake, HandshakeFrame(), LinkPhase::Handshake, 0); }
+
+void ModComm::SendIdentRequest() { Send(Request::Ident, IdentFrame(), LinkPhase::Ident, 0); }
+
+void ModComm::SendReadRequest(int address, LinkPhase phase) {
+  Send(Request::Read, ReadFrame(address), phase, address);
 }
 
-void ModComm::SendIdentRequest() { Send(Request::Ident, IdentFrame(), Outstanding::Ident, 0); }
-
-void ModComm::SendReadRequest(int address, Outstanding what) {
-  Send(Request::Read, ReadFrame(address), what, address);
-}
-
-void ModComm::SendWriteFrame(const Bytes& frame, Outstanding what, int address) {
+void ModComm::SendWriteFrame(const Bytes& frame, LinkPhase phase, int address) {
   lastWriteFrame_ = frame;
-  Send(Request::Write, frame, what, address);
+  Send(Request::Write, frame, phase, address);
 }
 
-void ModComm::SendEnd() { Send(Request::End, EndFrame(), Outstanding::End, 0); }
-
-bool ModComm::IsWriteBlockOutstanding() const {
-  return transferKind_ == kKindWrite && (outstanding_ == Outstanding::Block || outstanding_ == Outstanding::TestData);
-}
+void ModComm::SendEnd() { Send(Request::End, EndFrame(), LinkPhase::End, 0); }
 
 void ModComm::ResendOutstanding() {
   if (transferKind_ == kKindWrite) {
-    SendWriteFrame(Bytes(lastWriteFrame_), outstanding_, outstandingAddress_);
+    SendWriteFrame(Bytes(lastWriteFrame_), phase_, outstandingAddress_);
   } else {
-    SendReadRequest(outstandingAddress_, outstanding_);
+    SendReadRequest(outstandingAddress_, phase_);
   }
 }
 
 // --- Start commands ---
 
-// Opens the port once to prove it opens, closes it again and asks the user to
-// confirm the transfer. False (and idle again) when the port does not open or
-// the user cancels.
-bool ModComm::ProveAndConfirm(int kind, int questionKey) {
+// The opening all three transfers share: the link state for the kind, and
+// the port opened to prove it opens. A read or a write then closes it again
+// and asks the user to confirm (confirmKey); the radio-information read
+// keeps it open and asks nothing (confirmKey 0). False, and idle again, when
+// the port does not open or the user cancels.
+bool ModComm::OpenTransfer(int kind, int confirmKey) {
   transferKind_ = kind;
   if (!OpenForTransfer(kind)) {
-    transferKind_ = kIdle;
+    EndTransfer();
     Report(outcome_);
     return false;
   }
+  if (confirmKey == 0) return true;
   env_.port.Close();
-  if (env_.ui.Show(questionKey, Buttons::OkCancel, Icon::Question) != Answer::Ok) {
+  if (env_.ui.Show(confirmKey, Buttons::OkCancel, Icon::Question) != Answer::Ok) {
     if (env_.port.IsOpen()) env_.port.Close();
-    transferKind_ = kIdle;
-    outcome_ = TransferOutcome{kind, TransferFailure::Cancelled};
+    EndTransfer();
+    outcome_ = TransferOutcome::Failed(kind, TransferFailure::Cancelled);
     return false;
   }
   return true;
 }
 
+// The conversation of every transfer begins the same way: the progress
+// window comes up, the port is opened again if it was closed for the
+// confirmation, the counters are renewed and the handshake goes out.
+void ModComm::BeginConversation() {
+  ShowProgress();
+  if (!env_.port.IsOpen()) {
+    if (!OpenPort()) {
+      env_.progress.Close();
+      EndTransfer();
+      Report(outcome_);
+      return;
+    }
+    env_.port.SetThreshold(1);
+  }
+  handshakeTries_ = 0;
+  identRetries_ = kIdentTries;
+  passwordRetries_ = kPasswordTries;
+  SendHandshake();
+}
+
+void ModComm::EndTransfer() {
+  transferKind_ = kIdle;
+  phase_ = LinkPhase::Idle;
+}
+
 void ModComm::StartRead() {
   if (Busy()) return;
-  env_.views.StoreChannelTableEdit();
-  readStep_ = 0;
-  if (!ProveAndConfirm(kKindRead, 9004)) return;
+  env_.views.StorePendingEdits(kKindRead);
+  if (!OpenTransfer(kKindRead, 9004)) return;
   fun_.ClearMain();
   haveReadTestData_ = false;
-  env_.progress.Show();
-  ProgressStartUp();
+  BeginConversation();
 }
 
 void ModComm::StartWrite() {
   if (Busy()) return;
-  env_.views.StorePendingEdits();
-  writePending_ = true;
-  env_.timers.Start(LinkTimer::WaitSaveDataTimer, kWaitSaveDataTimerMs);
-}
-
-void ModComm::OnSaveDataTimer() {
-  if (!writePending_) return;
-  writePending_ = false;
-  if (transferKind_ != kIdle) return;
-  writeStep_ = 0;
-  if (!ProveAndConfirm(kKindWrite, 9005)) return;
+  env_.views.StorePendingEdits(kKindWrite);
+  if (!OpenTransfer(kKindWrite, 9005)) return;
   fun_.ClearMain();
   const int bad = fun_.FirstUnpackableChannel();
   if (bad != 0) {
@@ -207,59 +214,39 @@ void ModComm::OnSaveDataTimer() {
     // say which one and send nothing.
     env_.ui.ShowText(std::string("Not IsNumeric") + kLineBreak + "CH-" + std::to_string(bad), Buttons::Ok,
                      Icon::Critical);
-    transferKind_ = kIdle;
-    Report(TransferOutcome{kKindWrite, TransferFailure::BadData, bad});
+    EndTransfer();
+    Report(TransferOutcome::Failed(kKindWrite, TransferFailure::BadData, bad));
     return;
   }
   if (const auto problem = fun_.FirstRangeProblem()) {
     // A value no page offers would reach the radio bent: name it, send nothing.
     env_.ui.ShowText(env_.ui.Text(kKeyValueOutOfRange) + kLineBreak + problem->Describe(), Buttons::Ok,
                      Icon::Critical, kKeyValueOutOfRange);
-    transferKind_ = kIdle;
-    Report(TransferOutcome{kKindWrite, TransferFailure::BadData, problem->channel > 0 ? problem->channel : kNoAddress});
+    EndTransfer();
+    Report(TransferOutcome::Failed(kKindWrite, TransferFailure::BadData,
+                                   problem->channel > 0 ? problem->channel : kNoAddress));
     return;
   }
   fun_.PackImage();
-  env_.progress.Show();
-  ProgressStartUp();
+  BeginConversation();
 }
-
 
 void ModComm::ReadRMGDataFromRadio() {
   if (Busy()) return;
-  env_.views.CloseRadioInfoWindow();
-  transferKind_ = kKindInfoRead;
-  if (!OpenForTransfer(kKindInfoRead)) {
-    transferKind_ = kIdle;
-    Report(outcome_);
-    return;
-  }
-  handshakeTries_ = 0;
-  identRetries_ = 3;
-  passwordRetries_ = 3;
-  SendHandshake();
+  env_.views.RadioInfoOutdated();
+  if (!OpenTransfer(kKindInfoRead, 0)) return;
+  BeginConversation();
 }
 
-void ModComm::ProgressStartUp() {
+// The progress window of every transfer: it carries the Cancel button. The
+// radio-information read has a caption of its own (9026 + kind would be the label).
+void ModComm::ShowProgress() {
   ProgressWindow& progress = env_.progress;
-  progress.SetCaption(env_.ui.Text(9026 + transferKind_));
+  progress.Show();
+  progress.SetCaption(env_.ui.Text(transferKind_ == kKindInfoRead ? kKeyInfoReadCaption : 9026 + transferKind_));
   progress.SetLabel(env_.ui.Text(9029));
   progress.SetPercent(0);
   lastPercent_ = 0;
-  if (!env_.port.IsOpen()) {
-    if (!OpenPort()) {
-      progress.Close();
-      transferKind_ = kIdle;
-      readStep_ = writeStep_ = 0;
-      Report(outcome_);
-      return;
-    }
-    env_.port.SetThreshold(1);
-  }
-  handshakeTries_ = 0;
-  identRetries_ = 3;
-  passwordRetries_ = 3;
-  SendHandshake();
 }
 
 // --- Events ---
@@ -273,15 +260,21 @@ void ModComm::BytesArrived(std::span<const std::uint8_t> bytes) {
   // A question or dialog shown while a reply or time-out is handled may let
   // the event loop deliver more bytes; they are stale by then and dropped.
   if (!receiveEnabled_ || transferKind_ == kIdle || handling_) return;
-  const HandlingScope scope(handling_);
+  {
+    const HandlingScope scope(handling_);
+    HandleBytes(bytes);
+  }
+  CancelIfAsked();
+}
+
+void ModComm::HandleBytes(std::span<const std::uint8_t> bytes) {
   const std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(std::max(replyLength_, 0)));
   const std::span<const std::uint8_t> reply = bytes.first(n);
   ClassifyContext ctx;
   ctx.echoLength = echoLength_;
   ctx.currentAddress = currentAddress_;
   ctx.blockLength = blockLength_;
-  ctx.waitingForPassword =
-      (transferKind_ == kKindRead || transferKind_ == kKindWrite) && outstanding_ == Outstanding::Password;
+  ctx.waitingForPassword = phase_ == LinkPhase::Password;
   const ReplyKind kind = ClassifyReply(reply, ctx);
   if (kind == ReplyKind::None) return;
   OnReplyAccepted(kind, reply);
@@ -295,22 +288,31 @@ void ModComm::OnTimer(LinkTimer timer) {
         const HandlingScope scope(handling_);
         OnTimeout();
       }
+      CancelIfAsked();
       break;
-    case LinkTimer::WaitSaveDataTimer: OnSaveDataTimer(); break;
-    case LinkTimer::ReadOKTimer: OnReadOKTimer(); break;
   }
+}
+
+void ModComm::Cancel() {
+  if (transferKind_ == kIdle) return;
+  if (handling_) {
+    cancelPending_ = true;
+    return;
+  }
+  CancelNow();
+}
+
+void ModComm::CancelNow() {
+  cancelPending_ = false;
+  if (transferKind_ == kIdle) return;
+  // From the first block (or test-data block) on, a write has changed the radio.
+  const bool partWritten = transferKind_ == kKindWrite && (phase_ == LinkPhase::TestData ||
+                                                           phase_ == LinkPhase::Blocks || phase_ == LinkPhase::End);
+  Abort(TransferFailure::Cancelled, UnansweredAddress());
+  if (partWritten) env_.ui.Show(kKeyWriteCancelled, Buttons::Ok, Icon::Exclamation);
 }
 
 // --- Accepted replies ---
-
-void ModComm::OnReplyAccepted(ReplyKind kind, std::span<const std::uint8_t> reply) {
-  switch (transferKind_) {
-    case kKindRead: OnReadReply(kind, reply); break;
-    case kKindWrite: OnWriteReply(kind, reply); break;
-    case kKindInfoRead: OnInfoReply(kind, reply); break;
-    default: break;
-  }
-}
 
 namespace {
 
@@ -323,132 +325,116 @@ const std::uint8_t* BlockData(std::span<const std::uint8_t> reply, int echoLengt
 
 }  // namespace
 
-void ModComm::OnReadReply(ReplyKind kind, std::span<const std::uint8_t> reply) {
-  const auto e = static_cast<std::size_t>(echoLength_);
-  if (readStep_ == 1 && kind == ReplyKind::Handshake) {
-    env_.timers.Stop(LinkTimer::WaitTimer);
-    readStep_ = 2;
-    SendIdentRequest();
-  } else if (readStep_ == 2 && kind == ReplyKind::Ident) {
-    env_.timers.Stop(LinkTimer::WaitTimer);
-    std::copy_n(reply.begin() + static_cast<std::ptrdiff_t>(e), 16, identReply_.begin());
-    fun_.StoreIdentReply(identReply_, doc_.testMode);
-    readStep_ = 3;
-    SendReadRequest(mem::kPasswordBlock, Outstanding::Password);
-  } else if (readStep_ == 3 && kind == ReplyKind::PasswordBlock) {
-    const std::uint8_t* data = BlockData(reply, echoLength_);
-    if (!data) return;
-    env_.timers.Stop(LinkTimer::WaitTimer);
-    if (!PasswordStep(std::span<const std::uint8_t, 16>(data, 16))) return;
-    if (!CheckRadioFits()) {
-      Abort(TransferFailure::WrongModel);
+// A reply counts only as the answer to the request the phase waits for;
+// anything else is left to the reply timer.
+void ModComm::OnReplyAccepted(ReplyKind kind, std::span<const std::uint8_t> reply) {
+  switch (phase_) {
+    case LinkPhase::Idle:
       return;
-    }
-    readStep_ = 5;
-    if (doc_.testMode)
-      SendReadRequest(mem::kTestDataBlock, Outstanding::TestData);
-    else
-      NextBlock();
-  } else if (readStep_ == 5 && kind == ReplyKind::TestDataBlock && outstanding_ == Outstanding::TestData) {
-    const std::uint8_t* data = BlockData(reply, echoLength_);
-    if (!data) return;
-    env_.timers.Stop(LinkTimer::WaitTimer);
-    std::copy_n(data, 16, readTestData_.begin());
-    haveReadTestData_ = true;
-    NextBlock();
-  } else if (readStep_ == 5 && kind == ReplyKind::DataBlock && outstanding_ == Outstanding::Block) {
-    const std::uint8_t* data = BlockData(reply, echoLength_);
-    std::uint8_t* target = fun_.BlockAt(currentAddress_);
-    if (!data || !target) return;
-    env_.timers.Stop(LinkTimer::WaitTimer);
-    std::copy_n(data, 16, target);
-    UpdateProgress();
-    NextBlock();
-  } else if (readStep_ == kStepEnd && kind == ReplyKind::Acknowledge) {
-    env_.timers.Stop(LinkTimer::WaitTimer);
-    Finish(true);
+    case LinkPhase::Handshake:
+      if (kind != ReplyKind::Handshake) return;
+      StopReplyTimer();
+      SendIdentRequest();
+      return;
+    case LinkPhase::Ident:
+      if (kind != ReplyKind::Ident) return;
+      StopReplyTimer();
+      OnIdent(reply);
+      return;
+    case LinkPhase::Password:
+      if (kind == ReplyKind::PasswordBlock) OnPasswordBlock(reply);
+      return;
+    case LinkPhase::TestData:
+    case LinkPhase::Blocks:
+      if (transferKind_ == kKindWrite)
+        OnBlockWritten(kind);
+      else
+        OnBlockRead(kind, reply);
+      return;
+    case LinkPhase::End:
+      if (kind != ReplyKind::Acknowledge) return;
+      StopReplyTimer();
+      Finish(true);
+      return;
   }
 }
 
-void ModComm::OnWriteReply(ReplyKind kind, std::span<const std::uint8_t> reply) {
-  const auto e = static_cast<std::size_t>(echoLength_);
-  if (kind == ReplyKind::ResendRequest) {
-    // The radio asks for the block just sent; its retry counter is not touched.
-    if (!IsWriteBlockOutstanding()) return;
-    env_.timers.Stop(LinkTimer::WaitTimer);
-    ResendOutstanding();
-  } else if (writeStep_ == 1 && kind == ReplyKind::Handshake) {
-    env_.timers.Stop(LinkTimer::WaitTimer);
-    writeStep_ = 2;
-    SendIdentRequest();
-  } else if (writeStep_ == 2 && kind == ReplyKind::Ident) {
-    env_.timers.Stop(LinkTimer::WaitTimer);
-    std::copy_n(reply.begin() + static_cast<std::ptrdiff_t>(e), 16, identReply_.begin());
-    fun_.StoreIdentReply(identReply_, doc_.testMode);
+void ModComm::OnIdent(std::span<const std::uint8_t> reply) {
+  // The radio-information read neither keeps nor checks the identification.
+  if (transferKind_ == kKindInfoRead) {
+    NextBlock();
+    return;
+  }
+  std::copy_n(reply.begin() + static_cast<std::ptrdiff_t>(echoLength_), identReply_.size(), identReply_.begin());
+  fun_.StoreIdentReply(identReply_, doc_.testMode);
+  if (transferKind_ == kKindWrite) {
     if (fun_.RemoteKill()) {
       env_.ui.Show(9031);
       Abort(TransferFailure::Refused);
-    } else if (fun_.RemoteStun()) {
-      env_.ui.Show(9032);
-      Abort(TransferFailure::Refused);
-    } else {
-      writeStep_ = 3;
-      SendReadRequest(mem::kPasswordBlock, Outstanding::Password);
-    }
-  } else if (writeStep_ == 3 && kind == ReplyKind::PasswordBlock) {
-    const std::uint8_t* data = BlockData(reply, echoLength_);
-    if (!data) return;
-    env_.timers.Stop(LinkTimer::WaitTimer);
-    if (!PasswordStep(std::span<const std::uint8_t, 16>(data, 16))) return;
-    if (!CheckRadioFits()) {
-      Abort(TransferFailure::WrongModel);
       return;
     }
-    writeStep_ = 4;
-    if (doc_.testMode) {
-      doc_.workingTest[15] = mem::kTestDataMarker;
-      SendWriteFrame(WriteFrame(mem::kTestDataBlock, doc_.workingTest), Outstanding::TestData, mem::kTestDataBlock);
-    } else {
-      NextBlock();
+    if (fun_.RemoteStun()) {
+      env_.ui.Show(9032);
+      Abort(TransferFailure::Refused);
+      return;
     }
-  } else if (writeStep_ == 4 && kind == ReplyKind::Acknowledge && IsWriteBlockOutstanding()) {
-    env_.timers.Stop(LinkTimer::WaitTimer);
+  }
+  SendReadRequest(mem::kPasswordBlock, LinkPhase::Password);
+}
+
+void ModComm::OnPasswordBlock(std::span<const std::uint8_t> reply) {
+  const std::uint8_t* data = BlockData(reply, echoLength_);
+  if (!data) return;
+  StopReplyTimer();
+  if (!PasswordStep(std::span<const std::uint8_t, 16>(data, 16))) return;
+  if (!CheckRadioFits()) {
+    Abort(TransferFailure::WrongModel);
+    return;
+  }
+  if (!doc_.testMode) {
     NextBlock();
-  } else if (writeStep_ == kStepEnd && kind == ReplyKind::Acknowledge) {
-    env_.timers.Stop(LinkTimer::WaitTimer);
-    Finish(true);
+  } else if (transferKind_ == kKindWrite) {
+    doc_.workingTest[15] = mem::kTestDataMarker;
+    SendWriteFrame(WriteFrame(mem::kTestDataBlock, doc_.workingTest), LinkPhase::TestData, mem::kTestDataBlock);
+  } else {
+    SendReadRequest(mem::kTestDataBlock, LinkPhase::TestData);
   }
 }
 
-void ModComm::OnInfoReply(ReplyKind kind, std::span<const std::uint8_t> reply) {
-  if (readStep_ == 1 && kind == ReplyKind::Handshake) {
-    env_.timers.Stop(LinkTimer::WaitTimer);
-    readStep_ = 3;
-    SendIdentRequest();
-  } else if (readStep_ == 3 && kind == ReplyKind::Ident) {
-    env_.timers.Stop(LinkTimer::WaitTimer);
-    readStep_ = 5;
-    NextBlock();
-  } else if (readStep_ == 5 && kind == ReplyKind::DataBlock && outstanding_ == Outstanding::Block) {
-    const std::uint8_t* data = BlockData(reply, echoLength_);
+// A read or radio-information read: the test-data block, or the data block
+// at CurrentAddress, into its place.
+void ModComm::OnBlockRead(ReplyKind kind, std::span<const std::uint8_t> reply) {
+  const std::uint8_t* data = BlockData(reply, echoLength_);
+  if (phase_ == LinkPhase::TestData) {
+    if (kind != ReplyKind::TestDataBlock || !data) return;
+    StopReplyTimer();
+    std::copy_n(data, readTestData_.size(), readTestData_.begin());
+    haveReadTestData_ = true;
+  } else {
     std::uint8_t* target = fun_.BlockAt(currentAddress_);
-    if (!data || !target) return;
-    env_.timers.Stop(LinkTimer::WaitTimer);
-    std::copy_n(data, 16, target);
+    if (kind != ReplyKind::DataBlock || !data || !target) return;
+    StopReplyTimer();
+    std::copy_n(data, mem::kBlockLength, target);
+    UpdateProgress();
+  }
+  NextBlock();
+}
+
+// A write: the block (or test-data block) just sent was taken, or the radio
+// asks for it again (its retry counter is not touched).
+void ModComm::OnBlockWritten(ReplyKind kind) {
+  if (kind == ReplyKind::ResendRequest) {
+    StopReplyTimer();
+    ResendOutstanding();
+  } else if (kind == ReplyKind::Acknowledge) {
+    StopReplyTimer();
     NextBlock();
-  } else if (readStep_ == kStepEnd && kind == ReplyKind::Acknowledge) {
-    env_.timers.Stop(LinkTimer::WaitTimer);
-    Finish(true);
   }
 }
 
 void ModComm::NextBlock() {
   currentAddress_ += blockLength_;
   if (currentAddress_ >= endAddress_) {
-    if (transferKind_ == kKindWrite)
-      writeStep_ = kStepEnd;
-    else
-      readStep_ = kStepEnd;
     SendEnd();
     return;
   }
@@ -459,15 +445,17 @@ void ModComm::NextBlock() {
       return;
     }
     UpdateProgress();
-    SendWriteFrame(WriteFrame(currentAddress_, std::span<const std::uint8_t, 16>(data, 16)), Outstanding::Block,
+    SendWriteFrame(WriteFrame(currentAddress_, std::span<const std::uint8_t, 16>(data, 16)), LinkPhase::Blocks,
                    currentAddress_);
   } else {
-    SendReadRequest(currentAddress_, Outstanding::Block);
+    SendReadRequest(currentAddress_, LinkPhase::Blocks);
   }
 }
 
 void ModComm::UpdateProgress() {
-  const int percent = ProgressPercent(currentAddress_, endAddress_);
+  // The radio-information read counts from the block before its first one.
+  const int base = transferKind_ == kKindInfoRead ? mem::kModelBlock : 0;
+  const int percent = ProgressPercent(currentAddress_ - base, endAddress_ - base);
   if (percent <= lastPercent_) return;
   lastPercent_ = percent;
   if (env_.progress.IsVisible()) env_.progress.SetPercent(percent);
@@ -527,10 +515,10 @@ bool ModComm::CheckRadioFits() {
 
 void ModComm::OnTimeout() {
   if (transferKind_ == kIdle) return;
-  switch (outstanding_) {
-    case Outstanding::None:
+  switch (phase_) {
+    case LinkPhase::Idle:
       return;
-    case Outstanding::Handshake:
+    case LinkPhase::Handshake:
       if (handshakeTries_ < kHandshakeResends) {
         ++handshakeTries_;
         echoExpected_ = !echoExpected_;
@@ -539,41 +527,39 @@ void ModComm::OnTimeout() {
         Fail();
       }
       return;
-    case Outstanding::End:
+    case LinkPhase::End:
+      // The end request needs no answer.
       Finish(true);
       return;
     default:
       break;
   }
+  // A radio-information read has no resends after the handshake.
   if (transferKind_ == kKindInfoRead) {
     InfoFailurePrompt();
     return;
   }
-  switch (outstanding_) {
-    case Outstanding::Ident: {
-      const int was = identRetries_--;
-      if (was >= 2)
+  switch (phase_) {
+    case LinkPhase::Ident:
+      if (SpendTry(identRetries_))
         SendHandshake();
       else
         Fail();
       return;
-    }
-    case Outstanding::Password: {
-      const int was = passwordRetries_--;
-      if (was >= 2)
-        SendReadRequest(mem::kPasswordBlock, Outstanding::Password);
+    case LinkPhase::Password:
+      if (SpendTry(passwordRetries_))
+        SendReadRequest(mem::kPasswordBlock, LinkPhase::Password);
       else
         Fail();
       return;
-    }
-    case Outstanding::TestData:
+    case LinkPhase::TestData:
       // The test-data block lies outside the per-block counters: it has its own.
       if (SpendResend(testDataRetries_))
         ResendOutstanding();
       else
         Fail();
       return;
-    case Outstanding::Block: {
+    case LinkPhase::Blocks: {
       const int index = outstandingAddress_ / mem::kBlockLength;
       if (outstandingAddress_ < 0 || index >= kBlockCounters) {
         Fail();
@@ -598,8 +584,8 @@ void ModComm::Fail() {
 }
 
 void ModComm::FailurePrompt() {
-  identRetries_ = 3;
-  passwordRetries_ = 3;
+  identRetries_ = kIdentTries;
+  passwordRetries_ = kPasswordTries;
   receiveEnabled_ = false;
   handshakeTries_ = 0;
   if (env_.ui.Show(9008, Buttons::OkCancel, Icon::Question) == Answer::Ok) {
@@ -615,7 +601,7 @@ void ModComm::FailurePrompt() {
 
 void ModComm::InfoFailurePrompt() {
   receiveEnabled_ = false;
-  const bool blockLost = outstanding_ == Outstanding::Block;
+  const bool blockLost = phase_ == LinkPhase::Blocks;
   if (env_.ui.Show(9008, Buttons::RetryCancel) == Answer::Retry) {
     // After the identification the read goes on with the block after
     // CurrentAddress; step back so that the block that was lost is read again.
@@ -629,10 +615,10 @@ void ModComm::InfoFailurePrompt() {
 // --- End of a transfer ---
 
 int ModComm::UnansweredAddress() const {
-  switch (outstanding_) {
-    case Outstanding::Password:
-    case Outstanding::TestData:
-    case Outstanding::Block: return outstandingAddress_;
+  switch (phase_) {
+    case LinkPhase::Password:
+    case LinkPhase::TestData:
+    case LinkPhase::Blocks: return outstandingAddress_;
     default: return kNoAddress;
   }
 }
@@ -642,31 +628,27 @@ void ModComm::Finish(bool success, TransferFailure why, int address) {
   if (!success) SendEnd();
   receiveEnabled_ = false;
   env_.port.Close();
-  if (kind == kKindRead || kind == kKindWrite) env_.progress.Close();
+  env_.progress.Close();
   if (success) {
     if (kind == kKindRead) {
-      env_.views.CloseAllChildWindows();
-      readOkPending_ = true;
-      env_.timers.Start(LinkTimer::ReadOKTimer, kReadOKTimerMs);
+      readWaiting_ = true;
+      env_.views.ReadReceived();
     } else if (kind == kKindInfoRead) {
       fun_.UnpackInfo();
-      env_.views.ShowRadioInfoWindow();
+      env_.views.ShowResult(kKindInfoRead);
     }
     if (kind == kKindRead || kind == kKindWrite) env_.ui.Show(9008 + kind);
   } else {
     haveReadTestData_ = false;
   }
-  env_.timers.Stop(LinkTimer::WaitTimer);
-  transferKind_ = kIdle;
-  readStep_ = 0;
-  writeStep_ = 0;
-  outstanding_ = Outstanding::None;
-  Report(success ? TransferOutcome{kind} : TransferOutcome{kind, why, address});
+  StopReplyTimer();
+  EndTransfer();
+  Report(success ? TransferOutcome::Success(kind) : TransferOutcome::Failed(kind, why, address));
 }
 
-void ModComm::OnReadOKTimer() {
-  if (!readOkPending_) return;
-  readOkPending_ = false;
+bool ModComm::ApplyRead() {
+  if (!readWaiting_) return false;
+  readWaiting_ = false;
   fun_.UnpackImage();
   if (haveReadTestData_) {
     doc_.workingTest = readTestData_;
@@ -675,11 +657,12 @@ void ModComm::OnReadOKTimer() {
   doc_.fileName = kUntitledName;
   doc_.untitled = true;
   ClearHistory(doc_);
-  env_.views.AfterRead();
+  env_.views.ShowResult(kKindRead);
   // A band this program has no text for: the code stays in the data, say so.
   if (doc_.unlistedBandCode >= 0)
     env_.ui.ShowText(env_.ui.Text(kKeyUnlistedBand) + " " + std::to_string(doc_.unlistedBandCode), Buttons::Ok,
                      Icon::Exclamation, kKeyUnlistedBand);
+  return true;
 }
 
 }  // namespace tq

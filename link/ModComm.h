@@ -11,6 +11,7 @@
 #include "link/LinkPorts.h"
 #include "link/MemoryMap.h"
 #include "link/ModCommFun.h"
+#include "link/RetryBudget.h"
 #include "link/TransferOutcome.h"
 #include "link/WireProtocol.h"
 #include "model/Document.h"
@@ -24,8 +25,21 @@ inline constexpr int kIdle = 0;
 inline constexpr int kKindRead = 1;
 inline constexpr int kKindWrite = 2;
 inline constexpr int kKindInfoRead = 3;
-// Step value once the end request has been sent (the character code of "E").
-inline constexpr int kStepEnd = 69;
+
+// Where a transfer stands: the request it has sent and waits for the answer
+// to. A read and a write go Handshake, Ident, Password, (TestData in test
+// mode), Blocks, End; a radio-information read goes Handshake, Ident, Blocks,
+// End. A time-out or a failure prompt's restart can send any of them back to
+// Handshake.
+enum class LinkPhase {
+  Idle,       // no transfer
+  Handshake,  // "PROGRAM" sent
+  Ident,      // identification requested
+  Password,   // password block 0x0B30 requested (read and write)
+  TestData,   // test-data block 0x1FF0 requested or written (test mode)
+  Blocks,     // the data block at CurrentAddress requested or written
+  End,        // "END" sent
+};
 
 inline constexpr const char* kPasswordFailureText = "PassWord Failure!";
 
@@ -43,8 +57,10 @@ struct LinkEnvironment {
 
 // Tells the owner that a transfer ended (after the success message, if any),
 // and how. A port that would not open ends a transfer too; a confirmation
-// the user cancelled does not (nothing began). A successful read is unpacked
-// into the document only when ReadOKTimer fires (LinkViews::AfterRead follows).
+// the user cancelled does not (nothing began). A successful read reaches the
+// document only with ModComm::ApplyRead (LinkViews::ReadReceived said so
+// before the success message). The link is ready for the next start command
+// when this is told, so one transfer can follow another from here.
 class TransferObserver {
  public:
   virtual ~TransferObserver() = default;
@@ -63,23 +79,43 @@ class ModComm {
   // remembered: the four option bits of the program settings ("Setting.ini").
   ModComm(Document& doc, RememberedOptionBits& remembered, LinkEnvironment env);
 
-  // --- Start commands (ignored while a transfer is under way) ---
+  // --- Start commands (ignored while Busy) ---
+  // Each stores the pending edits, proves that the port opens, asks the user
+  // to confirm (read and write), then opens the conversation; nothing waits
+  // in between.
   void StartRead();
   void StartWrite();
   void ReadRMGDataFromRadio();
+
+  // Takes the data of a read that ended well into the document: unpacks the
+  // image (and the test data of a test-mode read), names the document
+  // "new.dat" as never saved, starts a new undo history, and has the views
+  // show it (ShowResult). The window calls it from ReadOKTimer, the
+  // command-line tool at once. False (nothing changed) when no read waits.
+  bool ApplyRead();
 
   // --- Events ---
   // Both are delivered by the owner's event loop, never from inside
   // SerialPort::Write or Timers::Start. While a reply or a time-out is being
   // handled (a question may be open), further bytes and reply-timer ticks
-  // are dropped; ReadOKTimer may still fire.
+  // are dropped.
   // The port's receive event: reads every waiting byte; the first ReplyLength
   // bytes are the reply, the rest is dropped.
   void OnComm();
   // The same with bytes already taken from the port (first ReplyLength kept).
   void BytesArrived(std::span<const std::uint8_t> bytes);
-  // A timer expired (its owner has stopped it).
+  // The reply timer expired (its owner has stopped it).
   void OnTimer(LinkTimer timer);
+
+  // The progress window's Cancel. Ends the transfer under way the way the
+  // failure prompt's Cancel does: the end request goes out, the port and the
+  // progress window close, and the outcome is Cancelled (with the address of
+  // the request left unanswered), never a success; a read leaves the document
+  // as it was. A write that had begun sending blocks says that the radio may
+  // hold part of the data. While a reply or time-out is being handled (a
+  // question is open) it takes effect as soon as that handling ends. Nothing
+  // when no transfer is under way.
+  void Cancel();
 
   // --- Settings and password, held for the run ---
   PortSettings& Settings() { return settings_; }
@@ -93,11 +129,9 @@ class ModComm {
 
   // --- State, for the windows and for tests ---
   int TransferKind() const { return transferKind_; }
-  // A transfer is under way, a write is about to start, or a finished read
-  // waits for ReadOKTimer to unpack it.
-  bool Busy() const { return transferKind_ != kIdle || writePending_ || readOkPending_; }
-  int ReadStep() const { return readStep_; }
-  int WriteStep() const { return writeStep_; }
+  // A transfer is under way, or a read that ended well waits for ApplyRead.
+  bool Busy() const { return transferKind_ != kIdle || readWaiting_; }
+  LinkPhase Phase() const { return phase_; }
   bool EchoExpected() const { return echoExpected_; }
   int EchoLength() const { return echoLength_; }
   bool ReceiveEnabled() const { return receiveEnabled_; }
@@ -118,30 +152,34 @@ class ModComm {
   // Prepares the link state for a transfer kind and (re)opens the port; false
   // (message 9003 shown) when it cannot be opened.
   bool OpenForTransfer(int kind);
-  bool ProveAndConfirm(int kind, int questionKey);
 
  private:
-  // What the reply timer is guarding.
-  enum class Outstanding { None, Handshake, Ident, Password, TestData, Block, End };
-
   bool OpenPort();
   void Report(TransferOutcome outcome);
-  void Send(Request request, const Bytes& frame, Outstanding what, int address);
+  bool OpenTransfer(int kind, int confirmKey);
+  void BeginConversation();
+  void EndTransfer();
+  void Send(Request request, const Bytes& frame, LinkPhase phase, int address);
   void SendHandshake();
   void SendIdentRequest();
-  void SendReadRequest(int address, Outstanding what);
-  void SendWriteFrame(const Bytes& frame, Outstanding what, int address);
+  void SendReadRequest(int address, LinkPhase phase);
+  void SendWriteFrame(const Bytes& frame, LinkPhase phase, int address);
   void SendEnd();
+  void StopReplyTimer() { env_.timers.Stop(LinkTimer::WaitTimer); }
 
+  void HandleBytes(std::span<const std::uint8_t> bytes);
+  void CancelNow();
+  void CancelIfAsked() {
+    if (cancelPending_) CancelNow();
+  }
+  void ShowProgress();
   void OnReplyAccepted(ReplyKind kind, std::span<const std::uint8_t> reply);
-  void OnReadReply(ReplyKind kind, std::span<const std::uint8_t> reply);
-  void OnWriteReply(ReplyKind kind, std::span<const std::uint8_t> reply);
-  void OnInfoReply(ReplyKind kind, std::span<const std::uint8_t> reply);
+  void OnIdent(std::span<const std::uint8_t> reply);
+  void OnPasswordBlock(std::span<const std::uint8_t> reply);
+  void OnBlockRead(ReplyKind kind, std::span<const std::uint8_t> reply);
+  void OnBlockWritten(ReplyKind kind);
   void OnTimeout();
-  void OnSaveDataTimer();
-  void OnReadOKTimer();
 
-  void ProgressStartUp();
   void NextBlock();
   void UpdateProgress();
   bool PasswordStep(std::span<const std::uint8_t, 16> data);
@@ -152,7 +190,6 @@ class ModComm {
   void InfoFailurePrompt();
   void Fail();
   void ResendOutstanding();
-  bool IsWriteBlockOutstanding() const;
   // The address of the request left unanswered (kNoAddress before the blocks).
   int UnansweredAddress() const;
 
@@ -175,17 +212,15 @@ class ModComm {
 
   // Transfer state
   int transferKind_ = kIdle;
-  int readStep_ = 0;
-  int writeStep_ = 0;
+  LinkPhase phase_ = LinkPhase::Idle;
   int handshakeTries_ = 0;
-  int identRetries_ = 3;
-  int passwordRetries_ = 3;
-  int testDataRetries_ = 3;
+  int identRetries_ = kIdentTries;
+  int passwordRetries_ = kPasswordTries;
+  int testDataRetries_ = kBlockResends;
   static constexpr int kBlockCounters = mem::kInfoEnd / mem::kBlockLength + 2;
   std::array<std::int16_t, kBlockCounters> blockRetries_{};
   int lastPercent_ = 0;
-  bool writePending_ = false;   // WaitSaveDataTimer is running
-  bool readOkPending_ = false;  // ReadOKTimer is running
+  bool readWaiting_ = false;  // a read ended well; ApplyRead takes it in
 
   struct HandlingScope {
     explicit HandlingScope(bool& flag) : flag_(flag) { flag_ = true; }
@@ -193,9 +228,9 @@ class ModComm {
     bool& flag_;
   };
   bool handling_ = false;  // a reply or time-out is being handled
+  bool cancelPending_ = false;  // Cancel asked while handling
 
-  Outstanding outstanding_ = Outstanding::None;
-  int outstandingAddress_ = 0;
+  int outstandingAddress_ = 0;  // of the request the phase waits for
   Bytes lastWriteFrame_;
   std::array<std::uint8_t, 16> identReply_{};
   // Test data read in test mode; it reaches the document only with a

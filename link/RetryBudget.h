@@ -11,6 +11,13 @@ inline constexpr int kHandshakeResends = 3;
 // often before the transfer fails (4 frames in all for one block).
 inline constexpr int kBlockResends = 3;
 
+// The identification and the password block are asked for this often in all
+// within one attempt of a transfer (a failure prompt's restart renews them):
+// an unanswered identification goes back to the handshake, an unanswered
+// password block is asked for again, until the last of them times out.
+inline constexpr int kIdentTries = 3;
+inline constexpr int kPasswordTries = 3;
+
 // One request's time-out: true, and one resend spent, when the request may go
 // out again; false when the budget is used up and the transfer fails.
 template <class Counter>
@@ -18,6 +25,14 @@ constexpr bool SpendResend(Counter& left) {
   if (left < 1) return false;
   --left;
   return true;
+}
+
+// One time-out of a request counted in tries (the counter starts at its
+// tries and counts the asks left, the one that timed out included): one try
+// spent; true when another is left and the request may go out again.
+template <class Counter>
+constexpr bool SpendTry(Counter& left) {
+  return left-- >= 2;
 }
 
 }  // namespace tq

@@ -4,6 +4,7 @@
 // started (TransferObserver); the windows and the command-line tool word
 // their messages from it.
 #include <string>
+#include <utility>
 
 #include "link/LinkPorts.h"
 #include "model/Ui.h"
@@ -17,7 +18,8 @@ enum class TransferFailure {
   Refused,     // the radio refuses programming (remote kill or stun)
   WrongModel,  // the radio does not fit the document (model, band or version)
   Password,    // the radio's password was not given or did not match
-  Cancelled,   // the user cancelled before anything was sent
+  Cancelled,   // the user cancelled: the confirmation (nothing was sent), or the
+               // progress window's Cancel during the transfer
   BadData,     // the document holds a channel the radio cannot take; nothing sent
 };
 
@@ -29,11 +31,22 @@ struct TransferOutcome {
   // NoAnswer: the address of the request the radio did not answer (a block,
   // the password block 0x0B30, the test-data block 0x1FF0); kNoAddress when
   // it did not answer the handshake or the identification.
+  // Cancelled: as NoAnswer for a transfer cancelled under way.
   // BadData: the channel number; kNoAddress for a radio-wide setting.
   int address = kNoAddress;
   PortFailure port;  // Port
 
   bool Succeeded() const { return failure == TransferFailure::None; }
+
+  static TransferOutcome Success(int kind) { return Failed(kind, TransferFailure::None); }
+  static TransferOutcome Failed(int kind, TransferFailure why, int address = kNoAddress, PortFailure port = {}) {
+    TransferOutcome o;
+    o.kind = kind;
+    o.failure = why;
+    o.address = address;
+    o.port = std::move(port);
+    return o;
+  }
 };
 
 // Language keys of the reasons shown beside message 9003.

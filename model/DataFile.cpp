@@ -23,6 +23,14 @@ bool ReadStart(const std::string& path, std::size_t maxSize, std::vector<std::ui
   return ReadRegularFile(path, maxSize, bytes, size);
 }
 
+// The data file and its side file, as the save names them.
+RecoverOutcome RecoverDataFile(const std::string& path) {
+  std::vector<std::string> group{path};
+  if (std::string side = SideFileName(path); !side.empty()) group.push_back(std::move(side));
+  if (group.size() < 2) return RecoverOutcome::Nothing;  // saved as a single file
+  return RecoverReplacement(group);
+}
+
 bool IsDataFileLength(std::uint64_t size) {
   return size == file::kImageSize || size == file::kOlderImageSize;
 }
@@ -215,6 +223,17 @@ void TakeModelFromImage(Document& doc, const RadioImage& image) {
 
 FileStatus OpenDataFile(Document& doc, const std::string& path, const Ui& ui,
                         const VersionTable& versions, VersionHandOver* handOver) {
+  // A save of this file that was cut off leaves the old pair to be put back.
+  switch (RecoverDataFile(path)) {
+    case RecoverOutcome::Nothing:
+      break;
+    case RecoverOutcome::RolledBack:
+      ui.Show(kKeySaveUndone, Buttons::Ok, Icon::Information);
+      break;
+    case RecoverOutcome::Failed:
+      ui.Show(kKeySaveUndoFailed, Buttons::Ok, Icon::Exclamation);
+      return FileStatus::ReadError;
+  }
   std::vector<std::uint8_t> bytes;
   std::uint64_t size = 0;
   if (!ReadStart(path, file::kImageSize, bytes, size)) {
@@ -285,12 +304,14 @@ bool SaveDataFile(Document& doc, const Ui& ui) {
   const auto sideBytes = file::EncodeSide(doc.referenceSide);
   std::vector<FileReplacement> files{{doc.fileName, bytes, true}};
   if (const std::string side = SideFileName(doc.fileName); !side.empty()) files.push_back({side, sideBytes, false});
-  if (!ReplaceFiles(files)) {
+  const ReplaceOutcome outcome = ReplaceFiles(files);
+  if (outcome != ReplaceOutcome::Replaced) {
     // Nothing counts as saved: the document still differs from its file.
     doc.reference = oldReference;
     doc.referenceSide = oldSide;
     doc.referenceTest = oldTest;
-    ui.Show(kKeyFileError);
+    ui.Show(outcome == ReplaceOutcome::Unchanged ? kKeySaveUnchanged : kKeySaveNotRestored, Buttons::Ok,
+            Icon::Exclamation);
     return false;
   }
   SaveSideTestData(doc, doc.fileName);

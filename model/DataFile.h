@@ -6,7 +6,10 @@
 //
 // Every file is replaced atomically: the new content goes to a temporary file
 // in the same folder, is flushed to the disk and then renamed over the old
-// file, so a failed save leaves the old file exactly as it was.
+// file. The data file and its side file are saved as one group: after a
+// failure or a kill at any point, opening the file gives both old files or
+// both new ones (platform/core/FileAccess.h); a save that was cut off is put
+// back to the old pair when the file is next opened.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -29,6 +32,10 @@ inline constexpr int kKeySaveQuestion = 9007;     // follows the quoted file nam
 inline constexpr int kKeyFileFilter = 9001;       // file type text of the dialogs
 inline constexpr int kKeyFileVersion = 9064;      // the version message, kind file
 inline constexpr int kKeyFileTag = 9065;          // not a data file tag
+inline constexpr int kKeySaveUnchanged = 9034;    // a save failed; both files hold what they held before
+inline constexpr int kKeySaveNotRestored = 9035;  // a save failed half-way; the old files come back at the next open
+inline constexpr int kKeySaveUndone = 9036;       // an interrupted save was undone on open
+inline constexpr int kKeySaveUndoFailed = 9037;   // an interrupted save could not be undone on open
 
 // The side file of a data file: its name with the last three characters
 // replaced by "NVD" ("a.dat" gives "a.NVD"); empty for a name shorter than three.
@@ -90,18 +97,23 @@ enum class FileStatus {
   WriteError,    // 9002
 };
 
-// Opening a data file (the file name is already chosen): tag and version
-// checks, length check, read into the reference image, side file, test data,
-// copy into the working image, current model and band from the file. On
-// success the file becomes the current, titled file; on any failure the
-// message is shown and the document stays as it was.
+// Opening a data file (the file name is already chosen): a save of it that
+// was cut off is put back first (9036 tells so; 9037 and a read error when it
+// cannot be), then tag and version checks, length check, read into the
+// reference image, side file, test data, copy into the working image, current
+// model and band from the file. On success the file becomes the current,
+// titled file; on any failure the message is shown and the document stays as
+// it was.
 FileStatus OpenDataFile(Document& doc, const std::string& path, const Ui& ui,
                         const VersionTable& versions, VersionHandOver* handOver);
 
 // The direct save to the current file name: the working image (with its
 // Model refreshed from the current model and band) and side record become the
-// reference and are written. A failure shows 9002 and leaves the old files and
-// the reference image as they were, so the document still counts as changed.
+// reference and are written, the data file and side file as one group. A
+// failure leaves the reference image as it was, so the document still counts
+// as changed, and says what the files hold: 9034 when both are as they were
+// (every failure but one), 9035 when a rename failed and the old files could
+// not be put back at once (they are put back when the file is next opened).
 bool SaveDataFile(Document& doc, const Ui& ui);
 
 // The load of a model's default data file into a new document: only the

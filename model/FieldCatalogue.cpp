@@ -650,8 +650,13 @@ std::vector<Field> BuildDocumentFields() {
   scan("Priority2Channel", Priority2Channel, Byte(kScanElems8To11 + 3), Also(Steps(1, 16), 0), scanList(5, 0));
 
   // --- Outside the settings record ---
-  add(setting(Make(image("ResetInhibit", file::kResetInhibit, TQ_NUMBER(image, ResetInhibit)), "", Bits(kResetInhibit),
-                   Check(), Edit{optional, CheckName(6), Key(16036)})));
+  {
+    // Printed last among the optional features.
+    Field reset = setting(Make(image("ResetInhibit", file::kResetInhibit, TQ_NUMBER(image, ResetInhibit)), "",
+                               Bits(kResetInhibit), Check(), Edit{optional, CheckName(6), Key(16036)}));
+    reset.printRow = 19;
+    add(reset);
+  }
   // The side record (".NVD"): its tag, and the alarm function switch of the alert page.
   {
     Field sideTag = Text(Entry("SideRecord.Tag", Scope::Side, Storage::Text, 0, TQ_TEXT(side, Tag)), 4);

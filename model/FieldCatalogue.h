@@ -112,7 +112,6 @@ enum class MemoryKind {
   ByteReadBits,    // written as a whole byte, read back from a bit field
   BitsReadAtMost,  // a bit field, read back no higher than `limit`
   Tone,            // a tone byte at `address` and its polarity flag `bits`
-  SlotBit,         // bit n mod 8 of byte `address` + n div 8 for channel slot n
   Codec,           // a named codec
 };
 

@@ -55,39 +55,33 @@ void ClearBit(std::uint8_t& byte, std::uint8_t bit) {
   if (byte & bit) byte ^= bit;
 }
 
-// --- The plain kinds of memory place ---
+// --- One field, both ways ---
 
-void PackPlain(const Field& f, MemoryAccess& m) {
+void PackField(const Field& f, MemoryAccess& m) {
   const fields::MemoryPlace& p = f.memory;
-  if (p.kind == MemoryKind::None) return;
-  if (p.kind == MemoryKind::Codec) {
-    p.codec->pack(f, m);
-    return;
-  }
-  const int v = f.NumberIn(m.Records());
+  auto value = [&] { return f.NumberIn(m.Records()); };
   switch (p.kind) {
     case MemoryKind::Bits:
     case MemoryKind::BitsReadAtMost: {
       std::uint8_t& b = m.At(m.AddressOf(p.bits.byte));
-      b = p.bits.Put(b, v);
+      b = p.bits.Put(b, value());
       return;
     }
     case MemoryKind::Byte:
-    case MemoryKind::ByteReadBits: m.At(m.AddressOf(p.address)) = Low8(v); return;
+    case MemoryKind::ByteReadBits: m.At(m.AddressOf(p.address)) = Low8(value()); return;
     case MemoryKind::Tone: {
-      const RadioTone tone = ToneToRadio(v);
+      const RadioTone tone = ToneToRadio(value());
       m.At(m.AddressOf(p.address)) = tone.byte;
       std::uint8_t& b = m.At(m.AddressOf(p.bits.byte));
       b = p.bits.Put(b, tone.flag ? 1 : 0);
       return;
     }
     case MemoryKind::Codec: p.codec->pack(f, m); return;
-    case MemoryKind::None:
-    case MemoryKind::SlotBit: return;
+    case MemoryKind::None: return;
   }
 }
 
-void UnpackPlain(const Field& f, MemoryAccess& m) {
+void UnpackField(const Field& f, MemoryAccess& m) {
   const fields::MemoryPlace& p = f.memory;
   auto bits = [&] { return p.bits.Get(m.At(m.AddressOf(p.bits.byte))); };
   switch (p.kind) {
@@ -99,8 +93,7 @@ void UnpackPlain(const Field& f, MemoryAccess& m) {
       f.SetNumberIn(m.Records(), ToneFromRadio(m.At(m.AddressOf(p.address)), bits() != 0));
       return;
     case MemoryKind::Codec: p.codec->unpack(f, m); return;
-    case MemoryKind::None:
-    case MemoryKind::SlotBit: return;
+    case MemoryKind::None: return;
   }
 }
 
@@ -358,13 +351,13 @@ bool PackImage(Document& doc, MainBuffer& main) {
     if (ch.ChNo < 1 || ch.ChNo > kSlotCount) continue;  // no slot for it
     MemoryAccess m{doc, main, ch.ChNo - 1, &ch};
     ClearBitBytes(fields::ChannelFields(), m);
-    for (const Field& f : fields::ChannelFields()) PackPlain(f, m);
+    for (const Field& f : fields::ChannelFields()) PackField(f, m);
   }
 
   // Test pairs, model block and settings, in the image's order.
   MemoryAccess m{doc, main};
   ClearBitBytes(fields::DocumentFields(), m);
-  for (const Field& f : fields::DocumentFields()) PackPlain(f, m);
+  for (const Field& f : fields::DocumentFields()) PackField(f, m);
   PackExtraPairs(m);
   PackFirmware(m);
   return true;
@@ -379,12 +372,12 @@ void UnpackImage(const MainBuffer& buffer, Document& doc) {
     if (main[U(kEmptyBitmap + n / 8)] & SlotBitMask(n)) continue;
     ChannelRecord& ch = img.Channels[U(count++)];
     MemoryAccess m{doc, main, n, &ch};
-    for (const Field& f : fields::ChannelFields()) UnpackPlain(f, m);
+    for (const Field& f : fields::ChannelFields()) UnpackField(f, m);
   }
   img.ChannelCount = static_cast<Integer>(count);
 
   MemoryAccess m{doc, main};
-  for (const Field& f : fields::DocumentFields()) UnpackPlain(f, m);
+  for (const Field& f : fields::DocumentFields()) UnpackField(f, m);
   UnpackExtraPairs(m);
 }
 
@@ -406,6 +399,7 @@ void UnpackInfo(const InfoBuffer& buffer, RadioInfoRecord& info) {
   store(info.StockDate, kStockDate, kStockDateSize);
   store(info.SellDate, kSellDate, kSellDateSize);
   store(info.Seller, kSeller, kSellerSize);
+  info.FromRadio = true;
 }
 
 namespace {

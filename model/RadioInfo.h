@@ -24,6 +24,10 @@ struct RadioInfoRecord {
   FixedText<16> StockDate;
   FixedText<16> SellDate;
   FixedText<16> Seller;
+  // Set by a radio-information read. Until then the record holds only the
+  // defaults of a new document, which are not a radio's information: the
+  // radio information page and the report show empty values.
+  bool FromRadio = false;
   bool operator==(const RadioInfoRecord&) const = default;
 };
 

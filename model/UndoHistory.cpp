@@ -1,6 +1,7 @@
 #include "UndoHistory.h"
 
 #include "Document.h"
+#include "ChannelPlace.h"
 #include "Ui.h"
 
 namespace tq {
@@ -105,9 +106,10 @@ std::string PlainLabel(std::string s) {
 
 std::string UndoStepText(const UndoStepName& name, const TextSource& texts) {
   std::string text = PlainLabel(name.key != 0 ? texts.Text(name.key) : name.text);
+  // A channel in the words of the channel windows: "Group 2 — Channel 1".
   if (name.channel > 0) {
     if (!text.empty()) text += ' ';
-    text += PlainLabel(texts.Text(kKeyStepChannel)) + ' ' + std::to_string(name.channel);
+    text += ChannelPlaceText(texts, name.channel);
   }
   return text;
 }

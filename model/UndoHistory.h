@@ -106,13 +106,13 @@ void MarkUserAction(Document& doc, int key, int channel = 0);
 void ClearHistory(Document& doc);
 
 // The text of a step name in the current language: the key's text without its
-// menu accelerator, "..." and closing colon, then " channel N" for a channel.
+// menu accelerator, "..." and closing colon, then for a channel its place as
+// the channel windows name it (" Group 2 — Channel 1").
 std::string UndoStepText(const UndoStepName& name, const TextSource& texts);
 
-// Language keys of the commands and of the word before a channel number.
+// Language keys of the commands.
 inline constexpr int kKeyUndo = 10220;
 inline constexpr int kKeyRedo = 10221;
-inline constexpr int kKeyStepChannel = 10222;
 inline constexpr int kKeyUndoTip = 11020;
 inline constexpr int kKeyRedoTip = 11021;
 

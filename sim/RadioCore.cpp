@@ -88,6 +88,16 @@ void RadioCore::SetText(const TextField& field, const std::string& text) {
     memory_[field.address + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0x00;
 }
 
+std::string RadioCore::Text(const TextField& field) const {
+  std::string text;
+  for (std::size_t i = 0; i < field.length; ++i) {
+    const std::uint8_t b = memory_[field.address + i];
+    if (b == 0x00 || b == kErased) break;
+    text.push_back(static_cast<char>(b));
+  }
+  return text;
+}
+
 void RadioCore::SetModelCode(const std::string& code) { SetText({kModelCode, kModelCodeLength}, code); }
 void RadioCore::SetBandCode(std::uint8_t band) { memory_[kBandCode] = band; }
 void RadioCore::SetFirmware(const std::string& version) { SetText({kFirmware, kFirmwareLength}, version); }
@@ -118,6 +128,13 @@ void RadioCore::Expire(Micros now) {
   pending_.clear();
 }
 
+void RadioCore::Disconnect() {
+  if (!pending_.empty()) Trace("cable pulled: lost half-received " + HexBytes(pending_));
+  pending_.clear();
+  straySinceLast_ = 0;
+  programming_ = false;
+}
+
 std::vector<std::uint8_t> RadioCore::Receive(std::span<const std::uint8_t> bytes, Micros at) {
   std::vector<std::uint8_t> out;
   for (auto b : bytes) {
@@ -145,7 +162,7 @@ std::vector<std::uint8_t> RadioCore::Receive(std::uint8_t byte, Micros at) {
     NoteStray();
     std::vector<std::uint8_t> request(pending_.begin(), pending_.begin() + found.length);
     pending_.erase(pending_.begin(), pending_.begin() + found.length);
-    auto reply = Serve(found.kind, request);
+    auto reply = Serve(found.kind, request, at);
     out.insert(out.end(), reply.begin(), reply.end());
   }
   return out;
@@ -184,13 +201,14 @@ RadioCore::Found RadioCore::Recognise() const {
   }
 }
 
-std::vector<std::uint8_t> RadioCore::Serve(Kind kind, std::span<const std::uint8_t> request) {
+std::vector<std::uint8_t> RadioCore::Serve(Kind kind, std::span<const std::uint8_t> request, Micros at) {
   ++stats_.requests;
   std::string what = std::string("PC> ") + KindName(static_cast<int>(kind));
-  if (kind == Kind::Read || kind == Kind::Write) what += " " + Hex4(AddressOf(request));
+  if (IsBlock(kind)) what += " " + Hex4(AddressOf(request));
   Trace(what);
+  if (onRequest_ && (IsHandshake(kind) || programming_)) onRequest_(kind, at);
 
-  const bool isBlock = kind == Kind::Read || kind == Kind::Write;
+  const bool isBlock = IsBlock(kind);
   if (!silent_ && isBlock && faults_.silentAfter >= 0 && stats_.blocks >= faults_.silentAfter) {
     silent_ = true;
     Trace("fault: radio goes silent for good");
@@ -199,8 +217,7 @@ std::vector<std::uint8_t> RadioCore::Serve(Kind kind, std::span<const std::uint8
     ++stats_.ignored;
     return {};
   }
-  const bool handshake = kind == Kind::Program || kind == Kind::Setup;
-  if (!handshake && !programming_) {
+  if (!IsHandshake(kind) && !programming_) {
     ++stats_.ignored;
     Trace("ignored: no handshake yet");
     return {};
@@ -282,6 +299,12 @@ std::vector<std::uint8_t> RadioCore::Answer(Kind kind, std::span<const std::uint
       }
       asked = 0;
       ++stats_.writes;
+      if (faults_.badBlock >= 0 && address == static_cast<std::size_t>(faults_.badBlock)) {
+        ++stats_.lostWrites;
+        Trace("fault: block " + Hex4(address) + " acknowledged but not kept");
+        reply = {kAck};
+        break;
+      }
       std::copy(request.begin() + 4, request.begin() + 4 + kBlockLength, memory_.begin() + address);
       reply = {kAck};
       break;

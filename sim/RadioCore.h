@@ -33,6 +33,7 @@ struct FaultPlan {
   int resendCount = 0;     // every block write is answered with 0x0A this often before it is taken
   int garbageEvery = 0;    // 1..4 stray bytes go out before every Nth reply; 0: never
   int silentAfter = -1;    // after this many block requests the radio answers nothing, for good; -1: never
+  int badBlock = -1;       // writes to the block at this address are acknowledged but not kept; -1: none
   std::uint32_t seed = 1;  // for dropRate and the stray bytes
 };
 
@@ -50,11 +51,18 @@ struct RadioStats {
   int strayBytes = 0;        // input bytes skipped while looking for a request
   int stalls = 0;            // half-received requests dropped after a pause
   int ignored = 0;           // requests left unanswered (no handshake yet, silent)
+  int lostWrites = 0;        // block writes acknowledged but not kept (badBlock)
 };
 
 class RadioCore {
  public:
+  // The requests the radio recognises; Program and Setup are the two handshakes.
+  enum class Kind { Program, Setup, Ident, Read, Write, End };
   using TraceSink = std::function<void(const std::string&)>;
+  // Told of every request the radio takes up (a handshake, or anything after
+  // one), answered or not (faults), with the time its last byte arrived: the
+  // bench watches what the PC does with a radio.
+  using RequestSink = std::function<void(Kind, Micros)>;
 
   // A radio with erased memory, the default model block (MV734G, band 0,
   // DefaultFirmware(), DTMF and scrambler bits) and a filled-in information block.
@@ -82,10 +90,15 @@ class RadioCore {
   void SetPassword(const std::string& password);   // 4 bytes at 0x0B3C, 0x00 padded
   // Writes a text field: its characters, then 0x00 up to the field's length.
   void SetText(const TextField& field, const std::string& text);
+  // A text field's characters, up to the first 0x00 or 0xFF.
+  std::string Text(const TextField& field) const;
 
   void SetFaults(const FaultPlan& faults);
   // Receives one line per request, reply and fault; none when unset.
   void SetTrace(TraceSink sink) { trace_ = std::move(sink); }
+  void OnRequest(RequestSink sink) { onRequest_ = std::move(sink); }
+  static bool IsHandshake(Kind kind) { return kind == Kind::Program || kind == Kind::Setup; }
+  static bool IsBlock(Kind kind) { return kind == Kind::Read || kind == Kind::Write; }
 
   // --- the wire ---
   // One byte from the PC, arrived at `at` (times never go backwards). Returns
@@ -97,6 +110,10 @@ class RadioCore {
   // Drops a half-received request when nothing has arrived for longer than
   // kStallTimeoutUs (Receive also checks this before taking a new byte).
   void Expire(Micros now);
+  // The cable was pulled: a half-received request is lost and the radio
+  // leaves programming mode (the next PC must start with a handshake).
+  // Memory, faults and counters stay.
+  void Disconnect();
 
   std::size_t PendingBytes() const { return pending_.size(); }
   // When a half-received request will be dropped unless more bytes come;
@@ -113,7 +130,6 @@ class RadioCore {
   static std::uint8_t Checksum(std::span<const std::uint8_t> bytes);
 
  private:
-  enum class Kind { Program, Setup, Ident, Read, Write, End };
   enum class Match { NeedMore, Stray, Complete };
   struct Found {
     Match match;
@@ -122,7 +138,7 @@ class RadioCore {
   };
 
   Found Recognise() const;
-  std::vector<std::uint8_t> Serve(Kind kind, std::span<const std::uint8_t> request);
+  std::vector<std::uint8_t> Serve(Kind kind, std::span<const std::uint8_t> request, Micros at);
   std::vector<std::uint8_t> Answer(Kind kind, std::span<const std::uint8_t> request);
   void NoteStray();
   void Trace(const std::string& line) const;
@@ -132,6 +148,7 @@ class RadioCore {
   FaultPlan faults_;
   std::mt19937 rng_;
   TraceSink trace_;
+  RequestSink onRequest_;
 
   std::vector<std::uint8_t> pending_;
   Micros lastByteAt_ = 0;

@@ -34,6 +34,8 @@ class RadioWire {
   std::vector<std::uint8_t> ToPc(Micros now);
   // When the next byte reaches either end; empty when nothing is under way.
   std::optional<Micros> NextEvent() const;
+  // Bytes on their way to the PC (echo and replies) that have not reached it.
+  std::size_t PendingToPc() const { return towardPc_.size(); }
 
   // Time one byte takes on the line (start, eight data bits, stop), in whole
   // microseconds rounded up; 0 when unpaced.

@@ -39,6 +39,68 @@ bool PlainText(const std::string& text) {
   return true;
 }
 
+// The model block and password options, for every radio (--band) and for
+// one radio of the bench (--radio-band): one check for both. Empty when the
+// name is none of them; otherwise whether the value was taken, and why not.
+struct IdentityOption {
+  const char* name;  // without "--" or "--radio-"
+  const char* need;  // the reason a bad value gives
+  bool (*take)(const std::string& text, RadioIdentity& id);
+};
+
+const IdentityOption kIdentityOptions[] = {
+    {"model", "a code of 1 to 7 characters",
+     [](const std::string& v, RadioIdentity& id) {
+       if (v.empty() || v.size() > kModelCodeLength || !PlainText(v)) return false;
+       id.model = v;
+       return true;
+     }},
+    {"band", "a number 0..255",
+     [](const std::string& v, RadioIdentity& id) {
+       long long n = 0;
+       if (!ParseNumber(v, 0, 255, n)) return false;
+       id.band = static_cast<int>(n);
+       return true;
+     }},
+    {"firmware", "a version of 1 to 4 characters",
+     [](const std::string& v, RadioIdentity& id) {
+       if (v.empty() || v.size() > kFirmwareLength || !PlainText(v)) return false;
+       id.firmware = v;
+       return true;
+     }},
+    {"options", "bits 0..255",
+     [](const std::string& v, RadioIdentity& id) {
+       long long n = 0;
+       if (!ParseNumber(v, 0, 255, n)) return false;
+       id.optionBits = static_cast<int>(n);
+       return true;
+     }},
+    {"password", "a text of up to 4 characters",
+     [](const std::string& v, RadioIdentity& id) {
+       if (v.size() > kProgramPassword.length || !PlainText(v)) return false;
+       id.password = v;
+       return true;
+     }},
+};
+
+const IdentityOption* FindIdentityOption(const std::string& name) {
+  for (const auto& o : kIdentityOptions)
+    if (name == o.name) return &o;
+  return nullptr;
+}
+
+// "K=VALUE" for one radio of the bench: K a radio number from 1.
+bool SplitRadioValue(const std::string& text, char separator, int& number, std::string& value,
+                     bool valueOptional = false) {
+  const auto at = text.find(separator);
+  long long n = 0;
+  if (!ParseNumber(text.substr(0, at), 1, std::numeric_limits<int>::max(), n)) return false;
+  if (at == std::string::npos && !valueOptional) return false;
+  number = static_cast<int>(n);
+  value = at == std::string::npos ? std::string() : text.substr(at + 1);
+  return true;
+}
+
 }  // namespace
 
 std::string UsageLine() {
@@ -46,7 +108,9 @@ std::string UsageLine() {
          "[--password TEXT] [--memory FILE] [--echo] [--baud N] [--latency-ms N] "
          "[--drop-every N] [--drop-rate P] [--corrupt-every N] [--resend N] [--garbage-every N] "
          "[--silent-after N] [--seed N] [--dump-on-exit FILE] [--link PATH] [--log] "
-         "[--swap-after-write-ms N] [--unplugged-ms N] [--radios N] [--help]";
+         "[--swap-after-write-ms N] [--unplugged-ms N] [--radios N] [--radio-model K=CODE] "
+         "[--radio-band K=N] [--radio-firmware K=TEXT] [--radio-options K=BITS] [--radio-password K=TEXT] "
+         "[--radio-bad-block K=ADDR] [--pull-during-write K[:BLOCKS]] [--help]";
 }
 
 std::string UsageText() {
@@ -81,12 +145,31 @@ std::string UsageText() {
          "  --seed N            seed for --drop-rate and stray bytes (default 1)\n"
          "  --log               trace requests and replies on standard error\n"
          "Bench (one radio after another on the same cable):\n"
-         "  --swap-after-write-ms N  unplug the radio N ms after the last block written\n"
-         "                      to it; SIGUSR1 unplugs it at once\n"
+         "  --swap-after-write-ms N  unplug a radio N ms after the PC, done with it, polls\n"
+         "                      it with bare handshakes: once the radio has answered an\n"
+         "                      identification or a block request, a handshake starts\n"
+         "                      the time and a block read or write before it is up stops\n"
+         "                      it. A write, its verify read and an information read keep\n"
+         "                      the radio; a tool waiting for the next radio moves it on.\n"
+         "                      SIGUSR1 unplugs it at once.\n"
          "  --unplugged-ms N    silence before the next radio answers (default 1500)\n"
-         "  --radios N          radios in all (default 0: no limit); radio n answers\n"
-         "                      with the serial number advanced by n - 1, and with\n"
-         "                      --dump-on-exit FILE each radio is also dumped to FILE.n\n"
+         "  --radios N          radios in all (default 0: no limit); radio n starts from\n"
+         "                      the same memory with the serial number advanced by n - 1,\n"
+         "                      and with --dump-on-exit FILE its whole memory is also\n"
+         "                      written to FILE.n when it leaves the cable and at the end\n"
+         "  --radio-model K=CODE, --radio-band K=N, --radio-firmware K=TEXT,\n"
+         "  --radio-options K=BITS, --radio-password K=TEXT\n"
+         "                      radio K of the bench only: as --model, --band, ...\n"
+         "                      (for instance a radio of another band, or one with the\n"
+         "                      remote-kill bit 8, among the others)\n"
+         "  --radio-bad-block K=ADDR  radio K acknowledges writes to the block at ADDR\n"
+         "                      (0x.. allowed) but keeps its old bytes, so that reading it\n"
+         "                      back differs\n"
+         "  --pull-during-write K[:BLOCKS]  pull radio K once, right after it has taken\n"
+         "                      BLOCKS block writes (default " + std::to_string(kDefaultPullAfterWrites) + ", half a\n"
+         "                      programming write); after --unplugged-ms the same radio\n"
+         "                      answers again, its memory as the cut write left it.\n"
+         "                      SIGUSR2 pulls the radio on the cable the same way.\n"
          "Stop with Ctrl+C or SIGTERM.\n";
 }
 
@@ -131,24 +214,27 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
     } else if (name == "--log") {
       if (!flag()) return fail(name + " takes no value");
       o.log = true;
-    } else if (name == "--model") {
-      if (!value(v) || v.empty() || v.size() > kModelCodeLength || !PlainText(v))
-        return fail("--model needs a code of 1 to 7 characters");
-      o.model = v;
-    } else if (name == "--band") {
-      if (!value(v) || !ParseNumber(v, 0, 255, n)) return fail("--band needs a number 0..255");
-      o.band = static_cast<int>(n);
-    } else if (name == "--firmware") {
-      if (!value(v) || v.empty() || v.size() > kFirmwareLength || !PlainText(v))
-        return fail("--firmware needs a version of 1 to 4 characters");
-      o.firmware = v;
-    } else if (name == "--options") {
-      if (!value(v) || !ParseNumber(v, 0, 255, n)) return fail("--options needs bits 0..255");
-      o.optionBits = static_cast<int>(n);
-    } else if (name == "--password") {
-      if (!value(v) || v.size() > kProgramPassword.length || !PlainText(v))
-        return fail("--password needs a text of up to 4 characters");
-      o.password = v;
+    } else if (const IdentityOption* id = name.rfind("--", 0) == 0 ? FindIdentityOption(name.substr(2)) : nullptr) {
+      if (!value(v) || !id->take(v, o.identity)) return fail(name + " needs " + id->need);
+    } else if (const IdentityOption* one = name.rfind("--radio-", 0) == 0 ? FindIdentityOption(name.substr(8)) : nullptr) {
+      int k = 0;
+      std::string text;
+      if (!value(v) || !SplitRadioValue(v, '=', k, text) || !one->take(text, o.radios[k].identity))
+        return fail(name + " needs K=VALUE: a radio number from 1, then " + one->need);
+    } else if (name == "--radio-bad-block") {
+      int k = 0;
+      std::string text;
+      if (!value(v) || !SplitRadioValue(v, '=', k, text) ||
+          !ParseNumber(text, 0, static_cast<long long>(kMemorySize - kBlockLength), n) || n % kBlockLength != 0)
+        return fail("--radio-bad-block needs K=ADDR: a radio number from 1, then a block address 0..0x1FF0");
+      o.radios[k].badBlock = static_cast<int>(n);
+    } else if (name == "--pull-during-write") {
+      int k = 0;
+      std::string text;
+      if (!value(v) || !SplitRadioValue(v, ':', k, text, true) ||
+          (v.find(':') != std::string::npos && !ParseNumber(text, 1, kIntMax, n)))
+        return fail("--pull-during-write needs K or K:BLOCKS: a radio number from 1, then a count from 1");
+      o.swap.pullAfterWrites[k] = text.empty() ? kDefaultPullAfterWrites : static_cast<int>(n);
     } else if (name == "--memory") {
       if (!value(v) || v.empty()) return fail("--memory needs a file");
       o.memoryFile = v;
@@ -197,16 +283,37 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
       return fail("unknown option: " + args[i]);
     }
   }
+  // A radio named beyond the bench would never come.
+  if (o.swap.radios > 0) {
+    const auto beyond = [&](int k) { return k > o.swap.radios; };
+    for (const auto& [k, r] : o.radios)
+      if (beyond(k)) return fail("radio " + std::to_string(k) + " is beyond --radios " + std::to_string(o.swap.radios));
+    for (const auto& [k, blocks] : o.swap.pullAfterWrites)
+      if (beyond(k)) return fail("radio " + std::to_string(k) + " is beyond --radios " + std::to_string(o.swap.radios));
+  }
   result.ok = true;
   return result;
 }
 
-void ApplyIdentity(const SimOptions& options, RadioCore& radio) {
-  if (options.model) radio.SetModelCode(*options.model);
-  if (options.band) radio.SetBandCode(static_cast<std::uint8_t>(*options.band));
-  if (options.firmware) radio.SetFirmware(*options.firmware);
-  if (options.optionBits) radio.SetOptionBits(static_cast<std::uint8_t>(*options.optionBits));
-  if (options.password) radio.SetPassword(*options.password);
+void ApplyIdentity(const RadioIdentity& identity, RadioCore& radio) {
+  if (identity.model) radio.SetModelCode(*identity.model);
+  if (identity.band) radio.SetBandCode(static_cast<std::uint8_t>(*identity.band));
+  if (identity.firmware) radio.SetFirmware(*identity.firmware);
+  if (identity.optionBits) radio.SetOptionBits(static_cast<std::uint8_t>(*identity.optionBits));
+  if (identity.password) radio.SetPassword(*identity.password);
+}
+
+std::unique_ptr<RadioCore> MakeBenchRadio(const SimOptions& options, std::span<const std::uint8_t> memory,
+                                          int number) {
+  FaultPlan faults = options.faults;
+  const auto own = options.radios.find(number);
+  if (own != options.radios.end() && own->second.badBlock) faults.badBlock = *own->second.badBlock;
+  auto radio = std::make_unique<RadioCore>(faults);
+  radio->LoadMemory(memory);
+  ApplyIdentity(options.identity, *radio);
+  if (number > 1) radio->SetText(kSerialNumber, NthSerial(radio->Text(kSerialNumber), number));
+  if (own != options.radios.end()) ApplyIdentity(own->second.identity, *radio);
+  return radio;
 }
 
 bool LoadMemoryFile(const std::string& path, RadioCore& radio, std::string& error) {

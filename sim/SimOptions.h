@@ -1,7 +1,11 @@
 #pragma once
 // radiosim's command line: what radio to be, how to misbehave, and where to
 // read and write memory images.
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,13 +15,24 @@
 
 namespace tq::sim {
 
-struct SimOptions {
-  // Model block and password: only those given override the memory image.
+// Model block and password: only those given override the memory image.
+struct RadioIdentity {
   std::optional<std::string> model;
   std::optional<int> band;
   std::optional<std::string> firmware;
   std::optional<int> optionBits;
   std::optional<std::string> password;
+};
+
+// What sets one radio of the bench apart from the others.
+struct RadioOverride {
+  RadioIdentity identity;      // over the identity every radio has
+  std::optional<int> badBlock;  // writes to this block are acknowledged but not kept
+};
+
+struct SimOptions {
+  RadioIdentity identity;                // every radio
+  std::map<int, RadioOverride> radios;  // radio number (1, 2, ...) → what is its own
 
   std::string memoryFile;  // 8192-byte memory image or 2832-byte main buffer
   std::string dumpFile;    // memory is written here when the program stops
@@ -25,7 +40,7 @@ struct SimOptions {
 
   FaultPlan faults;
   WireTiming timing;
-  SwapPlan swap;  // radios unplugged and replaced (also on SIGUSR1)
+  SwapPlan swap;  // radios unplugged and replaced (also on SIGUSR1), pulled and put back (SIGUSR2)
   bool log = false;
   bool help = false;
 };
@@ -44,7 +59,13 @@ std::string UsageLine();
 std::string UsageText();
 
 // Writes the given model block fields and password into the radio.
-void ApplyIdentity(const SimOptions& options, RadioCore& radio);
+void ApplyIdentity(const RadioIdentity& identity, RadioCore& radio);
+
+// Radio n of the bench: the start memory (kMemorySize bytes: the memory file
+// or a new radio's), the identity of every radio, its serial number advanced
+// by n - 1 (NthSerial), then what the options give radio n alone.
+std::unique_ptr<RadioCore> MakeBenchRadio(const SimOptions& options, std::span<const std::uint8_t> memory,
+                                          int number);
 
 // Reads a memory image file into the radio: exactly kMemorySize bytes (the
 // whole memory) or kMainBufferSize bytes (the programming part only).

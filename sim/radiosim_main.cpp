@@ -40,9 +40,11 @@ using tq::sim::Micros;
 
 volatile sig_atomic_t g_stop = 0;
 volatile sig_atomic_t g_unplug = 0;
+volatile sig_atomic_t g_pull = 0;
 
 void OnStopSignal(int signo) { g_stop = signo; }
 void OnUnplugSignal(int) { g_unplug = 1; }
+void OnPullSignal(int) { g_pull = 1; }
 
 Micros Now() {
   timespec ts{};
@@ -172,30 +174,23 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  // Radio n of the bench: the same memory and identity, its own serial number.
+  // Every radio of the bench starts from the same memory: the file, read
+  // once, or a new radio's.
   std::string error;
-  auto makeRadio = [&](int number) {
-    auto radio = std::make_unique<tq::sim::RadioCore>(options.faults);
-    if (!options.memoryFile.empty()) tq::sim::LoadMemoryFile(options.memoryFile, *radio, error);
-    tq::sim::ApplyIdentity(options, *radio);
-    if (number > 1) {
-      const auto f = tq::sim::kSerialNumber;
-      const auto memory = radio->Memory();
-      std::string serial;
-      for (std::size_t i = 0; i < f.length && memory[f.address + i] != 0x00 && memory[f.address + i] != 0xFF; ++i)
-        serial.push_back(static_cast<char>(memory[f.address + i]));
-      radio->SetText(f, tq::sim::NthSerial(serial, number));
-    }
-    if (options.log) radio->SetTrace(Log);
-    return radio;
-  };
+  std::vector<std::uint8_t> startMemory;
   {
     tq::sim::RadioCore probe(options.faults);
     if (!options.memoryFile.empty() && !tq::sim::LoadMemoryFile(options.memoryFile, probe, error)) {
       std::fprintf(stderr, "radiosim: %s\n", error.c_str());
       return 1;
     }
+    startMemory.assign(probe.Memory().begin(), probe.Memory().end());
   }
+  auto makeRadio = [&](int number) {
+    auto radio = tq::sim::MakeBenchRadio(options, startMemory, number);
+    if (options.log) radio->SetTrace(Log);
+    return radio;
+  };
 
   // SIGINT, SIGTERM and SIGHUP stop the program; they are let through only
   // while it waits in ppoll, so a stop never lands in the middle of a write.
@@ -215,16 +210,23 @@ int main(int argc, char** argv) {
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGHUP, &sa, nullptr);
   signal(SIGPIPE, SIG_IGN);
-  // SIGUSR1 unplugs the radio on the bench; let through in ppoll like the others.
-  sigset_t unplugSignal;
-  sigemptyset(&unplugSignal);
-  sigaddset(&unplugSignal, SIGUSR1);
-  sigprocmask(SIG_BLOCK, &unplugSignal, nullptr);
+  // SIGUSR1 unplugs the radio on the bench, SIGUSR2 pulls it and puts it
+  // back; let through in ppoll like the others.
+  sigset_t benchSignals;
+  sigemptyset(&benchSignals);
+  sigaddset(&benchSignals, SIGUSR1);
+  sigaddset(&benchSignals, SIGUSR2);
+  sigprocmask(SIG_BLOCK, &benchSignals, nullptr);
   sigdelset(&waitMask, SIGUSR1);
+  sigdelset(&waitMask, SIGUSR2);
   struct sigaction su{};
   su.sa_handler = OnUnplugSignal;
   sigemptyset(&su.sa_mask);
   sigaction(SIGUSR1, &su, nullptr);
+  struct sigaction sp{};
+  sp.sa_handler = OnPullSignal;
+  sigemptyset(&sp.sa_mask);
+  sigaction(SIGUSR2, &sp, nullptr);
 
   Pty pty;
   if (!pty.Open(error)) {
@@ -269,6 +271,10 @@ int main(int argc, char** argv) {
       g_unplug = 0;
       wire.UnplugNow(Now());
     }
+    if (g_pull) {
+      g_pull = 0;
+      wire.PullNow(Now());
+    }
     const auto out = wire.ToPc(Now());
     if (!out.empty()) WriteToClient(pty.master, out, options.log);
 
@@ -304,9 +310,11 @@ int main(int argc, char** argv) {
 
   if (options.log) Log(g_stop ? "stopped by signal " + std::to_string(g_stop) : "stopped");
   if (!options.linkPath.empty()) RemoveLink(options.linkPath, pty.slavePath);
+  // The radio on the cable (or the last one) as FILE, and on a bench also
+  // as FILE.n; the radios before it were written when they left.
   if (!options.dumpFile.empty()) {
     dumpAs(options.dumpFile, wire.Radio());
-    if (wire.Swapped() && wire.PluggedIn())
+    if (options.swap.Bench() || wire.Swapped())
       dumpAs(options.dumpFile + "." + std::to_string(wire.Number()), wire.Radio());
   }
   return exitCode;

@@ -6,6 +6,8 @@ TQ_PACKAGES=(
   cmake g++ make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-serialport-dev libgl-dev
+  # Qt's own texts (file dialogs) in Chinese
+  qt6-translations-l10n
   # the configuration as text (YAML)
   libyaml-cpp-dev
   fonts-dejavu-core fonts-wqy-microhei
@@ -15,6 +17,8 @@ TQ_PACKAGES=(
   dpkg-dev file desktop-file-utils
   # the print report's PDF read back in the tests
   poppler-utils
+  # a real save killed at each of its renames (tests/cli/file_safety_test.cpp)
+  strace
 )
 
 tq_install_missing() {

@@ -50,4 +50,14 @@ bool AccessCodeAccepted(const std::string& mySetupPath, const std::string& entry
   return AccessCodeMatches(ini::Read(mySetupPath, "language", kAccessCodeKey), entry);
 }
 
+std::string AskAccessCodeUntilRight(const std::function<std::optional<std::string>()>& ask,
+                                    const std::string& mySetupPath, const Ui& ui) {
+  for (;;) {
+    const std::optional<std::string> entry = ask();
+    if (!entry) return {};
+    if (AccessCodeAccepted(mySetupPath, *entry)) return *entry;
+    ui.Show(kKeyWrongAccessCode, Buttons::Ok, Icon::Exclamation);
+  }
+}
+
 }  // namespace tq

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "PortSettingsFile.h"
+#include "SettingsFileNotice.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/PreferenceFiles.h"
 
@@ -79,8 +80,12 @@ void AppCore::Start(StartupHooks& hooks) {
     settings.modernSystem = os.platformId == 2 && os.major == 6 && os.minor == 0;
   }
 
-  // 6. The user settings file.
+  // 6. The user settings file. A damaged one is set aside first (the user is
+  // told once), so that its junk is never read or added to; the path is then
+  // taken again, which in an installed tree starts the fresh file from the
+  // shipped defaults.
   Step("read settings");
+  CheckAndTellSettingsFile(MySetupPath(), ui_);
   const std::string setup = MySetupPath();
   settings.port.comPort = 1;
   settings.firstRun = ReadBool(setup, "IsFirstRun", true);

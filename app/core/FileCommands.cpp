@@ -1,6 +1,7 @@
 #include "FileCommands.h"
 
 #include <utility>
+#include <vector>
 
 #include "VersionManager.h"
 #include "model/DataFile.h"
@@ -21,6 +22,32 @@ FileCommands::FileCommands(Document& doc, const Ui& ui, const VersionTable& vers
       dialogs_(dialogs),
       views_(views),
       today_(today ? std::move(today) : DateSource(SystemToday)) {}
+
+std::string AddFilterExtension(const std::string& path, const std::string& filter, int pair) {
+  // The pattern of the chosen pair: the second part of it.
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t bar = filter.find('|', start);
+    parts.push_back(filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  const std::size_t index = static_cast<std::size_t>(pair < 0 ? 0 : pair) * 2 + 1;
+  if (index >= parts.size()) return path;
+  std::string pattern = parts[index];
+  if (const std::size_t semi = pattern.find(';'); semi != std::string::npos) pattern.resize(semi);
+  while (!pattern.empty() && pattern.back() == ' ') pattern.pop_back();
+  while (!pattern.empty() && pattern.front() == ' ') pattern.erase(pattern.begin());
+  if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0) return path;
+  const std::string extension = pattern.substr(1);  // ".dat"
+  if (extension.find_first_of("*?[") != std::string::npos) return path;
+  // The file name is what follows the last folder separator.
+  const std::size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name.find('.', 1) != std::string::npos) return path;
+  return path + extension;
+}
 
 std::string FileCommands::FileFilter() const { return ui_.Text(kKeyFileFilter) + " (*.dat)|*.dat"; }
 
@@ -65,7 +92,8 @@ bool FileCommands::Save() {
 bool FileCommands::SaveAs() {
   const auto path = dialogs_.ChooseSaveFile(doc_.fileName, FileFilter());
   if (!path) return false;
-  doc_.fileName = *path;
+  // Without ".dat" the side file would have no name to go by.
+  doc_.fileName = AddFilterExtension(*path, FileFilter());
   return DirectSave();
 }
 

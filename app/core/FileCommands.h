@@ -24,6 +24,12 @@ class FileDialogs {
                                                     const std::string& filter) = 0;
 };
 
+// The name chosen in a save dialog with the extension of the chosen pair of
+// the filter ("<text> (*.dat)|*.dat|...") added when the file name has none,
+// as the standard dialogs' default suffix does: "radio" -> "radio.dat". A name
+// with an extension of its own, or a filter without one ("*", "*.*"), stays.
+std::string AddFilterExtension(const std::string& path, const std::string& filter, int pair = 0);
+
 // What the file commands ask of the main window. A tool without windows can
 // use this class as it is: every step does nothing.
 class DocumentViews {

@@ -1,6 +1,7 @@
 #include "MainWindowModel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "AccessCode.h"
 #include "model/Bands.h"
@@ -292,6 +293,12 @@ void MainWindowModel::RefreshStatusBar() {
   Changed();
 }
 
+void MainWindowModel::SetStatusText(std::string text) {
+  if (text == statusText_) return;
+  statusText_ = std::move(text);
+  Changed();
+}
+
 void MainWindowModel::ShowMainTxt() {
   const Document& doc = app_.document;
   const std::string model = DisplayModelName(doc.modelName);
@@ -397,6 +404,21 @@ void MainWindowModel::ReadFromRadio() {
   if (services_.SaveChangesFirst()) services_.StartRead();
 }
 
+// A write: the editing windows store their pending edits, and the write
+// itself starts when WaitSaveDataTimer fires.
+void MainWindowModel::WriteToRadio() {
+  if (writeTimerOn_ || services_.TransferBusy()) return;
+  services_.StoreEditsForWrite();
+  writeTimerOn_ = true;
+  timers_.Start(MainTimer::WaitSaveDataTimer, kWaitSaveDataTimerMs);
+}
+
+void MainWindowModel::ReadReceived() {
+  CloseCurAllWindows();
+  readOkTimerOn_ = true;
+  timers_.Start(MainTimer::ReadOKTimer, kReadOKTimerMs);
+}
+
 void MainWindowModel::OnTimer(MainTimer timer) {
   timers_.Stop(timer);
   switch (timer) {
@@ -417,6 +439,16 @@ void MainWindowModel::OnTimer(MainTimer timer) {
       if (code != kChNone) services_.RunChannelCommand(code);
       break;
     }
+    case MainTimer::WaitSaveDataTimer:
+      if (!writeTimerOn_) return;
+      writeTimerOn_ = false;
+      services_.StartWrite();
+      break;
+    case MainTimer::ReadOKTimer:
+      if (!readOkTimerOn_) return;
+      readOkTimerOn_ = false;
+      services_.ApplyRead();
+      break;
   }
 }
 
@@ -481,7 +513,7 @@ void MainWindowModel::OnMenu(const std::string& name) {
   } else if (name == "mnuReadFromRadio") {
     ReadFromRadio();
   } else if (name == "mnuWriteToRadio") {
-    services_.StartWrite();
+    WriteToRadio();
   } else if (name == "mnuPassword") {
     services_.ShowPassword();
   } else if (name == "mnuCommPort") {
@@ -534,7 +566,7 @@ void MainWindowModel::OnButton(const std::string& key, bool pressed) {
     services_.ShowPortSettings();
     RefreshStatusBar();
   } else if (key == "WriteRadio") {
-    services_.StartWrite();
+    WriteToRadio();
   } else if (key == "About") {
     services_.ShowAbout();
   } else if (key == "btnFactory") {

@@ -39,10 +39,15 @@ enum ChannelEditCode {
   kChHabits = 8,
 };
 
-// The main window's own one-shot timers.
-enum class MainTimer { NewDocumentTimer, ChannelEditTimer };
+// The main window's own one-shot timers. Two of them pace the transfers as
+// the user sees them: WaitSaveDataTimer lets the editing windows' stores
+// settle before a write starts, ReadOKTimer takes a read into the document
+// while its success message is still up.
+enum class MainTimer { NewDocumentTimer, ChannelEditTimer, WaitSaveDataTimer, ReadOKTimer };
 inline constexpr int kNewDocumentTimerMs = 100;
 inline constexpr int kChannelEditTimerMs = 20;
+inline constexpr int kWaitSaveDataTimerMs = 100;
+inline constexpr int kReadOKTimerMs = 500;
 
 class MainTimers {
  public:
@@ -105,8 +110,15 @@ class MainWindowServices {
   virtual bool SaveChangesFirst() { return true; }
   // Transfers.
   virtual void StartRead() {}
+  // Starts the write, once the pending edits are stored and WaitSaveDataTimer has run.
   virtual void StartWrite() {}
   virtual void ReadRadioInfo() {}
+  // Before a write: every open editing window stores its pending edits.
+  virtual void StoreEditsForWrite() {}
+  // ReadOKTimer: the read that ended well goes into the document.
+  virtual void ApplyRead() {}
+  // A transfer is under way or a read waits to be applied.
+  virtual bool TransferBusy() const { return false; }
   // Dialogs.
   virtual void ShowModelInfo() {}
   virtual void ShowPassword() {}
@@ -193,6 +205,10 @@ class MainWindowModel {
   // now, builds the document and opens the channel page on the tick.
   void StartNewDocumentTimer();
 
+  // A read ended well (told by the link before its success message): every
+  // child window closes now, and ReadOKTimer applies the read.
+  void ReadReceived();
+
   // What the user does.
   void OnMenu(const std::string& name);
   // pressed: the state a toggle button (factory, lock) asks for; ignored by
@@ -218,6 +234,9 @@ class MainWindowModel {
 
   const std::string& Caption() const { return caption_; }
   const std::string& RootText() const { return rootText_; }
+  // Panel 1: what the last command did that the user should know of.
+  const std::string& StatusText() const { return statusText_; }
+  void SetStatusText(std::string text);
   const std::string& StatusModel() const { return statusModel_; }  // panel 2
   const std::string& StatusPort() const { return statusPort_; }    // panel 3
   const std::string& FileFilter() const { return fileFilter_; }
@@ -227,6 +246,8 @@ class MainWindowModel {
   bool StatusBarVisible() const { return statusBarVisible_; }
   bool ChannelEditTimerEnabled() const { return channelEditTimerOn_; }
   bool NewDocumentTimerEnabled() const { return newDocTimerOn_; }
+  bool WaitSaveDataTimerEnabled() const { return writeTimerOn_; }
+  bool ReadOKTimerEnabled() const { return readOkTimerOn_; }
   int PendingChannelCommand() const { return pendingChannelCommand_; }
   int ShownLanguage() const { return shownLanguage_; }
   bool ChannelCommandsShown() const { return channelCommandsShown_; }
@@ -250,6 +271,7 @@ class MainWindowModel {
   void SetVisible(const std::string& menuName, bool visible);
   void ChannelCommand(int code);
   void ReadFromRadio();
+  void WriteToRadio();
   void ToggleLock(int v);
   void ToggleFactory(int v);
   void AddTestDataNode();
@@ -268,6 +290,7 @@ class MainWindowModel {
   std::vector<TreeNode> tree_;
   std::string caption_;
   std::string rootText_;
+  std::string statusText_;
   std::string statusModel_;
   std::string statusPort_;
   std::string fileFilter_;
@@ -278,6 +301,8 @@ class MainWindowModel {
   bool statusBarVisible_ = true;
   bool channelEditTimerOn_ = false;
   bool newDocTimerOn_ = false;
+  bool writeTimerOn_ = false;
+  bool readOkTimerOn_ = false;
   bool channelCommandsShown_ = false;
   // Per channel-edit command (by button key): offered for the current channel.
   std::map<std::string, bool> channelCommandOffered_;

@@ -27,6 +27,14 @@ void RadioInfoPageModel::ShowByData() {
   int count = 0;
   const char* const* texts = BandTexts(count);
   bandItems_.assign(texts, texts + count);
+  if (!HasRadioInfo()) {
+    modelText_.clear();
+    modelIndex_ = -1;
+    bandText_.clear();
+    bandIndex_ = -1;
+    boxes_.fill(std::string());
+    return;
+  }
 
   modelText_ = TrimFixed(info_.ModelText);
   modelIndex_ = -1;
@@ -50,6 +58,23 @@ void RadioInfoPageModel::ShowByData() {
   boxes_[9] = info_.StockDate.Trimmed();
   boxes_[10] = info_.SellDate.Trimmed();
   boxes_[11] = info_.Seller.Trimmed();
+}
+
+std::string RadioInfoPageModel::DescriptionLabel() const {
+  const std::string first = texts_.Text(21011);
+  const std::string second = texts_.Text(21012);
+  if (first.empty() || second.empty()) return first + second;
+  // Words are set apart by a blank; Chinese runs on without one.
+  const bool wide = static_cast<unsigned char>(first.back()) >= 0x80 ||
+                    static_cast<unsigned char>(second.front()) >= 0x80;
+  return wide ? first + second : first + " " + second;
+}
+
+std::vector<RadioInfoPageModel::Line> RadioInfoPageModel::Lines() const {
+  auto box = [&](int i) { return Line{texts_.Text(BoxLabelKey(i)), Box(i)}; };
+  return {box(0), box(6), box(7), {texts_.Text(21005), modelText_}, {texts_.Text(21006), bandText_},
+          box(1), box(2), box(3), box(5), {DescriptionLabel(), Box(4)},
+          box(8), box(9), box(10), box(11)};
 }
 
 }  // namespace tq

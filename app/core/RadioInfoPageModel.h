@@ -1,7 +1,8 @@
 #pragma once
 // The radio-information page without a window: what each control shows of
 // the radio-information record. The page only displays; nothing typed into
-// it is stored.
+// it is stored. The printed report takes its lines from here too, so that
+// paper and page always agree.
 #include <array>
 #include <string>
 #include <vector>
@@ -18,8 +19,10 @@ class RadioInfoPageModel {
   RadioInfoPageModel(const RadioInfoRecord& info, const TextSource& texts)
       : info_(info), texts_(texts) {}
 
-  // Fills every control from the record.
+  // Fills every control from the record. Before a radio-information read the
+  // record holds a new document's defaults, not a radio's: every value is empty.
   void ShowByData();
+  bool HasRadioInfo() const { return info_.FromRadio; }
 
   // The model list holds the internal codes; the selected item is the one
   // equal to the shown model text (-1 when there is none, the text still shows).
@@ -36,6 +39,22 @@ class RadioInfoPageModel {
   static int BoxLength(int i);
   // Caption key of each box's label.
   static int BoxLabelKey(int i);
+
+  // One label and the value shown beside it.
+  struct Line {
+    std::string label;
+    std::string value;
+  };
+  // Every label of the page with its shown value, in the order the report
+  // prints them: area code, manufacture code, user code, model, band, serial
+  // number, production and maintenance dates, version, the maintenance
+  // description (its two label lines as one), then the dealer boxes.
+  std::vector<Line> Lines() const;
+  // How many of Lines() stand in the dealer frame (the last ones).
+  static constexpr int kDealerLines = 4;
+  // The caption of the dealer frame and the description's label in one line.
+  std::string DealerCaption() const { return texts_.Text(21001); }
+  std::string DescriptionLabel() const;
 
   std::string Title() const { return texts_.Text(21000); }
   std::string Text(int key) const { return texts_.Text(key); }

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
+
+#include "platform/core/IniFile.h"
 
 namespace tq {
 
@@ -28,6 +32,25 @@ ScreenRect GrowToShow(ScreenRect w, int lackWidth, int lackHeight, const ScreenR
   w.left = std::max(available.left, std::min(w.left, right - w.width));
   w.top = std::max(available.top, std::min(w.top, bottom - w.height));
   return w;
+}
+
+std::optional<int> IniPlacementStore::Read(const std::string&, const std::string& section,
+                                           const std::string& key) const {
+  const std::string text = ini::Read(path_, section, key);
+  if (text.empty()) return std::nullopt;
+  // A value that is not a whole number counts as missing.
+  std::size_t used = 0;
+  try {
+    const int value = std::stoi(text, &used);
+    if (used != text.size()) return std::nullopt;
+    return value;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void IniPlacementStore::Write(const std::string&, const std::string& section, const std::string& key, int value) {
+  ini::Write(path_, section, key, std::to_string(value));
 }
 
 void SavePlacement(PlacementStore& store, const std::string& appName,

@@ -4,6 +4,7 @@
 // MainLeft, MainTop, MainWidth, MainHeight, in twips (1/1440 inch).
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/core/Twips.h"
 
@@ -27,6 +28,24 @@ class PlacementStore {
 };
 
 inline constexpr const char* kPlacementSection = "Settings";
+// The program's own placement file, in the program folder beside
+// "Setting.ini" (a per-user copy for an installed tree, PreferenceFiles.h).
+inline constexpr const char* kPlacementFileName = "Placement.ini";
+
+// The placement in that file: section "Settings", the keys as above. It
+// serves both languages (the application title differs, the window does not).
+class IniPlacementStore : public PlacementStore {
+ public:
+  explicit IniPlacementStore(std::string path) : path_(std::move(path)) {}
+  const std::string& Path() const { return path_; }
+  std::optional<int> Read(const std::string& appName, const std::string& section,
+                          const std::string& key) const override;
+  void Write(const std::string& appName, const std::string& section, const std::string& key,
+             int value) override;
+
+ private:
+  std::string path_;
+};
 
 // The stored placement; every missing value takes its default.
 WindowPlacement LoadPlacement(const PlacementStore& store, const std::string& appName);
@@ -47,6 +66,12 @@ struct ScreenRect {
 // then kept inside the screen's available area (shrunk to it if need be,
 // and moved so that no edge is off the screen).
 ScreenRect GrowToShow(ScreenRect window, int lackWidth, int lackHeight, const ScreenRect& available);
+
+// A stored placement on this screen: moved and, where it must be, shrunk so
+// that the whole window (title bar and edges) lies in the available area.
+inline ScreenRect KeepOnScreen(const ScreenRect& window, const ScreenRect& available) {
+  return GrowToShow(window, 0, 0, available);
+}
 
 // Nothing is stored while the window is minimised.
 void SavePlacement(PlacementStore& store, const std::string& appName,

@@ -51,26 +51,28 @@ FrmLocalInfo::FrmLocalInfo(const RadioInfoRecord& info, const TextSource& texts,
   pal.setColor(QPalette::Base, palette().color(QPalette::Window));
   version->setPalette(pal);
 
-  auto label = [&](int key) {
+  // Each label names its control (its buddy), as the report pairs them.
+  auto label = [&](int key, QWidget* buddy) {
     auto* l = new QLabel(Q(texts.Text(key)), this);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setBuddy(buddy);
     return l;
   };
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(gap);
   int row = 0;
-  grid->addWidget(label(21005), row, 0);
+  grid->addWidget(label(21005, model_), row, 0);
   grid->addWidget(model_, row++, 1);
-  grid->addWidget(label(21006), row, 0);
+  grid->addWidget(label(21006, band_), row, 0);
   grid->addWidget(band_, row++, 1);
   for (int i : {0, 1, 2, 3, 6, 7, 5}) {
-    grid->addWidget(label(RadioInfoPageModel::BoxLabelKey(i)), row, 0);
+    grid->addWidget(label(RadioInfoPageModel::BoxLabelKey(i), boxes_[static_cast<std::size_t>(i)]), row, 0);
     grid->addWidget(boxes_[static_cast<std::size_t>(i)], row++, 1);
   }
   // The description's label, with its second line below it.
   auto* descLabels = new QVBoxLayout;
-  QLabel* l1 = label(21011);
-  QLabel* l2 = label(21012);
+  QLabel* l1 = label(21011, description_);
+  QLabel* l2 = label(21012, description_);
   l1->setAlignment(Qt::AlignRight | Qt::AlignTop);
   l2->setAlignment(Qt::AlignRight | Qt::AlignTop);
   descLabels->addWidget(l1);
@@ -85,7 +87,7 @@ FrmLocalInfo::FrmLocalInfo(const RadioInfoRecord& info, const TextSource& texts,
   dealerGrid->setHorizontalSpacing(gap);
   int drow = 0;
   for (int i : {8, 9, 10, 11}) {
-    dealerGrid->addWidget(label(RadioInfoPageModel::BoxLabelKey(i)), drow, 0);
+    dealerGrid->addWidget(label(RadioInfoPageModel::BoxLabelKey(i), boxes_[static_cast<std::size_t>(i)]), drow, 0);
     dealerGrid->addWidget(boxes_[static_cast<std::size_t>(i)], drow++, 1);
   }
   dealerGrid->setRowStretch(drow, 1);

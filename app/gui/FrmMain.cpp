@@ -186,6 +186,7 @@ void FrmMain::SyncFromModel() {
   toolbar_->setVisible(model_->ToolbarVisible());
   tree_->setVisible(model_->TreeVisible());
   statusBar()->setVisible(model_->StatusBarVisible());
+  statusText_->setText(Q(model_->StatusText()));
   statusModel_->setText(Q(model_->StatusModel()));
   statusPort_->setText(Q(model_->StatusPort()));
   const QString bk = Q(model_->BackgroundPicture());
@@ -237,6 +238,7 @@ QMenu* FrmMain::ChannelEditMenu() const {
   return it == menus_.end() ? nullptr : it->second;
 }
 
+QString FrmMain::StatusText() const { return statusText_->text(); }
 QString FrmMain::StatusModelText() const { return statusModel_->text(); }
 QString FrmMain::StatusPortText() const { return statusPort_->text(); }
 

@@ -69,6 +69,7 @@ class FrmMain : public QMainWindow, public ChildWindows {
   void ListOpenWindows();
   const std::vector<QAction*>& WindowListEntries() const { return windowList_; }
   QWidget* Page(const std::string& name) const;
+  QString StatusText() const;  // panel 1
   QString StatusModelText() const;
   QString StatusPortText() const;
   // The pixmap tiled behind the child windows (null when none).

@@ -21,8 +21,10 @@
 #include "GuiText.h"
 #include "QtMessageSink.h"
 #include "ToolIcons.h"
+#include "app/core/AccessCode.h"
 #include "app/core/ConfigTextFiles.h"
 #include "app/core/TestModeMarker.h"
+#include "app/core/VersionManager.h"
 #include "channels/core/ChannelViews.h"
 #include "channels/qt/ChannelEditDialogWindows.h"
 #include "channels/qt/ChannelWindows.h"
@@ -32,6 +34,8 @@
 #include "model/DataFile.h"
 #include "platform/qt/QtLinkTimers.h"
 #include "platform/qt/QtSerialPort.h"
+#include "platform/qt/QtUserFolder.h"
+#include "platform/core/PreferenceFiles.h"
 #include "print/qt/FrmPrintList.h"
 
 namespace tq::gui {
@@ -61,6 +65,7 @@ class Program::ChannelsHostImpl : public ChannelsHost {
   void PopupChannelEditMenu(int globalX, int globalY) override {
     if (QMenu* menu = p_.main_->ChannelEditMenu()) menu->popup(QPoint(globalX, globalY));
   }
+  void ShowStatusText(const std::string& text) override { p_.model_->SetStatusText(text); }
   // The scan and alert pages re-show their channel references.
   void ReshowByCh(std::string_view name) override { p_.features_->Events().ReshowByCh(name); }
 
@@ -69,12 +74,19 @@ class Program::ChannelsHostImpl : public ChannelsHost {
 };
 
 Program::Program(ProgramOptions options)
-    : options_(std::move(options)),
-      placement_(options_.placement != nullptr ? options_.placement : &placementStore_),
-      textsProxy_(std::make_unique<Texts>(*this)) {
+    : options_(std::move(options)), textsProxy_(std::make_unique<Texts>(*this)) {
   boxes_ = std::make_unique<QtMessageSink>(*textsProxy_, [this] { return app_->settings.languageNumber; });
   MessageSink& messages = options_.messages != nullptr ? *options_.messages : *boxes_;
   app_ = std::make_unique<AppCore>(options_.executablePath, process_, system_, messages);
+  // The window placement lives in the program's own file, where the other
+  // settings of this tree live; whatever Qt keeps for itself (the file
+  // dialogs' history) goes beside it, never into the user's folder for a
+  // run from the build tree.
+  const std::string placementFile =
+      PreferenceFilePath(JoinPath(app_->ProgramFolder(), kPlacementFileName));
+  KeepQtSettingsIn(std::filesystem::path(placementFile).parent_path().string());
+  placementStore_ = std::make_unique<IniPlacementStore>(placementFile);
+  placement_ = options_.placement != nullptr ? options_.placement : placementStore_.get();
   passwordDialog_ = std::make_unique<QtPasswordDialog>(app_->texts, access_);
   FileDialogs& dialogs = options_.fileDialogs != nullptr ? *options_.fileDialogs : qtFileDialogs_;
   files_ = std::make_unique<FileCommands>(app_->document, app_->ui(), app_->versions.Table(), app_->versions,
@@ -105,7 +117,8 @@ Program::Program(ProgramOptions options)
     if (ChannelTableView* table = store_->Table()) table->SetSaveEditData();
   });
   mainTimers_.SetHandler([this](MainTimer t) { model_->OnTimer(t); });
-  progress_ = new FrmProgress(main_.get());
+  progress_ = new FrmProgress(main_.get(), app_->texts);
+  connect(progress_, &FrmProgress::cancelRequested, this, [this] { link_->Cancel(); });
   qtFileDialogs_.SetParent(main_.get());
   chEditDialogs_->SetParent(main_.get());
   passwordDialog_->SetParent(main_.get());
@@ -146,6 +159,7 @@ void Program::RegisterPages() {
 
 void Program::Start() {
   app_->Start(*this);
+  qtTranslations_.Use(app_->settings.languageNumber);
   // The device given on the command line serves this run only.
   if (!options_.portDevice.empty()) app_->settings.port.devicePath = options_.portDevice;
   SyncLinkSettings();
@@ -194,7 +208,10 @@ void Program::LoadMainWindow() {
   if (options_.messages == nullptr) boxes_->SetParent(main_.get());
   main_->show();
   main_->SyncFromModel();
-  if (!ownPlacement) FitFirstPlacement();
+  if (ownPlacement)
+    KeepPlacementOnScreen();
+  else
+    FitFirstPlacement();
   emit mainWindowLoaded();
 }
 
@@ -220,6 +237,20 @@ void Program::FitFirstPlacement() {
   const ScreenRect placed =
       GrowToShow(ScreenRect{frame.x(), frame.y(), frame.width(), frame.height()}, need.right() + 1 - view.width(),
                  need.bottom() + 1 - view.height(), ScreenRect{avail.x(), avail.y(), avail.width(), avail.height()});
+  main_->resize(main_->width() + placed.width - frame.width(), main_->height() + placed.height - frame.height());
+  main_->move(placed.left, placed.top);
+}
+
+// A placement saved on a larger screen: moved and shrunk into this one, so
+// that the title bar and the edges can be reached.
+void Program::KeepPlacementOnScreen() {
+  QScreen* screen = main_->screen();
+  if (screen == nullptr) return;
+  const QRect frame = main_->frameGeometry();
+  const QRect avail = screen->availableGeometry();
+  const ScreenRect placed = KeepOnScreen(ScreenRect{frame.x(), frame.y(), frame.width(), frame.height()},
+                                         ScreenRect{avail.x(), avail.y(), avail.width(), avail.height()});
+  if (placed == ScreenRect{frame.x(), frame.y(), frame.width(), frame.height()}) return;
   main_->resize(main_->width() + placed.width - frame.width(), main_->height() + placed.height - frame.height());
   main_->move(placed.left, placed.top);
 }
@@ -281,6 +312,10 @@ void Program::ReadRadioInfo() {
   link_->ReadRMGDataFromRadio();
 }
 
+void Program::StoreEditsForWrite() { StorePendingEdits(kKindWrite); }
+void Program::ApplyRead() { link_->ApplyRead(); }
+bool Program::TransferBusy() const { return link_->Busy(); }
+
 void Program::ShowModelInfo() {
   FrmModelInfo dialog(main_.get(), *app_, [this] { model_->StartNewDocumentTimer(); });
   dialog.exec();
@@ -297,6 +332,7 @@ void Program::ShowPortSettings() {
 void Program::ShowLanguage() {
   FrmLanguage dialog(main_.get(), *app_);
   dialog.exec();
+  qtTranslations_.Use(app_->settings.languageNumber);
   // The main window takes a new language when it is active again.
   model_->OnActivate();
 }
@@ -403,16 +439,22 @@ void Program::GoToDifference(const config::Difference& d) {
 }
 
 std::string Program::AskAccessCode() {
-  access_.AccessCodeMode = true;
-  // A cancelled entry must not find the code of an earlier one.
-  access_.AccessCodeEntry.clear();
-  PasswordState unused;
-  FrmPassWord dialog(main_.get(), unused, access_, app_->texts);
-  dialog.exec();
-  access_.AccessCodeMode = false;
-  std::string entry = std::move(access_.AccessCodeEntry);
-  access_.AccessCodeEntry.clear();
-  return entry;
+  // A wrong code says so and the box comes again; Cancel gives up.
+  return AskAccessCodeUntilRight(
+      [this]() -> std::optional<std::string> {
+        access_.AccessCodeMode = true;
+        // A cancelled entry must not find the code of an earlier one.
+        access_.AccessCodeEntry.clear();
+        PasswordState unused;
+        FrmPassWord dialog(main_.get(), unused, access_, app_->texts);
+        const bool ok = dialog.exec() == QDialog::Accepted;
+        access_.AccessCodeMode = false;
+        std::string entry = std::move(access_.AccessCodeEntry);
+        access_.AccessCodeEntry.clear();
+        if (!ok) return std::nullopt;
+        return entry;
+      },
+      app_->MySetupPath(), app_->ui());
 }
 
 // --- Channel-edit commands and batch channel settings ---
@@ -433,27 +475,37 @@ void Program::Print() {
   // The report is built from a copy of the document: the open pages and
   // the document stay as they are.
   FileDialogs& dialogs = options_.fileDialogs != nullptr ? *options_.fileDialogs : qtFileDialogs_;
-  report::FrmPrintList dialog(main_.get(), app_->document, app_->ui(), dialogs);
+  report::FrmPrintList dialog(main_.get(), app_->document, app_->ui(), dialogs, app_->MySetupPath());
   dialog.exec();
 }
 
 // --- Views of the link and the file commands ---
 
-void Program::StoreChannelTableEdit() { model_->SetSaveEditData(); }
-void Program::StorePendingEdits() {
+// Before a read the channel table stores the edit in progress; before a
+// write every open editing window (channel table, channel editor, optional
+// features, DTMF, message, radio information) stores its pending edits.
+void Program::StorePendingEdits(int kind) {
   model_->SetSaveEditData();
-  features_->Events().CommitPending();
+  if (kind == kKindWrite) features_->Events().CommitPending();
 }
-void Program::CloseAllChildWindows() { model_->CloseCurAllWindows(); }
-void Program::CloseRadioInfoWindow() { main_->Close(kRadioInfoPageName); }
-void Program::ShowRadioInfoWindow() { model_->ShowPage(kRadioInfoPageName); }
 
-void Program::AfterRead() {
-  model_->Change_Language();
-  model_->LoadTree();
-  model_->ShowPage(kChannelPageName);
-  main_->Cascade();
-  emit readApplied();
+void Program::RadioInfoOutdated() { main_->Close(kRadioInfoPageName); }
+
+// The child windows close and ReadOKTimer brings the read in.
+void Program::ReadReceived() { model_->ReadReceived(); }
+
+void Program::ShowResult(int kind) {
+  if (kind == kKindInfoRead) {
+    // Opened, or brought to the front when it is open.
+    model_->ShowPage(kRadioInfoPageName);
+  } else if (kind == kKindRead) {
+    // The caption and texts, the tree, the channel table, cascaded.
+    model_->Change_Language();
+    model_->LoadTree();
+    model_->ShowPage(kChannelPageName);
+    main_->Cascade();
+    emit readApplied();
+  }
 }
 
 void Program::OpenChannelPage() { model_->ShowPage(kChannelPageName); }

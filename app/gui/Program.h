@@ -27,9 +27,9 @@
 #include "channels/core/ToneRandom.h"
 #include "link/ModComm.h"
 #include "model/ConfigDiff.h"
-#include "platform/qt/QtPlacementStore.h"
 #include "platform/qt/QtPortList.h"
 #include "platform/qt/QtSystemFacilities.h"
+#include "platform/qt/QtTranslations.h"
 
 namespace tq {
 class FeatureWindows;
@@ -127,6 +127,9 @@ class Program : public QObject,
   void StartRead() override;
   void StartWrite() override;
   void ReadRadioInfo() override;
+  void StoreEditsForWrite() override;
+  void ApplyRead() override;
+  bool TransferBusy() const override;
   void ShowModelInfo() override;
   void ShowPassword() override;
   void ShowPortSettings() override;
@@ -139,12 +142,10 @@ class Program : public QObject,
   void Print() override;
 
   // --- LinkViews ---
-  void StoreChannelTableEdit() override;
-  void StorePendingEdits() override;
-  void CloseAllChildWindows() override;
-  void CloseRadioInfoWindow() override;
-  void ShowRadioInfoWindow() override;
-  void AfterRead() override;
+  void StorePendingEdits(int kind) override;
+  void RadioInfoOutdated() override;
+  void ReadReceived() override;
+  void ShowResult(int kind) override;
 
   // --- DocumentViews ---
   void OpenChannelPage() override;
@@ -168,14 +169,16 @@ class Program : public QObject,
   WindowPlacement CurrentPlacement() const;
   void ApplyPlacement(const WindowPlacement& p);
   void FitFirstPlacement();
+  void KeepPlacementOnScreen();
 
   ProgramOptions options_;
   std::vector<std::string> trace_;
   QtSystemFacilities system_;
   QtProcessControl process_;
   QtPortList portList_;
-  QtPlacementStore placementStore_;
-  PlacementStore* placement_;
+  std::unique_ptr<IniPlacementStore> placementStore_;  // when the options give none
+  PlacementStore* placement_ = nullptr;
+  QtTranslations qtTranslations_;
   std::unique_ptr<Texts> textsProxy_;
   std::unique_ptr<QtMessageSink> boxes_;
   std::unique_ptr<AppCore> app_;

@@ -1,6 +1,7 @@
 #pragma once
 // The common file dialogs on QFileDialog. The program's filters have the form
-// "<description> (*.dat)|*.dat"; Qt takes "<description> (*.dat)".
+// "<description> (*.dat)|*.dat"; Qt takes "<description> (*.dat)". A name
+// typed into the save dialog without an extension gets the filter's.
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -11,6 +12,10 @@ namespace tq::gui {
 
 // "A (*.dat)|*.dat|B|*.ted" gives "A (*.dat);;B (*.ted)".
 QString QtFilter(const std::string& filter);
+
+// Object names of the two dialogs, for tests and pictures.
+inline constexpr const char* kOpenFileDialogName = "FileOpenDialog";
+inline constexpr const char* kSaveFileDialogName = "FileSaveDialog";
 
 class QtFileDialogs : public FileDialogs {
  public:

@@ -6,6 +6,10 @@ QtMainTimers::QtMainTimers(QObject* parent) : QObject(parent) {
   for (std::size_t i = 0; i < timers_.size(); ++i) {
     timers_[i].setSingleShot(true);
     const auto which = static_cast<MainTimer>(i);
+    // The pauses around a transfer keep their length to the millisecond, as
+    // they did beside the reply timer.
+    if (which == MainTimer::WaitSaveDataTimer || which == MainTimer::ReadOKTimer)
+      timers_[i].setTimerType(Qt::PreciseTimer);
     connect(&timers_[i], &QTimer::timeout, this, [this, which] {
       timers_[static_cast<std::size_t>(which)].stop();
       if (handler_) handler_(which);

@@ -1,6 +1,7 @@
 #pragma once
-// The main window's one-shot timers (new document, channel-edit command) on
-// Qt single-shot timers. An expired timer is stopped before its handler runs.
+// The main window's one-shot timers (new document, channel-edit command, the
+// write start and the read completion) on Qt single-shot timers. An expired
+// timer is stopped before its handler runs.
 #include <QObject>
 #include <QTimer>
 #include <array>
@@ -21,7 +22,7 @@ class QtMainTimers : public QObject, public MainTimers {
   bool IsActive(MainTimer timer) const;
 
  private:
-  std::array<QTimer, 2> timers_;
+  std::array<QTimer, 4> timers_;  // one per MainTimer
   std::function<void(MainTimer)> handler_;
 };
 

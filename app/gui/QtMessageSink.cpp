@@ -60,6 +60,10 @@ Answer QtMessageSink::Show(const Message& message) {
       button(kRetryCaption.For(lang), QMessageBox::AcceptRole, Answer::Retry);
       escape = button(cancel, QMessageBox::RejectRole, Answer::Cancel);
       break;
+    case Buttons::YesCancel:
+      button(kYesCaption.For(lang), QMessageBox::YesRole, Answer::Yes);
+      escape = button(cancel, QMessageBox::RejectRole, Answer::Cancel);
+      break;
   }
   box.setDefaultButton(buttons.front().first);
   box.setEscapeButton(escape);

@@ -6,10 +6,13 @@
 #include <cstdio>
 
 #include "Program.h"
+#include "platform/core/CoreDumps.h"
 #include "platform/qt/PortArgument.h"
 #include "platform/qt/QtUserFolder.h"
 
 int main(int argc, char** argv) {
+  // Secrets are held in memory: no core dump may write them to the disk.
+  tq::SwitchOffCoreDumps();
   QApplication application(argc, argv);
   tq::UsePerUserPreferenceFolder();
   tq::gui::ProgramOptions options;

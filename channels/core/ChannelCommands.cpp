@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "model/ChannelAddress.h"
+#include "model/ChannelPlace.h"
+#include "model/ModShowFreFun.h"
 
 namespace tq {
 
@@ -34,6 +36,11 @@ ChannelClipboard::ChannelClipboard(ChannelStore& store, tq::Habits& habits, Chan
 
 // The channel-edit menu's entries are this key plus the command code.
 inline constexpr int kKeyCommandMenu = 10800;
+// The question before an insert pushes the last channel of a group out, and
+// the status line after it.
+inline constexpr int kKeyPushOutQuestion = 28020;
+inline constexpr int kKeyPushOutGoOn = 28021;
+inline constexpr int kKeyPushedOut = 28022;
 
 void ChannelClipboard::Run(int code) {
   if (code < kCmdCut || code > kCmdHabits) return;
@@ -42,6 +49,8 @@ void ChannelClipboard::Run(int code) {
   // One command is one undo step, named after its menu entry and the channel
   // at the position ("Paste channel 5").
   ChannelStore::ActionScope action(store_);
+  // What an earlier command told the status line is old news now.
+  if (code != kCmdCopy && code != kCmdHabits) host_.ShowStatusText({});
   {
     MoveTopRowScope scope(store_);
     switch (code) {
@@ -113,12 +122,34 @@ void ChannelClipboard::OpenSlot(int g, int m) {
   RefreshAll();
 }
 
-void ChannelClipboard::Insert(int g, int m) {
-  if (m < 1 || m > kMembersPerGroup) return;
+bool ChannelClipboard::MayPushOut(int g, std::string* lost) {
+  const int last = ChannelNumber(g, kMembersPerGroup);
+  const int index = store_.FindChannel(last);
+  if (index < 0) return true;
+  const Ui& ui = store_.GetUi();
+  // "Group 2 — Channel 16, 435.12500 MHz"
+  std::string name = ChannelPlaceText(ui.texts, last);
+  const std::string fre = GetShowFre(store_.Image().Channels[index].RxFre.View(), FreContext{store_.Doc().band, nullptr});
+  if (!fre.empty()) name += ", " + fre + " MHz";
+  const std::string question = ui.Text(kKeyPushOutQuestion) + "\n" + name + "\n" + ui.Text(kKeyPushOutGoOn);
+  if (ui.ShowText(question, Buttons::YesCancel, Icon::Exclamation, kKeyPushOutQuestion) != Answer::Yes) return false;
+  *lost = ui.Text(kKeyPushedOut) + " " + name;
+  return true;
+}
+
+void ChannelClipboard::InsertAt(int g, int m, const std::string& lost) {
   OpenSlot(g, m);
   const int n = ChannelNumber(g, m);
   store_.RemoveChannelNo(n);  // after the slot is open there is none
   RefreshChannel(n);
+  if (!lost.empty()) host_.ShowStatusText(lost);
+}
+
+void ChannelClipboard::Insert(int g, int m) {
+  if (m < 1 || m > kMembersPerGroup) return;
+  std::string lost;
+  if (!MayPushOut(g, &lost)) return;
+  InsertAt(g, m, lost);
 }
 
 void ChannelClipboard::Paste(int g, int m) {
@@ -127,7 +158,12 @@ void ChannelClipboard::Paste(int g, int m) {
     ConfirmDialogPage page(store_.GetUi(), habits_, habitFile_, ConfirmMode::Paste);
     dialogs_.ShowConfirm(page);
   }
-  if (habits_.pasteInserts) Insert(g, m);
+  if (habits_.pasteInserts) {
+    // A paste that would push a channel out is cancelled as a whole.
+    std::string lost;
+    if (!MayPushOut(g, &lost)) return;
+    InsertAt(g, m, lost);
+  }
 
   const int n = ChannelNumber(g, m);
   RadioImage& img = store_.Image();

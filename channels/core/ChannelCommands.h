@@ -45,6 +45,9 @@ class ChannelClipboard {
   void Copy(int g, int m);
   void Cut(int g, int m);
   void Delete(int g, int m);
+  // Insert and paste-with-insert push the channel at member 16 out of the
+  // group: the user is asked first (Yes/Cancel) and Cancel changes nothing;
+  // after Yes the status line names the channel that was deleted.
   void Insert(int g, int m);
   void Paste(int g, int m);
   void Move(int g, int m, bool up);
@@ -52,6 +55,11 @@ class ChannelClipboard {
 
  private:
   void OpenSlot(int g, int m);       // steps 1 and 2 of insert
+  // Whether opening a slot in group g may go on: true when no channel sits at
+  // member 16, or the user lets it go. *lost names it for the status line.
+  bool MayPushOut(int g, std::string* lost);
+  // Insert steps 1 to 3, once the user agreed.
+  void InsertAt(int g, int m, const std::string& lost);
   void RefreshChannel(int channel);  // the table's row and the editor on member m
   void RefreshAll() { store_.RefreshAll(); }
 

@@ -80,19 +80,57 @@ struct Row {
   }
 };
 
-// A frequency in MHz as written; units cut after the fifth decimal, and
-// whether a digit beyond it was dropped. Empty for no number or not above 0.
+// A frequency in MHz exactly as written: the units (cut after the fifth
+// decimal), the next nine decimals in billionths of a unit, and the sign of
+// what lies beyond those (+1 for a non-zero digit there; in a difference, -1
+// when only the subtracted value has one). A band check looks at all of it,
+// so a value above the band edge is refused before any digit is dropped.
 struct Mhz {
   long long units = 0;
-  bool cut = false;
+  long long nanos = 0;  // 0..999999999
+  int beyond = 0;
+  // Whether a digit beyond the fifth decimal is not zero.
+  bool Cut() const { return nanos != 0 || beyond != 0; }
 };
+constexpr long long kNanosPerUnit = 1'000'000'000;
+
+// Empty for no number or a negative one.
 std::optional<Mhz> ParseMhz(const std::string& text) {
   if (!IsNumeric(text) || text.find('-') != std::string::npos) return std::nullopt;
   Mhz m;
   m.units = NumericUnits(text, Rounding::Cut);
-  if (const auto dot = text.find('.'); dot != std::string::npos && text.size() > dot + 6)
-    m.cut = text.find_first_not_of("0 ", dot + 6) != std::string::npos;
+  const std::string t = TrimBlanks(text);
+  if (const auto dot = t.find('.'); dot != std::string::npos) {
+    const std::string decimals = t.substr(dot + 1);
+    for (std::size_t k = 5; k < 14; ++k) m.nanos = m.nanos * 10 + (k < decimals.size() ? decimals[k] - '0' : 0);
+    if (decimals.size() > 14 && decimals.find_first_not_of('0', 14) != std::string::npos) m.beyond = 1;
+  }
   return m;
+}
+
+Mhz Sum(const Mhz& a, const Mhz& b) {
+  Mhz s{a.units + b.units, a.nanos + b.nanos, a.beyond > 0 || b.beyond > 0 ? 1 : 0};
+  if (s.nanos >= kNanosPerUnit) {
+    ++s.units;
+    s.nanos -= kNanosPerUnit;
+  }
+  return s;
+}
+
+Mhz Difference(const Mhz& a, const Mhz& b) {
+  Mhz d{a.units - b.units, a.nanos - b.nanos, a.beyond - b.beyond};
+  if (d.nanos < 0) {
+    --d.units;
+    d.nanos += kNanosPerUnit;
+  }
+  return d;
+}
+
+bool Above(const Mhz& m, long long limit) {
+  return m.units > limit || (m.units == limit && (m.nanos > 0 || m.beyond > 0));
+}
+bool Below(const Mhz& m, long long limit) {
+  return m.units < limit || (m.units == limit && m.nanos == 0 && m.beyond < 0);
 }
 
 int CtcssIndex(const std::string& text) {
@@ -213,10 +251,10 @@ std::optional<Refused> PlanRow(const Row& row, const BandLimits& band, Plan& pla
   const auto rx = ParseMhz(frequency);
   if (!rx || rx->units <= 0) return Refused{CsvRefusal::NoFrequency, Detail(kFrequency, frequency)};
   const long long lower = UnitsOf(band.lower), upper = UnitsOf(band.upper);
-  auto inBand = [&](long long u) { return u >= lower && u <= upper; };
-  if (!inBand(rx->units)) return Refused{CsvRefusal::OutOfBand, Detail(kFrequency, frequency)};
+  auto inBand = [&](const Mhz& m) { return !Below(m, lower) && !Above(m, upper); };
+  if (!inBand(*rx)) return Refused{CsvRefusal::OutOfBand, Detail(kFrequency, frequency)};
   plan.rx = rx->units;
-  plan.cut = rx->cut;
+  plan.cut = rx->Cut();
 
   const std::string modeText = row.Get(kMode);
   if (modeText.empty() || SameWord(modeText, "FM")) plan.space = kSpaceWide;
@@ -232,7 +270,8 @@ std::optional<Refused> PlanRow(const Row& row, const BandLimits& band, Plan& pla
     if (!offset) return Refused{CsvRefusal::UnknownValue, Detail(kOffset, offsetText)};
     if (duplex == "split") plan.tx = offset->units;
     else plan.tx = duplex == "+" ? plan.rx + offset->units : plan.rx - offset->units;
-    if (!inBand(plan.tx)) return Refused{CsvRefusal::TxOutOfBand, Detail(kOffset, offsetText)};
+    const Mhz tx = duplex == "split" ? *offset : duplex == "+" ? Sum(*rx, *offset) : Difference(*rx, *offset);
+    if (!inBand(tx)) return Refused{CsvRefusal::TxOutOfBand, Detail(kOffset, offsetText)};
   } else if (duplex == "off") {
     plan.txInhibit = 1;
   } else if (!duplex.empty()) {
@@ -252,13 +291,15 @@ std::optional<Refused> PlanRow(const Row& row, const BandLimits& band, Plan& pla
   return std::nullopt;
 }
 
-// Sets one planned channel through the store, as typed into the channel table.
+// Sets one planned channel through the store, item by item as the pages do.
 void ApplyPlan(ChannelStore& store, int channel, const Plan& plan) {
   const int g = GroupIndexOf(channel), m = MemberOf(channel);
   // The row describes the whole channel: one already there is replaced.
   if (store.FindChannel(channel) >= 0) store.RemoveChannelNo(channel);
   store.SetChannelItem(g, m, kItemRxFre, FormatUnits(plan.rx));
-  if (plan.tx != plan.rx) store.SetChannelItem(g, m, kItemTxColumn, FormatUnits(plan.tx));
+  // The row gives a transmit frequency: said as one, whatever the channel
+  // windows show in their transmit column.
+  if (plan.tx != plan.rx) store.SetTxFrequency(g, m, FormatUnits(plan.tx));
   store.SetChannelTones(g, m, plan.rxTone, plan.txTone);
   store.SetChannelItem(g, m, kItemTxPower, plan.power);
   store.SetChannelItem(g, m, kItemScanSkip, plan.skip);

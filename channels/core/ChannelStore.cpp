@@ -74,18 +74,29 @@ int ChannelStore::AddChannel(int channel, std::string_view text) {
 }
 
 void ChannelStore::SetChannelItem(int groupIndex, int member, int item, std::string_view value) {
+  SetItem(groupIndex, member, item, value, habits_.offsetDisplay);
+}
+
+void ChannelStore::SetTxFrequency(int groupIndex, int member, std::string_view mhz) {
+  SetItem(groupIndex, member, kItemTxColumn, mhz, false);
+}
+
+void ChannelStore::SetTxOffset(int groupIndex, int member, std::string_view signedOffset) {
+  SetItem(groupIndex, member, kItemTxColumn, signedOffset, true);
+}
+
+void ChannelStore::SetItem(int groupIndex, int member, int item, std::string_view value, bool txAsOffset) {
   if (groupIndex < 0 || groupIndex > 7 || member < 1 || member > 16) return;
   const FreContext fre = Fre();
   std::string v(value);
   const bool empty = TrimBlanks(v).empty();
 
   // 1. Band test of typed frequencies (a typed offset is not tested).
-  if (!empty && (item == kItemRxFre || (item == kItemTxColumn && !habits_.offsetDisplay)))
-    v = GetCheckedFre(v, true, fre);
+  if (!empty && (item == kItemRxFre || (item == kItemTxColumn && !txAsOffset))) v = GetCheckedFre(v, true, fre);
 
   // 2. The channel.
   const int n = ChannelNumber(groupIndex, member);
-  pendingItem_ = item;
+  pendingLabel_ = ChannelItemLabelKey(item, txAsOffset);
   pendingChannel_ = n;
   RadioImage& img = doc_.working;
   const int index = tq::FindChannel(img, n);
@@ -107,11 +118,10 @@ void ChannelStore::SetChannelItem(int groupIndex, int member, int item, std::str
     } else if (item == kItemRxFre && v == GetShowFre(ch.RxFre.View(), fre)) {
       // Re-typing the shown value changes nothing (no re-snap).
     } else if (item == kItemTxColumn &&
-               v == GetShowTxFre(ch.RxFre.View(), ch.OffSet.View(), ch.OffSetDir,
-                                 habits_.offsetDisplay, fre)) {
+               v == GetShowTxFre(ch.RxFre.View(), ch.OffSet.View(), ch.OffSetDir, txAsOffset, fre)) {
       // Same transmit column: nothing changes.
     } else {
-      ApplyChannelItem(ch, item, v, habits_.offsetDisplay, fre);
+      ApplyChannelItem(ch, item, v, txAsOffset, fre);
     }
     if (item == kItemRxFre) FixChannelRefs();
   }
@@ -124,21 +134,21 @@ void ChannelStore::SetChannelTones(int groupIndex, int member, int rxTone, int t
   const int n = ChannelNumber(groupIndex, member);
   const int index = tq::FindChannel(doc_.working, n);
   if (index < 0) return;
-  pendingItem_ = kItemTxTone;
+  pendingLabel_ = ChannelItemLabelKey(kItemTxTone, habits_.offsetDisplay);
   pendingChannel_ = n;
   SetBothTones(doc_.working.Channels[index], static_cast<Integer>(rxTone), static_cast<Integer>(txTone));
   RefreshChannel(n);
 }
 
 void ChannelStore::MarkItemEdit() {
-  if (pendingItem_ == 0) return;
-  const UndoStepName name{ChannelItemLabelKey(pendingItem_, habits_.offsetDisplay), pendingChannel_, {}};
-  pendingItem_ = pendingChannel_ = 0;
+  if (pendingChannel_ == 0) return;
+  const UndoStepName name{pendingLabel_, pendingChannel_, {}};
+  pendingLabel_ = pendingChannel_ = 0;
   tq::MarkUserAction(doc_, name);
 }
 
 void ChannelStore::MarkUserAction(UndoStepName name) {
-  pendingItem_ = pendingChannel_ = 0;
+  pendingLabel_ = pendingChannel_ = 0;
   tq::MarkUserAction(doc_, std::move(name));
 }
 

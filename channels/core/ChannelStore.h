@@ -66,11 +66,22 @@ class ChannelStore {
   }
 
   // The update of one channel item from a view (group index 0..7, member
-  // 1..16), with creation, removal, reference repair and refresh.
+  // 1..16), with creation, removal, reference repair and refresh. Item 2 is
+  // the transmit column as the user typed it: read as a signed offset or as
+  // a transmit frequency by the offset-display habit, as the column shows
+  // it. Only the channel table and the editor, for what is typed into that
+  // column, set item 2 this way; everyone else says which form a transmit
+  // text has (SetTxFrequency, SetTxOffset).
   void SetChannelItem(int groupIndex, int member, int item, std::string_view value);
   void SetChannelItem(int groupIndex, int member, int item, int value) {
     SetChannelItem(groupIndex, member, item, std::to_string(value));
   }
+  // The transmit side of a present channel, said outright whatever the
+  // habit: a transmit frequency in MHz (band-tested with the warning, as a
+  // typed one), or a signed offset ("+5", "-7.6"; without a sign: none).
+  // Imports, batches and commands use these; nothing for an absent channel.
+  void SetTxFrequency(int groupIndex, int member, std::string_view mhz);
+  void SetTxOffset(int groupIndex, int member, std::string_view signedOffset);
   // Both tones of a present channel as given (a channel described whole,
   // such as a CSV row): neither follows the other (SetBothTones).
   void SetChannelTones(int groupIndex, int member, int rxTone, int txTone);
@@ -135,8 +146,14 @@ class ChannelStore {
   ChannelTableView* table_ = nullptr;
   ChannelEditorView* editor_ = nullptr;
   ChannelRefViews* refViews_ = nullptr;
+  // The item update behind the three setters; txAsOffset tells how a text
+  // for the transmit column (and the column kept by a new receive
+  // frequency) is read.
+  void SetItem(int groupIndex, int member, int item, std::string_view value, bool txAsOffset);
+
   ChannelPosition position_;
-  int pendingItem_ = 0, pendingChannel_ = 0;  // the last item set since the last mark
+  // The label of the last item set since the last mark, and its channel (0: none).
+  int pendingLabel_ = 0, pendingChannel_ = 0;
   int actionDepth_ = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include "PageGuard.h"
 #include "model/ChannelAddress.h"
+#include "model/ChannelPlace.h"
 #include "model/ModShowFreFun.h"
 #include "model/NumberText.h"
 
@@ -156,8 +157,7 @@ void frmCommChInfo::LoadTexts() {
 
 // "Group 2 — Channel 1": the displayed group and the current member.
 void frmCommChInfo::BuildCaption() {
-  caption_ = T(table::kKeyGroupLabel) + " " + std::to_string(DisplayGroup() + 1) + " \u2014 " +
-             T(table::kKeyCaption) + " " + std::to_string(row_);
+  caption_ = ChannelPlaceText(store_.GetUi().texts, DisplayGroup(), row_);
 }
 
 void frmCommChInfo::ReShowChInfoByLanguage() {

@@ -2,6 +2,7 @@
 // What the channel store and the two channel pages ask of each other and of
 // the main window. The store and the pages hold no window; the windows (or
 // tests) implement these.
+#include <string>
 #include <string_view>
 
 namespace tq {
@@ -74,6 +75,9 @@ class ChannelsHost : public ChannelRefViews {
   virtual void EnableChannelCommands(int channel) = 0;
   // Pops up the channel-edit menu at a screen position (right click on a row).
   virtual void PopupChannelEditMenu(int globalX, int globalY) {}
+  // The main window's status line: what a command did that the user should
+  // know of (a channel it deleted); the empty text clears it.
+  virtual void ShowStatusText(const std::string& text) {}
   void ReshowByCh(std::string_view) override {}
 };
 

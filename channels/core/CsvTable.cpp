@@ -1,6 +1,9 @@
 #include "CsvTable.h"
 
 namespace tq {
+namespace {
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+}  // namespace
 
 CsvReadResult ReadCsv(std::string_view text, const CsvLimits& limits) {
   CsvReadResult result;
@@ -11,7 +14,7 @@ CsvReadResult ReadCsv(std::string_view text, const CsvLimits& limits) {
     return result;
   };
   if (text.size() > limits.maxBytes) return fail(CsvProblem::TooLarge, 0);
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
 
   int line = 1;
   std::size_t i = 0;
@@ -73,8 +76,11 @@ CsvReadResult ReadCsv(std::string_view text, const CsvLimits& limits) {
 }
 
 std::string CsvField(std::string_view value) {
+  // A byte-order mark at the start of a field would be taken for the file's
+  // own when the field comes first: quoted, it stays part of the field.
   const bool quote = value.find_first_of(",\"\r\n") != std::string_view::npos ||
-                     (!value.empty() && (value.front() == ' ' || value.back() == ' '));
+                     (!value.empty() && (value.front() == ' ' || value.back() == ' ')) ||
+                     value.starts_with(kUtf8Bom);
   if (!quote) return std::string(value);
   std::string out = "\"";
   for (char c : value) {

@@ -37,8 +37,8 @@ struct CsvReadResult {
 
 CsvReadResult ReadCsv(std::string_view text, const CsvLimits& limits = {});
 
-// One field as written: quoted when it holds a comma, a quote, CR or LF, or
-// starts or ends with a blank.
+// One field as written: quoted when it holds a comma, a quote, CR or LF,
+// starts or ends with a blank, or starts with a UTF-8 byte-order mark.
 std::string CsvField(std::string_view value);
 // A record: the fields joined by "," and ended by CRLF.
 std::string CsvLine(const std::vector<std::string>& fields);

@@ -66,7 +66,13 @@ bool EditChannelItems(Document& doc, const Ui& ui, int channel,
   const int g = GroupIndexOf(channel);
   const int m = MemberOf(channel);
   for (const auto& [item, value] : items) {
-    if (ChannelItemTakesText(item)) {
+    if (item == kItemTxColumn) {
+      // The option says which form the text has, not any habit of a window.
+      if (offsetDisplay)
+        store.SetTxOffset(g, m, value);
+      else
+        store.SetTxFrequency(g, m, value);
+    } else if (ChannelItemTakesText(item)) {
       store.SetChannelItem(g, m, item, value);
     } else {
       int v = 0;

@@ -14,6 +14,9 @@ namespace tq {
 
 inline constexpr const char* kTestDataPageName = "FrmTestData";
 inline constexpr int kTestDataBoxCount = 16;
+// The note beside the boxes: a write always sends the last byte as 0xA5
+// (section "Main").
+inline constexpr int kKeyTestDataLastByteNote = 12050;
 
 // What a key typed into a box does.
 enum class ByteBoxKey { Accept, Discard, NextControl };

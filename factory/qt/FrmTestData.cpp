@@ -48,6 +48,10 @@ FrmTestData::FrmTestData(QWidget* parent, Document& doc, int languageNumber, boo
     grid->addWidget(box, row, column + 1);
   }
   ShowBoxes();
+  // What the radio receives as byte 15, beside the boxes.
+  auto* note = new QLabel(Q(texts.Text(kKeyTestDataLastByteNote)), this);
+  note->setObjectName("LabelLastByte");
+  note->setWordWrap(true);
 
   // Created after the boxes, so the tab order runs through the boxes first.
   load_ = new QPushButton(this);
@@ -71,6 +75,7 @@ FrmTestData::FrmTestData(QWidget* parent, Document& doc, int languageNumber, boo
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
+  layout->addWidget(note);
   layout->addSpacing(8);
   layout->addLayout(buttons);
 }

@@ -240,18 +240,6 @@ FeatureControl FieldControl(const fields::Field& field, const TextSource& texts,
   return c;
 }
 
-std::vector<std::string> NumberItems(int first, int last, int step, const std::string& suffix) {
-  std::vector<std::string> items;
-  for (int v = first; v <= last; v += step) items.push_back(std::to_string(v) + suffix);
-  return items;
-}
-
-std::vector<std::string> TenthsItems(int first, int last) {
-  std::vector<std::string> items;
-  for (int k = first; k <= last; ++k) items.push_back(std::to_string(k / 10) + "." + std::to_string(k % 10));
-  return items;
-}
-
 int PositionOf(const std::vector<std::string>& items, const std::string& text) {
   for (std::size_t i = 0; i < items.size(); ++i)
     if (items[i] == text) return static_cast<int>(i);

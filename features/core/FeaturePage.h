@@ -191,10 +191,6 @@ class FeaturePage {
   int depth_ = 0;
 };
 
-// Items "first", "first+step", ... while <= last, as decimal texts.
-std::vector<std::string> NumberItems(int first, int last, int step = 1, const std::string& suffix = {});
-// Items k * tenths (one decimal), for k from first to last ("0.5" ... "5.0").
-std::vector<std::string> TenthsItems(int first, int last);
 // The position of a number among items, or -1.
 int PositionOf(const std::vector<std::string>& items, const std::string& text);
 

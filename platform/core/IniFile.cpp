@@ -33,10 +33,12 @@ std::string Trim(const std::string& s) {
 
 // The lines of a regular file of at most kMaxFileSize bytes; false for a
 // missing, unreadable or larger file and, without blocking, for a FIFO or device.
-bool LoadLines(const std::string& path, std::vector<std::string>& lines) {
+// `binary` tells whether the content holds a NUL byte.
+bool LoadLines(const std::string& path, std::vector<std::string>& lines, bool* binary = nullptr) {
   std::vector<std::uint8_t> bytes;
   std::uint64_t size = 0;
   if (!ReadRegularFile(path, kMaxFileSize, bytes, size) || size > kMaxFileSize) return false;
+  if (binary) *binary = std::find(bytes.begin(), bytes.end(), std::uint8_t{0}) != bytes.end();
   std::string content(bytes.begin(), bytes.end());
   // A UTF-8 byte-order mark is not part of the first line.
   if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);
@@ -74,9 +76,36 @@ bool KeyLine(const std::string& line, std::string& key, std::string& value) {
   return !key.empty();
 }
 
+// A line an INI file may hold: blank, a comment, a section or a key.
+bool IniLine(const std::string& line) {
+  const std::string t = Trim(line);
+  std::string name, key, value;
+  return t.empty() || t.front() == ';' || t.front() == '#' || SectionName(t, name) || KeyLine(t, key, value);
+}
+
 std::string Lower(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
+}
+
+// What is at the path, and the lines of an INI file.
+FileShape LoadShape(const std::string& path, std::vector<std::string>& lines) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) {
+    // A link to nothing is something in the way, not a missing file.
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec)) ? FileShape::NotAFile
+                                                                                  : FileShape::Missing;
+  }
+  if (!std::filesystem::is_regular_file(status)) return FileShape::NotAFile;
+  std::vector<std::uint8_t> probe;
+  std::uint64_t size = 0;
+  if (!ReadRegularFile(path, 0, probe, size)) return FileShape::Unreadable;
+  if (size > kMaxFileSize) return FileShape::TooLarge;
+  bool binary = false;
+  if (!LoadLines(path, lines, &binary)) return FileShape::Unreadable;
+  if (binary || !std::all_of(lines.begin(), lines.end(), IniLine)) return FileShape::NotIni;
+  return FileShape::Ini;
 }
 
 }  // namespace
@@ -150,15 +179,48 @@ int ReadInt(const std::string& path, const std::string& section, const std::stri
   return negative ? -n : n;
 }
 
+FileShape Inspect(const std::string& path) {
+  std::vector<std::string> lines;
+  return LoadShape(path, lines);
+}
+
+SettingsFileCheck CheckSettingsFile(const std::string& path) {
+  SettingsFileCheck check;
+  check.path = path;
+  check.shape = Inspect(path);
+  switch (check.shape) {
+    case FileShape::Missing:
+    case FileShape::Ini:
+      break;
+    case FileShape::NotIni:
+    case FileShape::TooLarge: {
+      std::error_code ec;
+      const std::string aside = path + ".damaged";
+      std::filesystem::rename(path, aside, ec);
+      if (ec) {
+        check.result = SettingsFileCheck::Result::NotSaved;
+      } else {
+        check.result = SettingsFileCheck::Result::SetAside;
+        check.setAsidePath = aside;
+      }
+      break;
+    }
+    case FileShape::NotAFile:
+    case FileShape::Unreadable:
+      check.result = SettingsFileCheck::Result::NotSaved;
+      break;
+  }
+  return check;
+}
+
 bool Write(const std::string& path, const std::string& section, const std::string& key,
            const std::string& value) {
   // A missing file is created; a file that exists but could not be read (too
-  // large, unreadable, no regular file) is never rewritten from nothing.
+  // large, unreadable, no regular file) is never rewritten from nothing, and
+  // one that is not an INI file is never added to.
   std::vector<std::string> lines;
-  std::error_code ec;
-  const bool exists = std::filesystem::exists(std::filesystem::symlink_status(path, ec)) ||
-                      std::filesystem::exists(path, ec);
-  if (exists && !LoadLines(path, lines)) return false;
+  const FileShape shape = LoadShape(path, lines);
+  if (shape != FileShape::Missing && shape != FileShape::Ini) return false;
   if (lines.size() == 1 && lines[0].empty()) lines.clear();
 
   const std::string entry = key + "=" + value;

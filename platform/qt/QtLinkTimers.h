@@ -1,7 +1,7 @@
 #pragma once
-// The link's one-shot timers (WaitTimer, WaitSaveDataTimer, ReadOKTimer) on
-// Qt timers of the event loop. An expired timer is stopped before the
-// handler (wired to ModComm::OnTimer) hears of it.
+// The link's one-shot timer (WaitTimer) on a Qt timer of the event loop. An
+// expired timer is stopped before the handler (wired to ModComm::OnTimer)
+// hears of it.
 #include <QObject>
 #include <QTimer>
 #include <array>
@@ -25,7 +25,7 @@ class QtLinkTimers : public QObject, public Timers {
   bool IsActive(LinkTimer timer) const;
 
  private:
-  static constexpr std::size_t kCount = 3;
+  static constexpr std::size_t kCount = 1;  // one per LinkTimer
   static std::size_t Index(LinkTimer timer) { return static_cast<std::size_t>(timer); }
 
   std::array<QTimer, kCount> timers_;

@@ -1,5 +1,6 @@
 #include "QtUserFolder.h"
 
+#include <QSettings>
 #include <QStandardPaths>
 
 #include "platform/core/PreferenceFiles.h"
@@ -15,5 +16,11 @@ std::string UserConfigFolder() {
 }
 
 void UsePerUserPreferenceFolder() { SetUserPreferenceFolder(UserConfigFolder()); }
+
+void KeepQtSettingsIn(const std::string& folder) {
+  const QString path = QString::fromStdString(folder);
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, path);
+}
 
 }  // namespace tq

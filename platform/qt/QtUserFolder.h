@@ -13,4 +13,9 @@ std::string UserConfigFolder();
 // once by each program after its Qt application object exists.
 void UsePerUserPreferenceFolder();
 
+// Every settings file Qt itself writes for this process in the user's scope
+// (the file dialogs' "QtProject.conf", and any QSettings without a file of
+// its own) goes to this folder instead of the user's configuration folder.
+void KeepQtSettingsIn(const std::string& folder);
+
 }  // namespace tq

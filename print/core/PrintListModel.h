@@ -28,9 +28,17 @@ class PrintJob {
 // The choices of the last OK, kept for the whole run of the program.
 Choices& LastPrintChoices();
 
+// Where the ticks of the last OK are remembered for the next time: the
+// user's mysetup.ini, section "Print", keys "Sections" (the sections by
+// their command-line names, comma-separated) and "Details" (0 or 1).
+inline constexpr const char* kPrintSettingsSection = "Print";
+
 class PrintListModel {
  public:
-  explicit PrintListModel(const Ui& ui) : ui_(ui) {}
+  // settingsPath: the user's mysetup.ini; the dialog opens with the ticks
+  // remembered there and OK remembers its ticks. Empty: nothing is
+  // remembered and the dialog opens with nothing ticked.
+  explicit PrintListModel(const Ui& ui, std::string settingsPath = {});
 
   std::string Title() const { return ui_.Text(kKeyDialogTitle); }
   std::string CheckCaption(int i) const { return ui_.Text(kKeySectionBase + i); }
@@ -55,7 +63,10 @@ class PrintListModel {
   Choices Current() const;
 
  private:
+  void Remember(const Choices& choices) const;
+
   const Ui& ui_;
+  std::string settingsPath_;
   std::array<bool, kSectionCount> checks_{};
   bool details_ = false;
 };

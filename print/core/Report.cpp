@@ -24,42 +24,65 @@ namespace {
 constexpr const char* kSectionNames[kSectionCount] = {"channels", "options", "dtmf",    "keys",
                                                       "scan",     "alert",   "message", "info"};
 constexpr int kKeyOff = 16040, kKeyOn = 16041;
-constexpr double kLineSpacing = 1.25;  // line pitch per point of font size
-constexpr double kTop = 0.02, kFooterY = 0.97, kBottom = 0.95;
+constexpr double kBodySize = 10, kTitleSize = 25;
+constexpr double kTop = 0.02, kFooterY = 0.97;
+constexpr double kBottom = 0.96;       // no line of a section reaches below this
 constexpr double kLabelGap = 0.02;     // a label ends this far left of its value
-// The value column of the header lines, and the right-hand value column of
-// the two-pair lines (DTMF, channel details): far enough right that the
-// longest labels keep their size.
-constexpr double kHeaderValue = 0.28;
-constexpr double kRightValue = 0.80;
+constexpr double kColumnGap = 0.03;    // between a value and the next column's label
+constexpr double kLeftEdge = 0.02;     // where columns that need the whole width start
+constexpr double kHeaderLabel = 0.08, kHeaderValue = 0.25;
 
+// A label and its value on one line of a section.
+struct Pair {
+  std::string label;
+  std::string value;
+};
+using PairRow = std::vector<Pair>;  // the pairs of one line, one per column
+
+// Where a column of pairs stands, as fractions of the width. For labels that
+// start at `label`, or (right-aligned) may reach back to it; the values start
+// at `value`.
+struct Column {
+  double label = 0;
+  double value = 0;
+};
 
 // Lays out the pages of one report: the current page, its line position and
-// the page count.
+// the section it belongs to, with the measures of the font.
 class Writer {
  public:
-  Writer(Report& report, const Area& area, const TextSource& texts, const Document& doc, std::string dateTime)
-      : report_(report), area_(area), texts_(texts), doc_(doc), dateTime_(std::move(dateTime)) {}
+  Writer(Report& report, const Area& area, const TextSource& texts, const Document& doc, std::string dateTime,
+         const TextMetrics& metrics)
+      : report_(report), area_(area), texts_(texts), doc_(doc), dateTime_(std::move(dateTime)), metrics_(metrics) {}
 
   std::string T(int key) const { return texts_.Text(key); }
 
-  // Starts a page: the page header and the section title.
-  void StartPage(Section section) {
+  // Starts a section on a new page.
+  void StartSection(Section section) {
+    section_ = section;
+    StartPage();
+  }
+
+  // Starts a page of the current section: the page header and the section title.
+  void StartPage() {
     report_.pages.emplace_back();
     y_ = kTop;
-    Put(T(kKeyTitle), 0.5, 25, true, Align::Center);
-    NewLine(25);
-    Put(dateTime_, 0.75, 10, true);
+    Put(T(kKeyTitle), 0.5, kTitleSize, true, Align::Center);
+    NewLine(kTitleSize);
+    // At three quarters of the width, or further left where it would not fit.
+    Put(dateTime_, std::min(0.75, 1 - Width(dateTime_, true)), kBodySize, true);
     NewLine();
     const std::pair<int, std::string> lines[] = {{kKeyModelLabel, DisplayModelName(doc_.modelName)},
                                                  {kKeyBandLabel, doc_.bandText},
                                                  {kKeyFileLabel, doc_.fileName}};
-    for (const auto& [key, value] : lines) {
-      Put(T(key), 0.08, 10, true, Align::Left, kHeaderValue - 0.09);
-      Put(value, kHeaderValue, 10, true, Align::Left, 1 - kHeaderValue);
+    double value = kHeaderValue;
+    for (const auto& [key, text] : lines) value = std::max(value, kHeaderLabel + Width(T(key), true) + kLabelGap);
+    for (const auto& [key, text] : lines) {
+      Put(T(key), kHeaderLabel, kBodySize, true, Align::Left, value - kLabelGap - kHeaderLabel);
+      Put(text, value, kBodySize, true, Align::Left, 1 - value);
       NewLine();
     }
-    Put(T(kKeySectionBase + static_cast<int>(section)), 0.05, 10, true);
+    Put(T(kKeySectionBase + static_cast<int>(section_)), 0.05, kBodySize, true);
     NewLine();
     NewLine();
   }
@@ -74,7 +97,18 @@ class Writer {
     report_.pages.back().items.push_back(std::move(footer));
   }
 
-  void Put(std::string text, double x, double size = 10, bool bold = false, Align align = Align::Left,
+  // Makes room for `lines` more lines: when they do not fit above the
+  // footer, the section goes on on a new page. True when a page was started.
+  bool Room(int lines) {
+    if (y_ + lines * Pitch() <= kBottom + 1e-9) return false;
+    EndPage();
+    StartPage();
+    return true;
+  }
+  // How many lines fit from here to the bottom of the page.
+  int LinesLeft() const { return static_cast<int>((kBottom + 1e-9 - y_) / Pitch()); }
+
+  void Put(std::string text, double x, double size = kBodySize, bool bold = false, Align align = Align::Left,
            double maxWidth = -1) {
     Item item;
     item.text = std::move(text);
@@ -88,27 +122,64 @@ class Writer {
     report_.pages.back().items.push_back(std::move(item));
   }
 
-  // A label ending just left of column c and its value starting at c; the
-  // label may take the width from `from` on.
-  void LabelValue(double c, const std::string& label, const std::string& value, double from = 0,
-                  double valueWidth = -1) {
-    Put(label, c - kLabelGap, 10, false, Align::Right, c - kLabelGap - from);
-    Put(value, c, 10, false, Align::Left, valueWidth);
-  }
-  // A label starting at lx and its value starting at vx.
-  void LabelAt(double lx, double vx, const std::string& label, const std::string& value, double valueWidth = -1) {
-    Put(label, lx, 10, false, Align::Left, vx - kLabelGap - lx);
-    Put(value, vx, 10, false, Align::Left, valueWidth);
+  // Fits columns of pairs to their texts: each value column stands at its
+  // place or further right, so that the widest label of the column ends
+  // kLabelGap before it; the next column starts after the widest value.
+  // When that runs off the page the columns close up from the left edge.
+  std::vector<Column> FitColumns(const std::vector<PairRow>& rows, const std::vector<Column>& preferred) const {
+    const std::size_t n = preferred.size();
+    std::vector<double> labels(n, 0), values(n, 0);
+    for (const PairRow& row : rows)
+      for (std::size_t k = 0; k < row.size() && k < n; ++k) {
+        labels[k] = std::max(labels[k], Width(row[k].label));
+        values[k] = std::max(values[k], Width(row[k].value));
+      }
+    auto place = [&](bool closeUp) {
+      std::vector<Column> c(n);
+      for (std::size_t k = 0; k < n; ++k) {
+        const double after = k == 0 ? kLeftEdge : c[k - 1].value + values[k - 1] + kColumnGap;
+        c[k].label = closeUp ? after : std::max(preferred[k].label, after);
+        c[k].value = std::max(closeUp ? 0 : preferred[k].value, c[k].label + labels[k] + kLabelGap);
+      }
+      return c;
+    };
+    std::vector<Column> c = place(false);
+    if (n > 0 && c.back().value + values.back() > 1) c = place(true);
+    return c;
   }
 
-  void NewLine(double size = 10) { y_ += Pitch(size); }
-  // Line pitch of a font size, as a fraction of the height.
-  double Pitch(double size = 10) const { return size * kLineSpacing / area_.height; }
-  // Sets the line pitch so that `lines` more lines fit above the footer.
-  double FitPitch(int lines) const {
-    return std::min(Pitch(), (kBottom - y_) / std::max(1, lines));
+  // One line of pairs in fitted columns; labels right-aligned (ending
+  // kLabelGap before their value) or starting at their column.
+  void PutPairs(const PairRow& row, const std::vector<Column>& columns, bool rightAligned) {
+    for (std::size_t k = 0; k < row.size() && k < columns.size(); ++k) {
+      const Column& c = columns[k];
+      const double labelRoom = c.value - kLabelGap - c.label;
+      if (rightAligned) Put(row[k].label, c.value - kLabelGap, kBodySize, false, Align::Right, labelRoom);
+      else Put(row[k].label, c.label, kBodySize, false, Align::Left, labelRoom);
+      const double end = k + 1 < columns.size() ? columns[k + 1].label - kLabelGap : 1.0;
+      Put(row[k].value, c.value, kBodySize, false, Align::Left, std::max(end - c.value, 0.01));
+    }
+    NewLine();
   }
-  void Advance(double pitch) { y_ += pitch; }
+
+  // Lines of pairs with room checks: a page that is full goes on on the next.
+  void PutTable(const std::vector<PairRow>& rows, const std::vector<Column>& columns, bool rightAligned) {
+    for (const PairRow& row : rows) {
+      Room(1);
+      PutPairs(row, columns, rightAligned);
+    }
+  }
+
+  void NewLine(double size = kBodySize) { y_ += Pitch(size); }
+  // The line pitch of a font size, as a fraction of the height: the font's
+  // own line height (of its bold face, where that is taller).
+  double Pitch(double size = kBodySize) const {
+    return std::max(metrics_.LineHeight(size, false), metrics_.LineHeight(size, true)) / area_.height;
+  }
+  // The width of a text at the body size, as a fraction of the width.
+  double Width(const std::string& text, bool bold = false) const {
+    return text.empty() ? 0 : metrics_.Width(text, kBodySize, bold) / area_.width;
+  }
 
  private:
   Report& report_;
@@ -116,6 +187,8 @@ class Writer {
   const TextSource& texts_;
   const Document& doc_;
   std::string dateTime_;
+  const TextMetrics& metrics_;
+  Section section_ = Section::Channels;
   double y_ = 0;
 };
 
@@ -128,6 +201,27 @@ std::string Shown(const FeaturePage& page, int id, const TextSource& texts) {
   return c.Shown();
 }
 
+Pair ShownPair(const FeaturePage& page, int id, const TextSource& texts) {
+  return Pair{page.At(id).label, Shown(page, id, texts)};
+}
+
+// Pairs two to a line, the left one first.
+std::vector<PairRow> TwoPerLine(const std::vector<Pair>& pairs) {
+  std::vector<PairRow> rows;
+  for (std::size_t i = 0; i < pairs.size(); i += 2) {
+    PairRow row{pairs[i]};
+    if (i + 1 < pairs.size()) row.push_back(pairs[i + 1]);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<PairRow> OnePerLine(const std::vector<Pair>& pairs) {
+  std::vector<PairRow> rows;
+  for (const Pair& p : pairs) rows.push_back(PairRow{p});
+  return rows;
+}
+
 // Channels, in channel order, as the channel table shows them.
 void PrintChannelTable(Writer& w, Document& doc, const Ui& ui) {
   Habits habits;
@@ -136,54 +230,89 @@ void PrintChannelTable(Writer& w, Document& doc, const Ui& ui) {
   QuietPageTimers timers;
   frmCommChInfo page(store, host, timers);
   page.Load();
-  struct Row {
-    int group;
-    std::array<std::string, 9> cells;
-  };
+  // A row's texts: the group number, then table columns 0..9 (column 3,
+  // the offset, is not printed).
+  constexpr int kCells = 11;
+  using Row = std::array<std::string, kCells>;
   std::vector<Row> rows;
   static constexpr int kColumns[9] = {0, 1, 2, 4, 5, 6, 7, 8, 9};
   for (int g = 0; g < 8; ++g) {
     page.GroupSelected(g);
     for (int r = 1; r <= 16; ++r) {
       if (store.FindChannel(ChannelNumber(g, r)) < 0) continue;
-      Row row{g + 1, {}};
-      for (int i = 0; i < 9; ++i) row.cells[static_cast<std::size_t>(i)] = page.Cell(r, kColumns[i]);
+      Row row{};
+      row[0] = std::to_string(g + 1);
+      for (int c : kColumns) row[static_cast<std::size_t>(c + 1)] = page.Cell(r, c);
       rows.push_back(std::move(row));
     }
   }
-  // Where the group number and table columns 0..9 stand.
-  static constexpr double kX[11] = {0.05, 0.11, 0.17, 0.28, 0, 0.39, 0.48, 0.57, 0.66, 0.75, 0.85};
-  auto width = [](int column) {
-    const double next = column == 9 ? 1.0 : kX[column + (column == 2 ? 3 : 2)];
-    return next - kX[column + 1] - 0.005;
-  };
-  const std::size_t pages = (rows.size() + kChannelRowsPerPage - 1) / kChannelRowsPerPage;
-  for (std::size_t p = 0; p < std::max<std::size_t>(pages, 1); ++p) {
-    w.StartPage(Section::Channels);
-    if (!rows.empty()) {
-      w.Put(w.T(table::kKeyGroupLabel), kX[0], 10, true, Align::Left, kX[1] - kX[0]);
-      for (int c : {1, 4, 6, 8}) w.Put(page.Cell(0, c), kX[c + 1], 10, true);
-      w.NewLine();
-      for (int c : {0, 2, 5, 7, 9}) w.Put(page.Cell(0, c), kX[c + 1], 10, true);
-      w.NewLine();
+  // The captions of the table's header row on two staggered lines: the group
+  // caption and columns 1, 4, 6 and 8 on the first, 0, 2, 5, 7 and 9 on the
+  // second. Each cell starts at its place or after the widest text before it
+  // on the same line, and every caption has the room up to the next one on
+  // its line.
+  Row captions{};
+  captions[0] = w.T(table::kKeyGroupLabel);
+  for (int c : kColumns) captions[static_cast<std::size_t>(c + 1)] = page.Cell(0, c);
+  static constexpr bool kFirstLine[kCells] = {true, false, true, false, false, true, false, true, false, true, false};
+  static constexpr double kPlace[kCells] = {0.05, 0.11, 0.17, 0.28, 0, 0.39, 0.48, 0.57, 0.66, 0.75, 0.85};
+  std::array<double, kCells> need{};
+  for (const Row& row : rows)
+    for (int i = 0; i < kCells; ++i) need[i] = std::max(need[i], w.Width(row[i]));
+  std::array<double, kCells> x{};
+  std::array<int, kCells> order{};  // the printed cells, left to right
+  int count = 0;
+  for (int i = 0; i < kCells; ++i)
+    if (i != 4) order[count++] = i;
+  auto place = [&](bool closeUp) {
+    double lastOnLine[2] = {-1, -1};  // right end of the last caption on each line
+    double cellEnd = kLeftEdge - kColumnGap / 2;
+    for (int k = 0; k < count; ++k) {
+      const int i = order[k];
+      const int line = kFirstLine[i] ? 0 : 1;
+      double at = std::max(cellEnd + kColumnGap / 2, lastOnLine[line] + kColumnGap / 2);
+      if (!closeUp) at = std::max(at, kPlace[i]);
+      x[i] = at;
+      cellEnd = at + need[i];
+      lastOnLine[line] = at + w.Width(captions[i], true);
     }
-    const std::size_t first = p * kChannelRowsPerPage;
-    const std::size_t last = std::min(rows.size(), first + kChannelRowsPerPage);
-    const double pitch = w.FitPitch(static_cast<int>(kChannelRowsPerPage));
-    for (std::size_t i = first; i < last; ++i) {
-      w.Put(std::to_string(rows[i].group), kX[0], 10, false, Align::Left, kX[1] - kX[0]);
-      for (int k = 0; k < 9; ++k) {
-        const int column = kColumns[k];
-        w.Put(rows[i].cells[static_cast<std::size_t>(k)], kX[column + 1], 10, false, Align::Left, width(column));
+    return std::max(cellEnd, std::max(lastOnLine[0], lastOnLine[1]));
+  };
+  if (place(false) > 1) place(true);
+  auto room = [&](int k) {  // up to the next printed cell
+    return (k + 1 < count ? x[order[k + 1]] - 0.005 : 1.0) - x[order[k]];
+  };
+  auto captionRoom = [&](int k) {  // up to the next caption on the same line
+    const bool first = kFirstLine[order[k]];
+    for (int j = k + 1; j < count; ++j)
+      if (kFirstLine[order[j]] == first) return x[order[j]] - 0.005 - x[order[k]];
+    return 1.0 - x[order[k]];
+  };
+
+  std::size_t next = 0;
+  do {
+    w.StartSection(Section::Channels);
+    if (!rows.empty()) {
+      for (bool first : {true, false}) {
+        for (int k = 0; k < count; ++k)
+          if (kFirstLine[order[k]] == first)
+            w.Put(captions[order[k]], x[order[k]], kBodySize, true, Align::Left, captionRoom(k));
+        w.NewLine();
       }
-      w.Advance(pitch);
+    }
+    const std::size_t fit = static_cast<std::size_t>(std::clamp(w.LinesLeft(), 1, kChannelRowsPerPage));
+    const std::size_t last = std::min(rows.size(), next + fit);
+    for (; next < last; ++next) {
+      for (int k = 0; k < count; ++k) w.Put(rows[next][order[k]], x[order[k]], kBodySize, false, Align::Left, room(k));
+      w.NewLine();
     }
     w.EndPage();
-  }
+  } while (next < rows.size());
   page.Unload();
 }
 
-// Channels with every field, as the channel editor shows them.
+// Channels with every field, as the channel editor shows them. A channel
+// that does not fit on the page any more starts the next one.
 void PrintChannelDetails(Writer& w, Document& doc, const Ui& ui) {
   Habits habits;
   ChannelStore store(doc, ui, habits);
@@ -194,54 +323,59 @@ void PrintChannelDetails(Writer& w, Document& doc, const Ui& ui) {
   std::sort(numbers.begin(), numbers.end());
   FrmCHInfoEdit page(store, host);
   if (!numbers.empty()) page.Load();
-  constexpr int kLinesPerChannel = 12;
-  const std::size_t pages = (numbers.size() + kDetailChannelsPerPage - 1) / kDetailChannelsPerPage;
-  for (std::size_t p = 0; p < std::max<std::size_t>(pages, 1); ++p) {
-    w.StartPage(Section::Channels);
-    const double pitch = w.FitPitch(kDetailChannelsPerPage * (kLinesPerChannel + 1));
-    const std::size_t first = p * kDetailChannelsPerPage;
-    const std::size_t last = std::min(numbers.size(), first + kDetailChannelsPerPage);
-    for (std::size_t i = first; i < last; ++i) {
-      const int ch = numbers[i];
-      page.GroupSelected((ch - 1) / 16);
-      page.MemberSelected((ch - 1) % 16);
-      w.Put(w.T(editor::kKeyGroup) + " " + std::to_string((ch - 1) / 16 + 1) + "   " + w.T(editor::kKeyMember) +
-                " " + std::to_string(ch),
-            0.05, 10, true);
-      w.Advance(pitch);
-      auto list = [&](int k) {
-        const EditorList& l = page.List(k);
-        const std::string value = l.selected >= 0 && l.selected < static_cast<int>(l.items.size())
-                                      ? l.items[static_cast<std::size_t>(l.selected)]
-                                      : std::string();
-        return std::pair<std::string, std::string>{page.ListLabel(k), value};
-      };
-      auto check = [&](int k) {
-        return std::pair<std::string, std::string>{page.CheckLabel(k), w.T(page.Check(k) == 1 ? kKeyOn : kKeyOff)};
-      };
-      using Pair = std::pair<std::string, std::string>;
-      const std::vector<std::pair<Pair, Pair>> lines = {
-          {{page.RxLabel(), page.RxText()}, {page.TxLabel(), page.TxText()}},
-          {list(0), list(1)},
-          {list(2), list(3)},
-          {list(4), list(5)},
-          {list(6), list(7)},
-          {list(8), list(10)},
-          {list(9), {}},
-          {check(0), check(1)},
-          {check(2), check(5)},
-          {check(3), check(4)},
-          {check(6), {}},
-      };
-      for (const auto& [left, right] : lines) {
-        w.LabelAt(0.10, 0.30, left.first, left.second, 0.24);
-        if (!right.first.empty()) w.LabelAt(0.55, kRightValue, right.first, right.second, 1 - kRightValue);
-        w.Advance(pitch);
-      }
-      w.Advance(pitch);
-    }
-    w.EndPage();
+  struct Block {
+    std::string heading;
+    std::vector<PairRow> rows;
+  };
+  std::vector<Block> blocks;
+  for (const int ch : numbers) {
+    page.GroupSelected((ch - 1) / 16);
+    page.MemberSelected((ch - 1) % 16);
+    auto list = [&](int k) {
+      const EditorList& l = page.List(k);
+      const std::string value = l.selected >= 0 && l.selected < static_cast<int>(l.items.size())
+                                    ? l.items[static_cast<std::size_t>(l.selected)]
+                                    : std::string();
+      return Pair{page.ListLabel(k), value};
+    };
+    auto check = [&](int k) { return Pair{page.CheckLabel(k), w.T(page.Check(k) == 1 ? kKeyOn : kKeyOff)}; };
+    blocks.push_back(Block{w.T(editor::kKeyGroup) + " " + std::to_string((ch - 1) / 16 + 1) + "   " +
+                               w.T(editor::kKeyMember) + " " + std::to_string(ch),
+                           {
+                               {{page.RxLabel(), page.RxText()}, {page.TxLabel(), page.TxText()}},
+                               {list(0), list(1)},
+                               {list(2), list(3)},
+                               {list(4), list(5)},
+                               {list(6), list(7)},
+                               {list(8), list(10)},
+                               {list(9)},
+                               {check(0), check(1)},
+                               {check(2), check(5)},
+                               {check(3), check(4)},
+                               {check(6)},
+                           }});
   }
+  std::vector<PairRow> all;
+  for (const Block& b : blocks) all.insert(all.end(), b.rows.begin(), b.rows.end());
+  const std::vector<Column> columns = w.FitColumns(all, {{0.10, 0.30}, {0.55, 0.75}});
+
+  w.StartSection(Section::Channels);
+  int onPage = 0;
+  for (const Block& b : blocks) {
+    // The heading, the fields and the blank line after them stay together.
+    const int lines = static_cast<int>(b.rows.size()) + 2;
+    if (onPage == kDetailChannelsPerPage || (onPage > 0 && w.LinesLeft() < lines - 1)) {
+      w.EndPage();
+      w.StartPage();
+      onPage = 0;
+    }
+    w.Put(b.heading, 0.05, kBodySize, true);
+    w.NewLine();
+    for (const PairRow& row : b.rows) w.PutPairs(row, columns, false);
+    w.NewLine();
+    ++onPage;
+  }
+  w.EndPage();
   if (page.Loaded()) page.Unload();
 }
 
@@ -254,22 +388,19 @@ std::unique_ptr<FeaturePage> OpenFeature(const char* name, FeatureContext& ctx) 
 
 void PrintOptions(Writer& w, FeatureContext& ctx) {
   auto page = OpenFeature(kWindowOptional, ctx);
-  // The page's fields in the report's order (ResetInhibit is not printed).
-  std::vector<const fields::Field*> rows;
+  // The page's fields in the report's order.
+  std::vector<const fields::Field*> order;
   for (const FeatureControl& c : page->Controls())
-    if (c.entry && c.entry->printRow > 0) rows.push_back(c.entry);
-  std::sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) { return a->printRow < b->printRow; });
-  w.StartPage(Section::Options);
-  int n = 0;
-  for (const fields::Field* field : rows) {
+    if (c.entry && c.entry->printRow > 0) order.push_back(c.entry);
+  std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) { return a->printRow < b->printRow; });
+  std::vector<Pair> pairs;
+  for (const fields::Field* field : order) {
     const int id = page->FindField(field->name);
-    if (id < 0) continue;
-    const bool right = n % 2 == 1;
-    if (right) w.LabelValue(0.75, page->At(id).label, Shown(*page, id, ctx.texts), 0.44);
-    else w.LabelValue(0.35, page->At(id).label, Shown(*page, id, ctx.texts), 0.0, 0.15);
-    if (right) w.NewLine();
-    ++n;
+    if (id >= 0) pairs.push_back(ShownPair(*page, id, ctx.texts));
   }
+  const std::vector<PairRow> rows = TwoPerLine(pairs);
+  w.StartSection(Section::Options);
+  w.PutTable(rows, w.FitColumns(rows, {{0.0, 0.35}, {0.44, 0.75}}), true);
   w.EndPage();
   page->Close();
 }
@@ -283,27 +414,21 @@ void PrintDtmf(Writer& w, FeatureContext& ctx) {
   for (int k = 5; k < dtmf::kListCount; ++k) ids.push_back(d.ListId(k));
   ids.push_back(d.IdBoxId());
   for (int k = 0; k < dtmf::kCodeBoxes; ++k) ids.push_back(d.CodeBoxId(k));
-  w.StartPage(Section::Dtmf);
-  auto pairs = [&](const std::vector<std::pair<std::string, std::string>>& items) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (i % 2 == 0) w.LabelAt(0.10, 0.35, items[i].first, items[i].second, 0.19);
-      else {
-        w.LabelAt(0.55, kRightValue, items[i].first, items[i].second, 1 - kRightValue);
-        w.NewLine();
-      }
-    }
-    if (items.size() % 2 == 1) w.NewLine();
-  };
-  std::vector<std::pair<std::string, std::string>> settings;
-  for (int id : ids) settings.emplace_back(d.At(id).label, Shown(d, id, ctx.texts));
-  pairs(settings);
-  w.NewLine();
-  std::vector<std::pair<std::string, std::string>> groups;
+  std::vector<Pair> settings;
+  for (int id : ids) settings.push_back(ShownPair(d, id, ctx.texts));
+  std::vector<Pair> groups;
   for (int n = 1; n <= dtmf::kGroupBoxes; ++n) {
     const FeatureControl& c = d.At(d.GroupBoxId(n));
-    groups.emplace_back(c.label.empty() ? std::to_string(n) : c.label, c.text);
+    groups.push_back(Pair{c.label.empty() ? std::to_string(n) : c.label, c.text});
   }
-  pairs(groups);
+  const std::vector<PairRow> first = TwoPerLine(settings), second = TwoPerLine(groups);
+  std::vector<PairRow> all = first;
+  all.insert(all.end(), second.begin(), second.end());
+  const std::vector<Column> columns = w.FitColumns(all, {{0.10, 0.35}, {0.55, 0.75}});
+  w.StartSection(Section::Dtmf);
+  w.PutTable(first, columns, false);
+  w.NewLine();
+  w.PutTable(second, columns, false);
   w.EndPage();
   page->Close();
 }
@@ -311,20 +436,23 @@ void PrintDtmf(Writer& w, FeatureContext& ctx) {
 void PrintKeys(Writer& w, FeatureContext& ctx) {
   auto page = OpenFeature(kWindowKeys, ctx);
   auto& k = static_cast<FrmKeySet&>(*page);
-  w.StartPage(Section::Keys);
-  for (int id : {k.LongTimeId(), k.AlarmTimeId()}) {
-    w.LabelValue(0.35, k.At(id).label, Shown(k, id, ctx.texts));
+  const std::vector<PairRow> times = {{ShownPair(k, k.LongTimeId(), ctx.texts)},
+                                      {ShownPair(k, k.AlarmTimeId(), ctx.texts)}};
+  std::vector<std::vector<PairRow>> frames;
+  for (int frame = 0; frame < 2; ++frame)
+    frames.push_back({{ShownPair(k, k.FunctionListId(frame * 2), ctx.texts)},
+                      {ShownPair(k, k.FunctionListId(frame * 2 + 1), ctx.texts)}});
+  std::vector<PairRow> all = times;
+  for (const auto& f : frames) all.insert(all.end(), f.begin(), f.end());
+  const std::vector<Column> columns = w.FitColumns(all, {{0.0, 0.35}});
+  w.StartSection(Section::Keys);
+  w.PutTable(times, columns, true);
+  for (std::size_t frame = 0; frame < frames.size(); ++frame) {
     w.NewLine();
-  }
-  for (int frame = 0; frame < 2; ++frame) {
+    w.Room(3);
+    if (frame < k.Tabs().size()) w.Put(k.Tabs()[frame], 0.10, kBodySize, true);
     w.NewLine();
-    if (static_cast<std::size_t>(frame) < k.Tabs().size()) w.Put(k.Tabs()[static_cast<std::size_t>(frame)], 0.10, 10, true);
-    w.NewLine();
-    for (int list : {frame * 2, frame * 2 + 1}) {
-      const int id = k.FunctionListId(list);
-      w.LabelValue(0.35, k.At(id).label, Shown(k, id, ctx.texts));
-      w.NewLine();
-    }
+    w.PutTable(frames[frame], columns, true);
   }
   w.EndPage();
   page->Close();
@@ -333,40 +461,43 @@ void PrintKeys(Writer& w, FeatureContext& ctx) {
 void PrintScan(Writer& w, FeatureContext& ctx) {
   auto page = OpenFeature(kWindowScan, ctx);
   auto& s = static_cast<FrmScan&>(*page);
-  w.StartPage(Section::Scan);
-  auto one = [&](int id) {
-    w.LabelValue(0.35, s.At(id).label, Shown(s, id, ctx.texts));
-    w.NewLine();
-  };
-  one(s.ListId(0));
-  one(s.ListId(1));
-  for (int g : {2, 4}) {
-    w.LabelValue(0.45, s.At(s.ListId(g)).label,
-                 s.At(s.ListId(g)).Shown() + "  -  " + s.At(s.ListId(g + 1)).Shown());
-    w.NewLine();
-  }
-  for (int k = 6; k < scan::kListCount; ++k) one(s.ListId(k));
-  one(s.ToneId());
+  auto one = [&](int id) { return PairRow{ShownPair(s, id, ctx.texts)}; };
+  const std::vector<PairRow> before = {one(s.ListId(0)), one(s.ListId(1))};
+  std::vector<PairRow> priority;
+  for (int g : {2, 4})
+    priority.push_back({{s.At(s.ListId(g)).label, s.At(s.ListId(g)).Shown() + "  -  " + s.At(s.ListId(g + 1)).Shown()}});
+  std::vector<PairRow> after;
+  for (int k = 6; k < scan::kListCount; ++k) after.push_back(one(s.ListId(k)));
+  after.push_back(one(s.ToneId()));
+  std::vector<PairRow> plain = before;
+  plain.insert(plain.end(), after.begin(), after.end());
+  const std::vector<Column> columns = w.FitColumns(plain, {{0.0, 0.35}});
+  // The priority channels stand further right, and never left of the others.
+  std::vector<Column> shifted = w.FitColumns(priority, {{0.0, 0.45}});
+  shifted[0].value = std::max(shifted[0].value, columns[0].value);
+  w.StartSection(Section::Scan);
+  w.PutTable(before, columns, true);
+  w.PutTable(priority, shifted, true);
+  w.PutTable(after, columns, true);
   w.EndPage();
   page->Close();
 }
 
 void PrintAlert(Writer& w, FeatureContext& ctx) {
   auto page = OpenFeature(kWindowAlert, ctx);
-  w.StartPage(Section::Alert);
-  for (int list : {10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
-    const int id = list;
-    w.LabelValue(0.35, page->At(id).label, Shown(*page, id, ctx.texts));
-    w.NewLine();
-  }
+  std::vector<PairRow> rows;
+  for (int list : {10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) rows.push_back({ShownPair(*page, list, ctx.texts)});
+  w.StartSection(Section::Alert);
+  w.PutTable(rows, w.FitColumns(rows, {{0.0, 0.35}}), true);
   w.EndPage();
   page->Close();
 }
 
 void PrintMessage(Writer& w, FeatureContext& ctx) {
   auto page = OpenFeature(kWindowMessage, ctx);
-  w.StartPage(Section::Message);
+  w.StartSection(Section::Message);
   for (int i = 0; i < page->Count(); ++i) {
+    w.Room(1);
     w.Put(page->At(i).Shown(), 0.10);
     w.NewLine();
   }
@@ -374,23 +505,23 @@ void PrintMessage(Writer& w, FeatureContext& ctx) {
   page->Close();
 }
 
+// The radio information page's own lines: what the page shows, the dealer
+// boxes under the caption of their frame.
 void PrintInfo(Writer& w, const Document& doc, const TextSource& texts) {
   RadioInfoPageModel page(doc.info, texts);
   page.ShowByData();
-  // Without a radio-information read the page shows its labels only.
-  const bool read = !(doc.info == RadioInfoRecord{});
-  w.StartPage(Section::Info);
-  auto box = [&](int i) {
-    return std::pair<std::string, std::string>{texts.Text(page.BoxLabelKey(i)), read ? page.Box(i) : std::string()};
-  };
-  const std::vector<std::pair<std::string, std::string>> lines = {
-      box(0), box(6), box(7), {texts.Text(21005), read ? page.ModelText() : std::string()},
-      {texts.Text(21006), read ? page.BandText() : std::string()},
-      box(1), box(2), box(3), box(5), box(4), box(8), box(9), box(10), box(11)};
-  for (const auto& [label, value] : lines) {
-    w.LabelAt(0.10, 0.35, label, value);
-    w.NewLine();
-  }
+  std::vector<Pair> pairs;
+  for (const auto& line : page.Lines()) pairs.push_back(Pair{line.label, line.value});
+  const std::vector<PairRow> rows = OnePerLine(pairs);
+  const std::vector<Column> columns = w.FitColumns(rows, {{0.10, 0.35}});
+  const auto dealer = rows.end() - RadioInfoPageModel::kDealerLines;
+  w.StartSection(Section::Info);
+  w.PutTable(std::vector<PairRow>(rows.begin(), dealer), columns, false);
+  w.NewLine();
+  w.Room(2);
+  w.Put(page.DealerCaption(), 0.05, kBodySize, true);
+  w.NewLine();
+  w.PutTable(std::vector<PairRow>(dealer, rows.end()), columns, false);
   w.EndPage();
 }
 
@@ -409,12 +540,23 @@ bool SectionOfName(const std::string& name, Section& section) {
   return false;
 }
 
+double EstimatedMetrics::Width(const std::string& text, double size, bool bold) const {
+  double ems = 0;
+  for (const unsigned char c : text) {
+    if (c < 0x80) ems += 0.6;
+    else if (c >= 0xC0) ems += 1.0;  // the lead byte of a wider character
+  }
+  return ems * size * (bold ? 1.05 : 1.0);
+}
+
+double EstimatedMetrics::LineHeight(double size, bool) const { return 1.25 * size; }
+
 Report BuildReport(const Document& doc, const Ui& ui, const Choices& choices, const Area& area,
-                   const std::string& dateTime) {
+                   const std::string& dateTime, const TextMetrics& metrics) {
   Report report;
   // The pages run their opening rules on a copy: printing changes nothing.
   Document copy = doc;
-  Writer w(report, area, ui.texts, copy, dateTime);
+  Writer w(report, area, ui.texts, copy, dateTime, metrics);
   FeatureContext ctx{copy, ui.texts, false, nullptr};
   auto chosen = [&](Section s) { return choices.sections[static_cast<std::size_t>(s)]; };
   if (chosen(Section::Channels)) {

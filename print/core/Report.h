@@ -29,7 +29,9 @@ inline constexpr int kKeyNothingChosen = 29230;
 inline constexpr int kKeySectionBase = 29250;  // + section number: check caption and section title
 inline constexpr int kKeyDetails = 29270;
 
-// Rows of channels per page: table lines, or channels with their details.
+// Rows of channels per page at most: table lines, or channels with their
+// details. A page takes fewer when the lines of its font do not fit: rows are
+// never squeezed closer than the font's line height.
 inline constexpr int kChannelRowsPerPage = 56;
 inline constexpr int kDetailChannelsPerPage = 5;
 
@@ -71,15 +73,36 @@ struct Area {
   double height = 785;
 };
 
+// Measures texts as the renderer draws them, in points: lines are spaced by
+// the font's own line height, and each label column is as wide as its
+// widest label.
+class TextMetrics {
+ public:
+  virtual ~TextMetrics() = default;
+  // The advance width of a text.
+  virtual double Width(const std::string& text, double size, bool bold) const = 0;
+  // From the top of one line to the top of the next: ascent, descent and leading.
+  virtual double LineHeight(double size, bool bold) const = 0;
+};
+
+// Estimates where no font is at hand: a Latin character 0.6 of the size
+// wide, any other (Chinese) 1.0, lines 1.25 of the size apart.
+class EstimatedMetrics : public TextMetrics {
+ public:
+  double Width(const std::string& text, double size, bool bold) const override;
+  double LineHeight(double size, bool bold) const override;
+};
+
 struct Report {
   std::vector<Page> pages;
 };
 
 // Builds the report of the chosen sections from a copy of the document: the
 // pages' own texts in the language of the texts, through the page classes.
-// The document itself is never changed. dateTime is printed in the header.
+// The document itself is never changed. dateTime is printed in the header;
+// metrics measure the texts in the font they will be drawn in.
 Report BuildReport(const Document& doc, const Ui& ui, const Choices& choices, const Area& area,
-                   const std::string& dateTime);
+                   const std::string& dateTime, const TextMetrics& metrics = EstimatedMetrics());
 
 // The same report's plain lines, page by page (for tests and for the eye).
 std::string ReportText(const Report& report);

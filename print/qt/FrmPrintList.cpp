@@ -27,7 +27,7 @@ class FrmPrintList::PrinterJob : public PrintJob {
     QPrinter& printer = w_.printer_;
     printer.setPageOrientation(QPageLayout::Portrait);
     if (!w_.printerDialog(printer)) return false;  // cancelled: silently
-    const Report report = BuildReport(w_.doc_, w_.ui_, choices, AreaOf(printer), HeaderDateTime());
+    const Report report = BuildReportFor(printer, w_.doc_, w_.ui_, choices);
     return PaintReport(report, printer, IsChineseTexts(w_.ui_.texts));
   }
 
@@ -56,8 +56,14 @@ class FrmPrintList::PdfJob : public PrintJob {
   FrmPrintList& w_;
 };
 
-FrmPrintList::FrmPrintList(QWidget* parent, const Document& doc, const Ui& ui, FileDialogs& dialogs)
-    : QDialog(parent), doc_(doc), ui_(ui), dialogs_(dialogs), model_(ui), printer_(QPrinter::HighResolution) {
+FrmPrintList::FrmPrintList(QWidget* parent, const Document& doc, const Ui& ui, FileDialogs& dialogs,
+                           const std::string& settingsPath)
+    : QDialog(parent),
+      doc_(doc),
+      ui_(ui),
+      dialogs_(dialogs),
+      model_(ui, settingsPath),
+      printer_(QPrinter::HighResolution) {
   setObjectName("FrmPrintList");
   setWindowTitle(Q(model_.Title()));
   printer_.setPageSize(QPageSize(LocalePaper()));

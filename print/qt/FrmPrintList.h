@@ -22,7 +22,10 @@ class FrmPrintList : public QDialog {
   Q_OBJECT
 
  public:
-  FrmPrintList(QWidget* parent, const Document& doc, const Ui& ui, FileDialogs& dialogs);
+  // settingsPath: the user's mysetup.ini, where the ticks are remembered
+  // from one OK to the next opening (empty: not remembered).
+  FrmPrintList(QWidget* parent, const Document& doc, const Ui& ui, FileDialogs& dialogs,
+               const std::string& settingsPath = {});
   ~FrmPrintList() override;
 
   PrintListModel& Model() { return model_; }

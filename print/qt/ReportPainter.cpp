@@ -28,6 +28,32 @@ QFont ReportFont(bool chinese) {
 
 QMarginsF ReportMargins() { return QMarginsF(10, 10, 10, 8); }  // millimetres
 
+QFont SizedFont(const QFont& base, double size, bool bold) {
+  QFont font = base;
+  font.setPointSizeF(size);
+  font.setBold(bold);
+  return font;
+}
+
+// The report font as it is drawn on the device, in points.
+class DeviceMetrics : public TextMetrics {
+ public:
+  DeviceMetrics(QPaintDevice& device, bool chinese)
+      : device_(device), base_(ReportFont(chinese)), toPoints_(72.0 / device.logicalDpiY()) {}
+  double Width(const std::string& text, double size, bool bold) const override {
+    const QFontMetricsF m(SizedFont(base_, size, bold), &device_);
+    return m.horizontalAdvance(QString::fromStdString(text)) * 72.0 / device_.logicalDpiX();
+  }
+  double LineHeight(double size, bool bold) const override {
+    return QFontMetricsF(SizedFont(base_, size, bold), &device_).lineSpacing() * toPoints_;
+  }
+
+ private:
+  QPaintDevice& device_;
+  QFont base_;
+  double toPoints_;
+};
+
 }  // namespace
 
 Area AreaOf(const QPagedPaintDevice& device) {
@@ -49,6 +75,11 @@ bool IsChineseTexts(const TextSource& texts) {
   return false;
 }
 
+Report BuildReportFor(QPagedPaintDevice& device, const Document& doc, const Ui& ui, const Choices& choices) {
+  const DeviceMetrics metrics(device, IsChineseTexts(ui.texts));
+  return BuildReport(doc, ui, choices, AreaOf(device), HeaderDateTime(), metrics);
+}
+
 bool PaintReport(const Report& report, QPagedPaintDevice& device, bool chinese) {
   QPainter painter;
   if (!painter.begin(&device)) return false;
@@ -61,9 +92,7 @@ bool PaintReport(const Report& report, QPagedPaintDevice& device, bool chinese) 
       return false;
     }
     for (const Item& item : report.pages[p].items) {
-      QFont font = base;
-      font.setPointSizeF(item.size);
-      font.setBold(item.bold);
+      QFont font = SizedFont(base, item.size, item.bold);
       const QString text = QString::fromStdString(item.text);
       QFontMetricsF metrics(font, &device);
       double textWidth = metrics.horizontalAdvance(text);
@@ -97,7 +126,7 @@ bool WriteReportPdf(const Document& doc, const Ui& ui, const Choices& choices, Q
     writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait, ReportMargins(), QPageLayout::Millimeter));
     writer.setCreator("TQ-318");
     writer.setTitle(QString::fromStdString(ui.Text(kKeyTitle)));
-    const Report report = BuildReport(doc, ui, choices, AreaOf(writer), HeaderDateTime());
+    const Report report = BuildReportFor(writer, doc, ui, choices);
     painted = PaintReport(report, writer, IsChineseTexts(ui.texts));
   }
   if (!painted) {

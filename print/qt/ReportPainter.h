@@ -16,6 +16,10 @@ std::string HeaderDateTime();
 // the PDF embeds).
 bool IsChineseTexts(const TextSource& texts);
 
+// Builds the report of the document for a device: its printable area, the
+// report font measured on it, and the current date and time.
+Report BuildReportFor(QPagedPaintDevice& device, const Document& doc, const Ui& ui, const Choices& choices);
+
 // Draws every page (a new page between two). False when the device cannot
 // be painted on or a page cannot be started.
 bool PaintReport(const Report& report, QPagedPaintDevice& device, bool chinese);

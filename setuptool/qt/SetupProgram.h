@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/core/PortDialogModel.h"
+#include "platform/core/IniFile.h"
 #include "platform/qt/QtLinkTimers.h"
 #include "platform/qt/QtPortList.h"
 #include "platform/qt/QtSerialPort.h"
@@ -33,6 +34,8 @@ class SetupProgram {
   QtSerialPort& Port() { return port_; }
 
  private:
+  void TellSettingsFile(const ini::SettingsFileCheck& check);
+
   QtSystemFacilities system_;
   QtPortList ports_;
   QtSerialPort port_;

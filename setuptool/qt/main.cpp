@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "platform/core/CoreDumps.h"
 #include "platform/qt/PortArgument.h"
 #include "platform/qt/QtUserFolder.h"
 #include "setuptool/qt/SetupProgram.h"
 
 int main(int argc, char** argv) {
+  // Secrets are held in memory: no core dump may write them to the disk.
+  tq::SwitchOffCoreDumps();
   QApplication app(argc, argv);
   // An installed tree keeps each user's mysetup.ini in the per-user folder.
   tq::UsePerUserPreferenceFolder();

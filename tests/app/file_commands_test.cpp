@@ -126,11 +126,44 @@ TEST_F(FileCommandsTest, UntitledSaveGoesThroughSaveAs) {
   EXPECT_TRUE(fs::exists(Path("chosen.dat")));
 }
 
+// A name typed without an extension gets the filter's, as the standard
+// dialogs' default suffix does; the data file then has its side file.
+TEST(AddFilterExtension, OnlyANameWithoutExtensionGetsTheFiltersOne) {
+  struct Case {
+    const char* path;
+    const char* filter;
+    int pair;
+    const char* result;
+  } const cases[] = {
+      {"/home/u/radio", "Data (*.dat)|*.dat", 0, "/home/u/radio.dat"},
+      {"/home/u/radio.dat", "Data (*.dat)|*.dat", 0, "/home/u/radio.dat"},
+      {"/home/u/radio.DAT", "Data (*.dat)|*.dat", 0, "/home/u/radio.DAT"},
+      {"/home/u/radio.v2", "Data (*.dat)|*.dat", 0, "/home/u/radio.v2"},  // a name of the user's own
+      {"/home/my.folder/radio", "Data (*.dat)|*.dat", 0, "/home/my.folder/radio.dat"},
+      {"bench", "Test data (*.ted)|*.ted", 0, "bench.ted"},
+      {"list", "A (*.dat)|*.dat|CSV channel list (*.csv)|*.csv", 1, "list.csv"},
+      {"any", "All files (*)|*", 0, "any"},
+      {"any", "All files (*.*)|*.*", 0, "any"},
+      {"odd", "no pattern", 0, "odd"},
+      {"odd", "", 3, "odd"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddFilterExtension(c.path, c.filter, c.pair), c.result) << c.path;
+}
+
+TEST_F(FileCommandsTest, SaveAsOfANameWithoutExtensionWritesTheDataFileAndItsSideFile) {
+  dialogs_.saveAnswer = Path("radio");
+  EXPECT_TRUE(commands_.SaveAs());
+  EXPECT_EQ(doc_.fileName, Path("radio.dat"));
+  EXPECT_EQ(fs::file_size(Path("radio.dat")), file::kImageSize);
+  EXPECT_EQ(fs::file_size(Path("radio.NVD")), file::kSideSize);
+  EXPECT_FALSE(fs::exists(Path("radio")));
+}
+
 TEST_F(FileCommandsTest, FailedSaveKeepsTheDocumentChanged) {
   doc_.fileName = Path("missing/folder/x.dat");
   MakeChanged();
   EXPECT_FALSE(commands_.DirectSave());
-  EXPECT_EQ(fake_.messages.Keys(), Keys{kKeyFileError});
+  EXPECT_EQ(fake_.messages.Keys(), Keys{kKeySaveUnchanged});
   EXPECT_TRUE(Changed(doc_));
   EXPECT_TRUE(views_.calls.empty());
 }

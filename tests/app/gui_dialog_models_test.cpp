@@ -15,7 +15,10 @@
 #include "app/core/Sha256.h"
 #include "app/core/StartScreenModel.h"
 #include "app/core/WindowPlacement.h"
+#include "model/NewDocument.h"
 #include "platform/core/IniFile.h"
+#include "support/FakeUi.h"
+#include "support/TempDir.h"
 
 namespace tq {
 namespace {
@@ -56,6 +59,33 @@ TEST(AccessCode, StoredRecordsAreSaltedAndMalformedOnesAcceptNothing) {
   for (const std::string& bad : {std::string("943"), std::string("$") + a.substr(6), a.substr(0, a.size() - 1),
                                 std::string("salt1$") + std::string(64, 'z')})
     EXPECT_FALSE(AccessCodeMatches(bad, "943")) << bad;
+}
+
+// A wrong code says so and the box comes again, until the right code or Cancel.
+TEST(AccessCode, AWrongCodeSaysSoAndAsksAgain) {
+  fakes::TempDir dir;
+  const std::string setup =
+      dir.Write("mysetup.ini", "[language]\nAccessCode=" + MakeAccessCodeRecord("s4lt", "2468") + "\n");
+  struct Case {
+    std::vector<std::optional<std::string>> typed;  // nullopt: Cancel
+    std::string result;
+    std::size_t messages;
+  };
+  const Case cases[] = {
+      {{"2468"}, "2468", 0},
+      {{"943", "", "2468"}, "2468", 2},  // the built-in code does not open a set one
+      {{"1111", std::nullopt}, "", 1},
+      {{std::nullopt}, "", 0},
+  };
+  for (const Case& c : cases) {
+    fakes::FakeUi fui;
+    std::size_t asked = 0;
+    const std::string result = AskAccessCodeUntilRight([&] { return c.typed.at(asked++); }, setup, fui.ui);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(asked, c.typed.size());
+    EXPECT_EQ(fui.messages.Keys(), std::vector<int>(c.messages, kKeyWrongAccessCode));
+    for (const Message& m : fui.messages.shown) EXPECT_EQ(m.icon, Icon::Exclamation);
+  }
 }
 
 // --- Port dialog ---
@@ -305,6 +335,7 @@ TEST(RadioInfoPage, ShowsTheRecordTrimmed) {
   info.ModelText = "MV734  ";
   info.InfoBandCode = 8;
   info.Seller = std::string("Shop") + '\0' + "garbage";
+  info.FromRadio = true;
   RadioInfoPageModel page(info, texts);
   page.ShowByData();
   EXPECT_EQ(page.Box(1), "SN0123456789");
@@ -328,6 +359,48 @@ TEST(RadioInfoPage, ShowsTheRecordTrimmed) {
   EXPECT_EQ(RadioInfoPageModel::BoxLength(0), 4);
   EXPECT_EQ(RadioInfoPageModel::BoxLength(4), 96);
   EXPECT_EQ(RadioInfoPageModel::BoxLabelKey(5), 21010);
+}
+
+// Before a radio-information read the record holds a new document's defaults
+// (area 0595, today's dates): no radio's information, so every value is
+// empty. The lines the report prints are the page's, in both cases.
+TEST(RadioInfoPage, ShowsNothingBeforeARadioInformationRead) {
+  FakeTexts texts;
+  texts.texts[21011] = "Maintenance";
+  texts.texts[21012] = "Description";
+  Document doc;
+  ClearDocument(doc, CalendarDate{2026, 5, 17});
+  ASSERT_EQ(doc.info.AreaCode, "0595");
+  RadioInfoPageModel page(doc.info, texts);
+  page.ShowByData();
+  EXPECT_FALSE(page.HasRadioInfo());
+  for (int i = 0; i < RadioInfoPageModel::kBoxCount; ++i) EXPECT_EQ(page.Box(i), "") << i;
+  EXPECT_EQ(page.ModelText(), "");
+  EXPECT_EQ(page.BandIndex(), -1);
+  EXPECT_EQ(page.BandItems().size(), 18u);  // the list is there to choose from
+  const auto empty = page.Lines();
+  ASSERT_EQ(empty.size(), 14u);
+  for (const auto& line : empty) EXPECT_EQ(line.value, "") << line.label;
+
+  doc.info.SerialNumber = std::string("SN77") + '\0';
+  doc.info.FromRadio = true;
+  page.ShowByData();
+  const auto lines = page.Lines();
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"T21002", "0595"}, {"T21003", "05-1-E-1"}, {"T21004", "001A"}, {"T21005", "MV734G"},
+      {"T21006", "400 - 480 MHz"}, {"T21007", "SN77"}, {"T21008", page.Box(2)}, {"T21009", page.Box(3)},
+      {"T21010", page.Box(5)}, {"Maintenance Description", ""}, {"T21013", ""}, {"T21014", page.Box(9)},
+      {"T21015", page.Box(10)}, {"T21016", ""}};
+  ASSERT_EQ(lines.size(), expected.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].label, expected[i].first) << i;
+    EXPECT_EQ(lines[i].value, expected[i].second) << i;
+  }
+  EXPECT_FALSE(page.Box(2).empty());
+  // Chinese labels run on without a blank.
+  texts.texts[21011] = "\u7ef4\u4fee";
+  texts.texts[21012] = "\u8bf4\u660e";
+  EXPECT_EQ(page.DescriptionLabel(), "\u7ef4\u4fee\u8bf4\u660e");
 }
 
 // --- Password dialog ---
@@ -448,6 +521,45 @@ TEST(WindowPlacementStore, FirstPlacementGrowsToShowTheChildWithinTheScreen) {
   }
   // An available area that does not start at 0 (a panel on the left or top).
   EXPECT_EQ(GrowToShow({0, 0, 800, 600}, 0, 0, {40, 30, 1000, 700}), (ScreenRect{40, 30, 800, 600}));
+}
+
+}  // namespace
+}  // namespace tq
+
+namespace tq {
+namespace {
+
+// The placement in the program's own file: what is written is read back, a
+// missing or damaged value takes its default, both titles share the file.
+TEST(WindowPlacementStore, TheProgramsOwnFileKeepsThePlacement) {
+  fakes::TempDir dir;
+  IniPlacementStore store(dir / "Placement.ini");
+  EXPECT_FALSE(HasStoredPlacement(store, "TQ-318 Programming Software"));
+  SavePlacement(store, "TQ-318 Programming Software", WindowPlacement{15, -30, 14400, 7200}, false);
+  EXPECT_EQ(LoadPlacement(IniPlacementStore(dir / "Placement.ini"), "TQ-318 写频软件"),
+            (WindowPlacement{15, -30, 14400, 7200}));
+  EXPECT_EQ(ini::Read(dir / "Placement.ini", "Settings", "MainWidth"), "14400");
+  ini::Write(dir / "Placement.ini", "Settings", "MainHeight", "12ab");
+  EXPECT_EQ(LoadPlacement(store, "T").height, WindowPlacement{}.height);
+  // A file that cannot be written changes nothing and says nothing.
+  IniPlacementStore nowhere("/nonexistent-folder/Placement.ini");
+  SavePlacement(nowhere, "T", WindowPlacement{1, 2, 3, 4}, false);
+  EXPECT_EQ(LoadPlacement(nowhere, "T"), WindowPlacement{});
+}
+
+// A placement saved on a larger screen, brought onto a smaller one whole.
+TEST(WindowPlacementStore, AStoredPlacementIsKeptOnASmallerScreen) {
+  const ScreenRect small{0, 0, 1024, 740};  // 1024x768 less a panel
+  struct Case {
+    ScreenRect saved;
+    ScreenRect placed;
+  } const cases[] = {
+      {{100, 80, 1400, 950}, {0, 0, 1024, 740}},  // saved on 1400x950: shrunk to the screen
+      {{600, 500, 800, 600}, {224, 140, 800, 600}},  // moved back so that the edges show
+      {{-300, -50, 700, 500}, {0, 0, 700, 500}},     // the title bar above the screen
+      {{50, 40, 800, 600}, {50, 40, 800, 600}},      // fits: unchanged
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeepOnScreen(c.saved, small), c.placed) << c.saved.left;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -69,9 +70,73 @@ TEST(IniFile, HostileFilesGiveDefaultsWithoutCrashing) {
     const auto f = dir.Write("h.ini", content);
     EXPECT_EQ(ini::Read(f, "language", "comPort", "d"), "d");
     EXPECT_EQ(ini::ReadInt(f, "language", "comPort", 1), 1);
-    EXPECT_TRUE(ini::Write(f, "language", "comPort", "3"));
-    EXPECT_EQ(ini::Read(f, "language", "comPort"), "3");
+    // None of them is an INI file: nothing is added to the junk.
+    EXPECT_EQ(ini::Inspect(f), ini::FileShape::NotIni);
+    EXPECT_FALSE(ini::Write(f, "language", "comPort", "3"));
+    EXPECT_EQ(ReadAll(f), content);
   }
+}
+
+TEST(IniFile, InspectTellsAnIniFileFromWhatIsInItsPlace) {
+  TempDir dir;
+  struct Case {
+    std::string content;
+    ini::FileShape shape;
+  };
+  const Case cases[] = {
+      {"", ini::FileShape::Ini},
+      {"\xEF\xBB\xBF; shipped\r\n[language]\r\nIsFirstRun=1\r\n\r\n# note\r\n  comPort = 3  \r\n", ini::FileShape::Ini},
+      {"k=v\n[s]\n", ini::FileShape::Ini},  // a key before any section is still INI
+      {"[language]\ncomPort=1\nPK\x03\x04 garbage\n", ini::FileShape::NotIni},
+      {std::string("[language]\ncomPort=1\n\0\0", 22), ini::FileShape::NotIni},
+      {"[language]\n" + std::string(5 * 1024 * 1024, ';') + "\n", ini::FileShape::TooLarge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content.substr(0, 40));
+    EXPECT_EQ(ini::Inspect(dir.Write("c.ini", c.content)), c.shape);
+  }
+  EXPECT_EQ(ini::Inspect(dir / "missing.ini"), ini::FileShape::Missing);
+  std::filesystem::create_directory(dir / "folder.ini");
+  EXPECT_EQ(ini::Inspect(dir / "folder.ini"), ini::FileShape::NotAFile);
+  std::filesystem::create_symlink(dir / "nowhere", dir / "dangling.ini");
+  EXPECT_EQ(ini::Inspect(dir / "dangling.ini"), ini::FileShape::NotAFile);
+  if (::geteuid() != 0) {  // root reads every file
+    const auto locked = dir.Write("locked.ini", "[language]\n");
+    ::chmod(locked.c_str(), 0200);
+    EXPECT_EQ(ini::Inspect(locked), ini::FileShape::Unreadable);
+  }
+}
+
+// A damaged settings file is set aside whole, so that a fresh one starts in
+// its place; what cannot be set aside or read is left where it is.
+TEST(IniFile, SettingsFileCheckSetsADamagedFileAside) {
+  TempDir dir;
+  using Result = ini::SettingsFileCheck::Result;
+  const std::string junk = "[language]\ncomPort=4\n\x89PNG\r\n\x1a\n";
+  const auto f = dir.Write("mysetup.ini", junk);
+  dir.Write("mysetup.ini.damaged", "older");
+  const ini::SettingsFileCheck damaged = ini::CheckSettingsFile(f);
+  EXPECT_EQ(damaged.result, Result::SetAside);
+  EXPECT_EQ(damaged.shape, ini::FileShape::NotIni);
+  EXPECT_EQ(damaged.setAsidePath, f + ".damaged");
+  EXPECT_EQ(ReadAll(damaged.setAsidePath), junk);
+  EXPECT_FALSE(std::filesystem::exists(f));
+  ASSERT_TRUE(ini::Write(f, "language", "comPort", "2"));
+  EXPECT_EQ(ReadAll(f), "[language]\ncomPort=2\n");
+
+  EXPECT_EQ(ini::CheckSettingsFile(f).result, Result::Ok);                 // now an INI file
+  EXPECT_EQ(ini::CheckSettingsFile(dir / "none.ini").result, Result::Ok);  // created when written
+
+  const auto big = dir.Write("big.ini", std::string(5 * 1024 * 1024, 'x'));
+  EXPECT_EQ(ini::CheckSettingsFile(big).result, Result::SetAside);
+  EXPECT_FALSE(std::filesystem::exists(big));
+
+  std::filesystem::create_directory(dir / "folder.ini");
+  const ini::SettingsFileCheck folder = ini::CheckSettingsFile(dir / "folder.ini");
+  EXPECT_EQ(folder.result, Result::NotSaved);
+  EXPECT_EQ(folder.shape, ini::FileShape::NotAFile);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.ini"));
+  EXPECT_FALSE(ini::Write(dir / "folder.ini", "language", "comPort", "2"));
 }
 
 // A file that could not be read is never rewritten from nothing: the write

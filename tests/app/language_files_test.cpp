@@ -52,11 +52,13 @@ constexpr KeyRange kProgramKeys[] = {
     {9060, 9065},
     // Reasons beside message 9003.
     {9080, 9084},
+    // The radio-information read's progress caption; a cancelled write.
+    {9120, 9121},
     // Menu: File, Model, Edit, Program, Settings, View, Window, Help, channel edit.
     {10000, 10006},
     {10100, 10101},
     {10200, 10212},
-    {10220, 10222},  // Undo, Redo and the channel of a step name
+    {10220, 10221},  // Undo and Redo
     {10300, 10303},
     {10400, 10403},
     {10500, 10503},
@@ -68,6 +70,7 @@ constexpr KeyRange kProgramKeys[] = {
     {11020, 11021},
     // Main: title, tree nodes, status bar, caption.
     {12000, 12013},
+    {12050, 12050},  // the test data dialog's note on byte 15
     // Model information.
     {13000, 13002},
     // Channel table.
@@ -102,6 +105,7 @@ constexpr KeyRange kProgramKeys[] = {
     {22010, 22013},
     {23000, 23003},
     {23100, 23101},
+    {23105, 23105},  // a wrong access code
     {24000, 24005},
     // Keys: captions and the 23 key functions 25040 + f.
     {25000, 25006},
@@ -114,6 +118,8 @@ constexpr KeyRange kProgramKeys[] = {
     {27030, 27038},
     // Channel clipboard dialogs: habits 28006 + i.
     {28000, 28011},
+    // The question before an insert pushes a channel out, and the status line.
+    {28020, 28022},
     // Batch editor, print list dialog and report header.
     {29000, 29013},
     {29016, 29030},

@@ -73,6 +73,10 @@ class FakeServices : public MainWindowServices {
   void StartRead() override { calls.push_back("StartRead"); }
   void StartWrite() override { calls.push_back("StartWrite"); }
   void ReadRadioInfo() override { calls.push_back("ReadRadioInfo"); }
+  void StoreEditsForWrite() override { calls.push_back("StoreEditsForWrite"); }
+  void ApplyRead() override { calls.push_back("ApplyRead"); }
+  bool TransferBusy() const override { return busy; }
+  bool busy = false;
   void ShowTestData() override { calls.push_back("ShowTestData"); }
   std::string AskAccessCode() override {
     calls.push_back("AskAccessCode");
@@ -293,6 +297,54 @@ TEST(MainWindowModel, ReadFromRadioAsksTheSaveQuestionFirst) {
   }
 }
 
+// A write: the editing windows store their edits at once, the write itself
+// starts on the tick of WaitSaveDataTimer (100 ms); a second click meanwhile,
+// or a click while a transfer runs, starts nothing.
+TEST(MainWindowModel, WriteStoresTheEditsAndStartsOnTheTickOfItsTimer) {
+  for (const bool fromMenu : {true, false}) {
+    MainFixture f;
+    f.model.Load();
+    auto click = [&] { fromMenu ? f.model.OnMenu("mnuWriteToRadio") : f.model.OnButton("WriteRadio"); };
+    click();
+    EXPECT_EQ(f.services.calls, std::vector<std::string>{"StoreEditsForWrite"});
+    ASSERT_TRUE(f.timers.Running(MainTimer::WaitSaveDataTimer));
+    EXPECT_EQ(f.timers.running[MainTimer::WaitSaveDataTimer], 100);
+    EXPECT_TRUE(f.model.WaitSaveDataTimerEnabled());
+    click();
+    EXPECT_EQ(f.services.calls.size(), 1u);
+    f.model.OnTimer(MainTimer::WaitSaveDataTimer);
+    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"StoreEditsForWrite", "StartWrite"}));
+    EXPECT_FALSE(f.model.WaitSaveDataTimerEnabled());
+    f.model.OnTimer(MainTimer::WaitSaveDataTimer);  // a stray tick
+    EXPECT_EQ(f.services.calls.size(), 2u);
+
+    f.services.calls.clear();
+    f.services.busy = true;
+    click();
+    EXPECT_TRUE(f.services.calls.empty());
+    EXPECT_FALSE(f.timers.Running(MainTimer::WaitSaveDataTimer));
+  }
+}
+
+// A read that ended well: the child windows close at once; the read goes
+// into the document on the tick of ReadOKTimer (500 ms), once.
+TEST(MainWindowModel, AReceivedReadClosesTheWindowsAndIsAppliedOnTheTickOfItsTimer) {
+  MainFixture f;
+  f.model.Load();
+  f.children.log.clear();
+  f.model.ReadReceived();
+  EXPECT_EQ(f.children.log, std::vector<std::string>{"close all"});
+  EXPECT_TRUE(f.children.open.empty());
+  ASSERT_TRUE(f.timers.Running(MainTimer::ReadOKTimer));
+  EXPECT_EQ(f.timers.running[MainTimer::ReadOKTimer], 500);
+  EXPECT_TRUE(f.services.calls.empty());
+  f.model.OnTimer(MainTimer::ReadOKTimer);
+  EXPECT_EQ(f.services.calls, std::vector<std::string>{"ApplyRead"});
+  EXPECT_FALSE(f.model.ReadOKTimerEnabled());
+  f.model.OnTimer(MainTimer::ReadOKTimer);
+  EXPECT_EQ(f.services.calls.size(), 1u);
+}
+
 TEST(MainWindowModel, ToolbarNewFileDoesNotAskWhileMenuNewGoesThroughTheTimer) {
   MainFixture f;
   f.model.Load();
@@ -489,12 +541,13 @@ TEST(MainWindowModel, ShortcutsAndButtonPositions) {
 
 // --- Undo and Redo ---
 
-// The document after a New, with one step on channel 5 named after Paste.
-void PasteStep(MainFixture& f) {
+// The document after a New, with one step on channel 17 (group 2, member 1)
+// named after Move Down.
+void MoveDownStep(MainFixture& f) {
   Document& doc = f.inst.app->document;
   ClearHistory(doc);
   doc.working.Settings.Features.SquelchLevel = 7;
-  MarkUserAction(doc, 10803, 5);
+  MarkUserAction(doc, 10807, 17);
 }
 
 TEST(MainWindowModel, UndoAndRedoTopTheEditMenuAndNameTheStepInBothLanguages) {
@@ -516,8 +569,10 @@ TEST(MainWindowModel, UndoAndRedoTopTheEditMenuAndNameTheStepInBothLanguages) {
     const char* undoTip;
   };
   const Case cases[] = {
-      {1, "&Undo", "&Undo Paste channel 5", "Redo Paste channel 5", "Undo Paste channel 5"},
-      {2, "撤销(&U)", "撤销 粘贴 信道 5(&U)", "重做 粘贴 信道 5", "撤销 粘贴 信道 5"},
+      // The channel as the channel window's caption names it.
+      {1, "&Undo", "&Undo Move Down Group 2 — Channel 1", "Redo Move Down Group 2 — Channel 1",
+       "Undo Move Down Group 2 — Channel 1"},
+      {2, "撤销(&U)", "撤销 下移 组 2 — 信道 1(&U)", "重做 下移 组 2 — 信道 1", "撤销 下移 组 2 — 信道 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
@@ -530,7 +585,7 @@ TEST(MainWindowModel, UndoAndRedoTopTheEditMenuAndNameTheStepInBothLanguages) {
     EXPECT_FALSE(f.Btn("Undo").enabled);
     EXPECT_FALSE(f.Btn("Redo").enabled);
 
-    PasteStep(f);  // the history tells the model
+    MoveDownStep(f);  // the history tells the model
     EXPECT_EQ(f.model.FindMenu("mnuUndo")->text, c.undo);
     EXPECT_EQ(f.Btn("Undo").tip, c.undoTip);
     EXPECT_TRUE(f.model.FindMenu("mnuUndo")->enabled);
@@ -546,7 +601,7 @@ TEST(MainWindowModel, UndoStoresTheCellEditFirstAndMakesThePagesShowAgain) {
   MainFixture f;
   f.model.Load();
   const int before = f.inst.app->document.working.Settings.Features.SquelchLevel;
-  PasteStep(f);
+  MoveDownStep(f);
   f.children.log.clear();
   f.model.OnMenu("mnuUndo");
   EXPECT_EQ(f.children.log, (std::vector<std::string>{"store channel edit", "reshow pages"}));
@@ -565,7 +620,7 @@ TEST(MainWindowModel, LockModeDisablesUndoAndRedo) {
   MainFixture f;
   f.model.SetTestMarkerFound(true);
   f.model.Load();
-  PasteStep(f);
+  MoveDownStep(f);
   f.services.accessCode = "943";
   f.model.OnButton("btnLock", true);
   EXPECT_FALSE(f.model.FindMenu("mnuUndo")->enabled);

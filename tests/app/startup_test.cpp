@@ -1,6 +1,10 @@
 // Start-up and exit steps of the programming software, in their fixed order.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "app/core/AppCore.h"
 #include "platform/core/IniFile.h"
 #include "support/FakeProcess.h"
@@ -156,6 +160,55 @@ TEST(Startup, MissingSettingsFileGivesSensibleDefaults) {
   // The file is created with what start-up writes back.
   EXPECT_EQ(ini::Read(inst.MySetup(), "language", "IsFirstRun"), "0");
   EXPECT_EQ(ini::Read(inst.MySetup(), "language", "CurrentLanguage"), "1");
+}
+
+// A damaged settings file is never read or added to: it is set aside, the
+// user is told once which file and where it went, and a fresh file with the
+// defaults and what start-up writes back takes its place. Something that is
+// no file at all stays, and the user is told why settings are not saved.
+TEST(Startup, DamagedSettingsFileIsSetAsideAndTheUserToldOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> damage;
+    bool setAside;
+  };
+  const Case cases[] = {
+      {"junk after the keys", [](const std::string& f) {
+         std::ofstream(f, std::ios::app) << "\x89PNG\r\n\x1a\n";
+       }, true},
+      {"5 MB", [](const std::string& f) { std::ofstream(f, std::ios::app) << std::string(5 << 20, 'x'); }, true},
+      {"a folder", [](const std::string& f) {
+         std::filesystem::remove(f);
+         std::filesystem::create_directory(f);
+       }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Installation inst("[language]\nIsFirstRun=0\ncomPort=4\nCurrentLanguage=1\n");
+    inst.dir.Write("V200/language/english.ini",
+                   "[Msg]\n9038=Not a settings file:\n9039=Set aside as:\n9040=Not saved:\n9041=Not a file.\n"
+                   "[Main]\n12000=TQ-318 Programming Software\n");
+    c.damage(inst.MySetup());
+    std::vector<std::string> hooks;
+    auto app = inst.Start(hooks);
+    ASSERT_EQ(inst.messages.shown.size(), 1u);
+    const Message& m = inst.messages.shown[0];
+    EXPECT_EQ(m.icon, Icon::Exclamation);
+    EXPECT_EQ(app->settings.port.comPort, 1);  // the defaults, not the damaged file's 4
+    EXPECT_EQ(app->Trace().back(), "habits");
+    if (c.setAside) {
+      EXPECT_EQ(m.text, "Not a settings file:\n" + inst.MySetup() + "\nSet aside as:\n" + inst.MySetup() + ".damaged");
+      EXPECT_TRUE(std::filesystem::exists(inst.MySetup() + ".damaged"));
+      EXPECT_EQ(fakes::ReadAll(inst.MySetup()), "[language]\nIsFirstRun=0\ncomPort=1\nCurrentLanguage=1\n");
+      // A later run finds a sound file and says nothing.
+      inst.messages.Clear();
+      inst.Start(hooks);
+      EXPECT_TRUE(inst.messages.shown.empty());
+    } else {
+      EXPECT_EQ(m.text, "Not saved:\n" + inst.MySetup() + "\nNot a file.");
+      EXPECT_TRUE(std::filesystem::is_directory(inst.MySetup()));
+    }
+  }
 }
 
 TEST(Startup, UnknownOperatingSystemIsReportedAndStartUpGoesOn) {

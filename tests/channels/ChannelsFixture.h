@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "channels/core/ChannelEditDialogs.h"
 #include "channels/core/ChannelStore.h"
 #include "channels/core/ChannelViews.h"
 #include "support/FakeUi.h"
@@ -27,6 +28,8 @@ struct FakeHost : ChannelsHost {
   void OpenChannelEditor() override { ++openEditor; }
   void EnableChannelCommands(int channel) override { enabled.push_back(channel); }
   void PopupChannelEditMenu(int, int) override { ++popups; }
+  std::vector<std::string> status;  // ShowStatusText calls
+  void ShowStatusText(const std::string& text) override { status.push_back(text); }
   void ReshowByCh(std::string_view name) override { reshown.emplace_back(name); }
 };
 
@@ -51,6 +54,12 @@ struct RecordingTable : ChannelTableView {
   void MoveToRow(int row) override { movedTo = row; }
   void SetCodeMoveTopRow(bool v) override { moveTopRow = v; }
   bool CodeMoveTopRow() const override { return moveTopRow; }
+};
+
+// The clipboard commands' dialogs, closed without a button.
+struct NoDialogs : ChannelEditDialogs {
+  void ShowConfirm(ConfirmDialogPage&) override {}
+  void ShowHabits(HabitsDialogPage&) override {}
 };
 
 struct FakeTimers : PageTimers {

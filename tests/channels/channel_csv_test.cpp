@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "ChannelsFixture.h"
@@ -57,6 +58,21 @@ TEST(CsvReader, WriterQuotesWhatNeedsIt) {
   const auto r = ReadCsv(CsvLine({"a", "b,c", "d\"e", "", " f", "x\r\ny"}));
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.records.at(0).fields, (std::vector<std::string>{"a", "b,c", "d\"e", "", " f", "x\r\ny"}));
+}
+
+// A field that starts with a byte-order mark is quoted, so that reading the
+// text back cannot take the mark for the file's own and lose it.
+TEST(CsvReader, WriterQuotesAFieldStartingWithAByteOrderMark) {
+  const std::string bom = "\xEF\xBB\xBF";
+  for (const std::vector<std::string>& fields : std::vector<std::vector<std::string>>{
+           {bom, "x"}, {bom + "Location", "Name"}, {"a", bom + "b"}, {bom}}) {
+    const std::string line = CsvLine(fields);
+    EXPECT_EQ(line.front(), fields.front().starts_with(bom) ? '"' : fields.front().front()) << line;
+    const auto r = ReadCsv(line);
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(r.records.size(), 1u) << line;
+    EXPECT_EQ(r.records[0].fields, fields);
+  }
 }
 
 TEST(CsvReader, RefusesHostileText) {
@@ -241,6 +257,50 @@ TEST(ChannelCsvImport, FrequencyOffTheRasterIsStoredAsTypedAndReported) {
   EXPECT_EQ(report.moved[0].asStored, "446.00000");
   EXPECT_EQ(report.moved[1].asWritten, "446.006251");
   EXPECT_EQ(report.moved[1].asStored, "446.00625");
+}
+
+// A value past the band edge is refused as written, before any digit beyond
+// the fifth decimal is dropped; inside the band those digits are only cut.
+TEST(ChannelCsvImport, BandEdgesAreCheckedBeforeAnyDigitIsDropped) {
+  struct Case {
+    const char* frequency;
+    const char* duplex;
+    const char* offset;
+    std::optional<CsvRefusal> refused;
+  };
+  const Case cases[] = {
+      {"480.000000", "", "0", std::nullopt},
+      {"480.000001", "", "0", CsvRefusal::OutOfBand},
+      {"480.00001", "", "0", CsvRefusal::OutOfBand},
+      {"480.0000000000000001", "", "0", CsvRefusal::OutOfBand},
+      {"480.000000000000000", "", "0", std::nullopt},
+      {"399.999999", "", "0", CsvRefusal::OutOfBand},
+      {"400.000000", "", "0", std::nullopt},
+      // The transmit frequency, exact as the row gives it.
+      {"479.999996", "+", "0.000005", CsvRefusal::TxOutOfBand},  // 480.000001
+      {"479.999995", "+", "0.000005", std::nullopt},             // 480 exactly
+      {"400.000004", "-", "0.000005", CsvRefusal::TxOutOfBand},  // 399.999999
+      {"400.000005", "-", "0.000005", std::nullopt},             // 400 exactly
+      {"400.00001", "-", "0.0000100000000000001", CsvRefusal::TxOutOfBand},
+      {"446.000000", "split", "480.0000001", CsvRefusal::TxOutOfBand},
+      {"446.000000", "split", "480.000000", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.frequency) + " " + c.duplex + " " + c.offset);
+    World w;
+    const std::string row = std::string("1,,") + c.frequency + "," + c.duplex + "," + c.offset + ",,,,,,,,,,,,,,,,\r\n";
+    const auto report = ImportChannelsCsv(w.store, kHeader + row, {});
+    ASSERT_TRUE(report.FileRead());
+    if (c.refused) {
+      ASSERT_EQ(report.refused.size(), 1u);
+      EXPECT_EQ(report.refused[0].reason, *c.refused);
+      EXPECT_EQ(report.imported, 0);
+      EXPECT_EQ(w.doc.working.ChannelCount, 0);
+    } else {
+      EXPECT_TRUE(report.refused.empty());
+      EXPECT_EQ(report.imported, 1);
+    }
+  }
 }
 
 TEST(ChannelCsvImport, PowerByNameOrWatts) {

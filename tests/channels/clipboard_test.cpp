@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <iterator>
 
 #include "ChannelsFixture.h"
@@ -93,27 +94,51 @@ TEST(ClipboardCommands, CutOfChannelFiveWithAndWithoutClosingTheGap) {
   }
 }
 
-TEST(ClipboardCommands, InsertOpensASlotAndPushesMemberSixteenOut) {
+TEST(ClipboardCommands, InsertAsksBeforeItPushesMemberSixteenOut) {
   struct Case {
     int at;
     std::vector<int> created;
-    std::vector<int> after;  // members in the order of the list entries
+    std::optional<Answer> answer;  // the push-out question, when it is asked
+    std::vector<int> after;        // members in the order of the list entries
   };
   const Case cases[] = {
-      {3, {3, 16, 5}, {4, 6}},  // the member-16 channel is gone, 3 -> 4, 5 -> 6
-      {16, {16, 2}, {2}},       // only the member-16 channel goes
-      {1, {15, 16}, {16}},      // 15 moves into the place of the removed 16
+      {3, {3, 16, 5}, Answer::Yes, {4, 6}},  // the member-16 channel is gone, 3 -> 4, 5 -> 6
+      {16, {16, 2}, Answer::Yes, {2}},       // only the member-16 channel goes
+      {1, {15, 16}, Answer::Yes, {16}},      // 15 moves into the place of the removed 16
+      {3, {3, 16, 5}, Answer::Cancel, {3, 16, 5}},  // nothing changes
+      {3, {3, 15, 5}, std::nullopt, {4, 16, 6}},    // nothing lost: nothing asked
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.at);
+    SCOPED_TRACE(c.at * 100 + static_cast<int>(c.after.size()));
     ClipboardWorld w;
     for (int m : c.created) PutChannel(w.doc, m, Fre(m));
     w.At(0, c.at);
+    if (c.answer) w.fui.messages.answers = {*c.answer};
+    w.store.FixChannelRefs();  // every command repairs them; here they are in order already
+    ClearHistory(w.doc);
     w.clip.Run(kCmdInsert);
     std::vector<int> after;
     for (int i = 0; i < w.doc.working.ChannelCount; ++i) after.push_back(w.doc.working.Channels[i].ChNo);
     EXPECT_EQ(after, c.after);
-    EXPECT_EQ(w.Channel(c.at), nullptr);
+    const std::string lost = "T14050 1 \u2014 T14012 16, 435.01016 MHz";
+    if (c.answer) {
+      ASSERT_EQ(w.fui.messages.shown.size(), 1u);
+      const Message& q = w.fui.messages.shown[0];
+      EXPECT_EQ(q.text, "T28020\n" + lost + "\nT28021");
+      EXPECT_EQ(q.buttons, Buttons::YesCancel);
+    } else {
+      EXPECT_TRUE(w.fui.messages.shown.empty());
+    }
+    if (c.answer == Answer::Cancel) {
+      EXPECT_FALSE(w.doc.history.CanUndo());
+      EXPECT_EQ(w.host.status, std::vector<std::string>{""});
+    } else {
+      EXPECT_EQ(w.Channel(c.at), nullptr);
+      // The status line is cleared as the command starts; it names what went.
+      const std::vector<std::string> status =
+          c.answer ? std::vector<std::string>{"", "T28022 " + lost} : std::vector<std::string>{""};
+      EXPECT_EQ(w.host.status, status);
+    }
   }
 }
 
@@ -164,6 +189,7 @@ TEST(ClipboardCommands, PasteOverwritesOrInsertsAsTheHabitsSay) {
     for (int m = 2; m <= 16; ++m) PutChannel(w.doc, m, Fre(m));
     w.habits.pasteConfirmOff = true;
     w.habits.pasteInserts = inserts;
+    w.fui.messages.answers = {Answer::Yes};  // member 16 may go
     w.At(1, 4);
     w.clip.Run(kCmdCopy);
     w.At(0, 2);
@@ -183,7 +209,28 @@ TEST(ClipboardCommands, PasteOverwritesOrInsertsAsTheHabitsSay) {
       EXPECT_EQ(members.at(16), Fre(16));
     }
     EXPECT_EQ(members.size(), 15u);
+    EXPECT_EQ(w.fui.messages.shown.size(), inserts ? 1u : 0u);
   }
+}
+
+TEST(ClipboardCommands, PasteWithInsertThatWouldPushAChannelOutCanBeCancelledWhole) {
+  ClipboardWorld w;
+  PutChannel(w.doc, 20, "44000000");
+  for (int m = 1; m <= 16; ++m) PutChannel(w.doc, m, Fre(m));
+  w.habits.pasteConfirmOff = true;
+  w.habits.pasteInserts = true;
+  w.At(1, 4);
+  w.clip.Run(kCmdCopy);
+  w.store.FixChannelRefs();  // every command repairs them; here they are in order already
+  ClearHistory(w.doc);
+  const RadioImage before = w.doc.working;
+  w.fui.messages.answers = {Answer::Cancel};
+  w.At(0, 2);
+  w.clip.Run(kCmdPaste);
+  EXPECT_EQ(w.doc.working, before);
+  EXPECT_FALSE(w.doc.history.CanUndo());
+  ASSERT_EQ(w.fui.messages.shown.size(), 1u);
+  EXPECT_EQ(w.fui.messages.shown[0].key, 28020);
 }
 
 TEST(ClipboardCommands, PasteIntoAnEmptyPositionAppendsAndAReservedRecordRemoves) {

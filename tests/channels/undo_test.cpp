@@ -17,14 +17,10 @@
 namespace tq {
 namespace {
 
+using testing_channels::NoDialogs;
 using testing_channels::PutChannel;
 using testing_channels::RecordingTable;
 using testing_channels::World;
-
-struct NoDialogs : ChannelEditDialogs {
-  void ShowConfirm(ConfirmDialogPage&) override {}
-  void ShowHabits(HabitsDialogPage&) override {}
-};
 
 struct PagesWorld : World {
   frmCommChInfo table{store, host, timers};
@@ -190,6 +186,7 @@ TEST(UndoPages, PasteWithInsertThatPushedOutMemberSixteenUndoesWhole) {
   w.doc.working.Settings.Scan[Priority1Channel] = 16;
   w.habits.pasteConfirmOff = true;
   w.habits.pasteInserts = true;
+  w.fui.messages.answers = {Answer::Yes};  // member 16 may go
   ClearHistory(w.doc);
   const DocumentState start = CaptureState(w.doc);
 

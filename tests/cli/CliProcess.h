@@ -56,4 +56,9 @@ class Radiosim {
 // A data file as the program opens it; the test fails when it cannot be opened.
 Document OpenSaved(const std::string& path);
 
+// A copy of the built tree for tq318 in a folder of its own: <root>/Version.ini
+// and <root>/V200 with tq318, the language files and the default data (no
+// language/mysetup.ini: the test writes its own). Returns the copied tool.
+std::string CopyToolTree(const std::string& root);
+
 }  // namespace tq::clitest

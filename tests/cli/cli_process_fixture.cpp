@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "model/DataFile.h"
 #include "model/VersionTable.h"
@@ -187,5 +188,16 @@ void Radiosim::Stop() {
 Radiosim::~Radiosim() { Stop(); }
 
 Document OpenSaved(const std::string& path) { return fakes::OpenedDocument(path); }
+
+std::string CopyToolTree(const std::string& root) {
+  namespace fs = std::filesystem;
+  const fs::path dist(TQ_DIST_ROOT), program(TQ_PROGRAM_DIR), to(root);
+  fs::create_directories(to / "V200");
+  fs::copy_file(dist / "Version.ini", to / "Version.ini");
+  fs::copy(program / "language", to / "V200" / "language", fs::copy_options::recursive);
+  fs::copy(program / "Init", to / "V200" / "Init", fs::copy_options::recursive);
+  fs::copy_file(program / "tq318", to / "V200" / "tq318");
+  return (to / "V200" / "tq318").string();
+}
 
 }  // namespace tq::clitest

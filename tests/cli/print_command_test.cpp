@@ -5,43 +5,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 
 #include "CliProcess.h"
 #include "cli/CliOptions.h"
 #include "cli/PrintCommand.h"
+#include "support/PdfText.h"
 #include "support/TempDir.h"
 
 namespace tq::cli {
 namespace {
 
 using Args = std::vector<std::string>;
-
-std::string Capture(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
-int Pages(const std::string& pdf) {
-  std::smatch m;
-  const std::string info = Capture("pdfinfo '" + pdf + "' 2>/dev/null");
-  return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
-}
-
-std::string PageText(const std::string& pdf, int page) {
-  const std::string n = std::to_string(page);
-  return Capture("pdftotext -layout -f " + n + " -l " + n + " '" + pdf + "' - 2>/dev/null");
-}
-
-bool HasPoppler() { return !Capture("command -v pdftotext pdfinfo 2>/dev/null").empty(); }
+using fakes::CommandOutput;
+using fakes::HasPoppler;
+using fakes::PdfPages;
+using fakes::PdfText;
 
 class PrintPdf : public ::testing::Test {
  protected:
@@ -126,25 +106,75 @@ TEST_F(PrintPdf, ChannelPagesWithAndWithoutDetails) {
     bool details;
     int pages;
   };
-  for (const Case& c : {Case{57, false, 2}, Case{57, true, 12}, Case{0, false, 1}}) {
+  // On A4 in DejaVu Sans 10 pt lines are 11.6 pt apart: 53 table rows or 4
+  // channels with their details fit on a page.
+  for (const Case& c : {Case{57, false, 2}, Case{57, true, 15}, Case{0, false, 1}}) {
     const std::string data = DataFile(c.channels, "c" + std::to_string(c.channels) + ".dat");
     const std::string pdf = dir / ("c" + std::to_string(c.channels) + (c.details ? "d" : "") + ".pdf");
     const clitest::RunResult r = Print(data, pdf, c.details ? Args{"--sections", "channels", "--details"}
                                                             : Args{"--sections", "channels"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Pages(pdf), c.pages) << c.channels << " channels, details " << c.details;
+    EXPECT_EQ(PdfPages(pdf), c.pages) << c.channels << " channels, details " << c.details;
   }
-  // The last channel of 57 stands alone on the second table page.
-  const std::string last = PageText(dir / "c57.pdf", 2);
+  // The first table page takes channels 1 to 53, the second the rest.
+  const std::string first = PdfText(dir / "c57.pdf", 1);
+  EXPECT_NE(first.find("440.65000"), std::string::npos) << first;
+  EXPECT_EQ(first.find("440.66250"), std::string::npos) << first;
+  const std::string last = PdfText(dir / "c57.pdf", 2);
+  EXPECT_NE(last.find("440.66250"), std::string::npos) << last;
   EXPECT_NE(last.find("440.70000"), std::string::npos) << last;
-  EXPECT_EQ(last.find("440.68750"), std::string::npos) << last;
+  EXPECT_EQ(last.find("440.65000"), std::string::npos) << last;
+}
+
+// The rows of the report, as drawn: in both languages no word's box runs
+// into another's (a line's glyphs never touch the next line's, a label never
+// its value), and every word of the body has one size: nothing is drawn
+// smaller to fit (the header's title is the one larger text).
+TEST_F(PrintPdf, RowsNeverTouchAndKeepOneSizeInBothLanguages) {
+  const std::string data = DataFile(9);
+  ASSERT_EQ(clitest::RunTool({"batch", data, "--range", "1-9", "--decode", "88.5", "--decode-interval", "3",
+                              "--encode", "same", "--busy-lock", "Carrier", "--scramble", "on", "-q"})
+                .exitCode,
+            0);
+  for (const char* lang : {"en", "zh"})
+    for (bool details : {true, false}) {
+      const std::string pdf = dir / (std::string(lang) + (details ? "_details" : "_table") + ".pdf");
+      Args more = {"--lang", lang};
+      if (details) more.push_back("--details");
+      ASSERT_EQ(Print(data, pdf, more).exitCode, 0);
+      const std::vector<fakes::PdfWord> words = fakes::PdfWords(pdf);
+      ASSERT_GT(words.size(), 100u) << pdf;
+      const std::string where = std::string(lang) + (details ? ", details" : ", table");
+      // The body: every word but the title (the tallest) and the page numbers.
+      double title = 0;
+      for (const auto& w : words) title = std::max(title, w.Height());
+      std::vector<const fakes::PdfWord*> body;
+      for (const auto& w : words)
+        if (w.Height() < title * 0.8) body.push_back(&w);
+      double low = 1e9, high = 0;
+      for (const auto* w : body) {
+        low = std::min(low, w->Height());
+        high = std::max(high, w->Height());
+      }
+      EXPECT_LE(high / low, 1.02) << where << ": word heights from " << low << " to " << high;
+      for (std::size_t a = 0; a < words.size(); ++a)
+        for (std::size_t b = a + 1; b < words.size(); ++b) {
+          const auto& u = words[a];
+          const auto& v = words[b];
+          if (u.page != v.page) continue;
+          const double x = std::min(u.xMax, v.xMax) - std::max(u.xMin, v.xMin);
+          const double y = std::min(u.yMax, v.yMax) - std::max(u.yMin, v.yMin);
+          EXPECT_FALSE(x > 0.1 && y > 0.1) << where << ", page " << u.page << ": '" << u.text << "' and '" << v.text
+                                           << "' overlap by " << x << " x " << y;
+        }
+    }
 }
 
 TEST_F(PrintPdf, NoChannelsGiveHeaderTitleAndFooterOnly) {
   const std::string pdf = dir / "none.pdf";
   ASSERT_EQ(Print(DataFile(0), pdf, {"--sections", "channels"}).exitCode, 0);
-  ASSERT_EQ(Pages(pdf), 1);
-  const std::string text = PageText(pdf, 1);
+  ASSERT_EQ(PdfPages(pdf), 1);
+  const std::string text = PdfText(pdf, 1);
   for (const char* shown : {"TQ-318 Radio Data", "Model:", "TQ-318", "Frequency Band:", "400 - 480 MHz",
                             "Data File:", "radio.dat", "Channel Information"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
@@ -160,8 +190,8 @@ TEST_F(PrintPdf, DtmfAloneIsOnePageWithTheGroupCodesOnEightLines) {
   ASSERT_EQ(clitest::RunTool(set).exitCode, 0);
   const std::string pdf = dir / "dtmf.pdf";
   ASSERT_EQ(Print(data, pdf, {"--sections", "dtmf"}).exitCode, 0);
-  ASSERT_EQ(Pages(pdf), 1);
-  const std::string text = PageText(pdf, 1);
+  ASSERT_EQ(PdfPages(pdf), 1);
+  const std::string text = PdfText(pdf, 1);
   for (int line = 0; line < 8; ++line) {
     const int a = 2 * line + 1, b = a + 1;
     const std::regex pair("\\n\\s*" + std::to_string(a) + "\\s+" + std::to_string(9100 + a) + "\\s+" +
@@ -174,11 +204,11 @@ TEST_F(PrintPdf, SectionsComeInTheFixedOrderWithTheirPageNumbers) {
   const std::string data = DataFile(2);
   const std::string pdf = dir / "all.pdf";
   ASSERT_EQ(Print(data, pdf, {"--sections", "info,message,alert,scan,keys,dtmf,options,channels"}).exitCode, 0);
-  ASSERT_EQ(Pages(pdf), 8);
+  ASSERT_EQ(PdfPages(pdf), 8);
   const char* titles[] = {"Channel Information", "Optional Features", "DTMF Settings",   "Key Settings",
                           "Scan Settings",       "Emergency Alert",   "Embedded Message", "Radio Information"};
   for (int p = 1; p <= 8; ++p) {
-    const std::string text = PageText(pdf, p);
+    const std::string text = PdfText(pdf, p);
     EXPECT_NE(text.find(titles[p - 1]), std::string::npos) << "page " << p << "\n" << text;
     EXPECT_TRUE(std::regex_search(text, std::regex("\\n\\s*- ?" + std::to_string(p) + " ?-\\s*$")))
         << "footer of page " << p << "\n" << text;
@@ -188,10 +218,10 @@ TEST_F(PrintPdf, SectionsComeInTheFixedOrderWithTheirPageNumbers) {
 TEST_F(PrintPdf, ChineseIsPrintedWithAnEmbeddedFont) {
   const std::string pdf = dir / "zh.pdf";
   ASSERT_EQ(Print(DataFile(2), pdf, {"--lang", "zh", "--sections", "options"}).exitCode, 0);
-  const std::string fonts = Capture("pdffonts '" + pdf + "' 2>/dev/null");
+  const std::string fonts = CommandOutput("pdffonts '" + pdf + "' 2>/dev/null");
   EXPECT_NE(fonts.find("WenQuanYi"), std::string::npos) << fonts;
   EXPECT_TRUE(std::regex_search(fonts, std::regex("WenQuanYi\\S*\\s+.*\\byes\\b"))) << fonts;  // embedded
-  EXPECT_NE(PageText(pdf, 1).find("对讲机"), std::string::npos) << PageText(pdf, 1);
+  EXPECT_NE(PdfText(pdf, 1).find("对讲机"), std::string::npos) << PdfText(pdf, 1);
 }
 
 TEST_F(PrintPdf, PaperSizes) {
@@ -199,7 +229,7 @@ TEST_F(PrintPdf, PaperSizes) {
   for (const auto& [paper, size] : {std::pair<std::string, std::string>{"a4", "595 x 842"}, {"letter", "612 x 792"}}) {
     const std::string pdf = dir / (paper + ".pdf");
     ASSERT_EQ(Print(data, pdf, {"--paper", paper, "--sections", "keys"}).exitCode, 0);
-    EXPECT_NE(Capture("pdfinfo '" + pdf + "'").find(size), std::string::npos) << paper;
+    EXPECT_NE(CommandOutput("pdfinfo '" + pdf + "'").find(size), std::string::npos) << paper;
   }
 }
 
@@ -222,7 +252,7 @@ TEST_F(PrintPdf, AFileThatCannotBeOpenedOrWrittenGivesExitTwoAndNoFile) {
   const std::string pdf = dir / "r.pdf";
   dir.Write("r.pdf", "old");
   ASSERT_EQ(Print(data, pdf, {"--sections", "keys"}).exitCode, 0);
-  EXPECT_EQ(Pages(pdf), 1);
+  EXPECT_EQ(PdfPages(pdf), 1);
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 3);  // radio.dat, radio.NVD and r.pdf

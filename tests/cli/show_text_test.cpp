@@ -104,6 +104,7 @@ TEST(ShowText, RadioInfoFieldsByTheirLabels) {
   info.Seller = "SHOP";
   info.InfoBandCode = 8;
   info.ModelText = "MV734";
+  info.FromRadio = true;  // as a radio-information read leaves it
   const std::string text = ShowRadioInfo(info, texts);
   for (const char* label : {"T21001", "T21002", "T21003", "T21004", "T21005", "T21006", "T21007", "T21008",
                             "T21009", "T21010", "T21011", "T21013", "T21014", "T21015", "T21016"})

@@ -31,16 +31,10 @@ struct FactoryTree {
   RunOptions run;
 
   FactoryTree(bool marker, int factory) {
-    const fs::path dist(TQ_DIST_ROOT), program(TQ_PROGRAM_DIR);
-    fs::create_directories(dir.Path() / "V200");
-    fs::copy_file(dist / "Version.ini", dir.Path() / "Version.ini");
-    fs::copy(program / "language", dir.Path() / "V200" / "language", fs::copy_options::recursive);
-    fs::copy(program / "Init", dir.Path() / "V200" / "Init", fs::copy_options::recursive);
-    fs::copy_file(program / "tq318", dir.Path() / "V200" / "tq318");
+    run.tool = CopyToolTree(dir.Path().string());
     dir.Write("language/mysetup.ini", "[language]\nIsFirstRun=0\ncomPort=1\nHandshaking=0\nStopBit=1\nLock=0\nFactory=" +
                                           std::to_string(factory) + "\nCurrentLanguage=1\n");
     if (marker) dir.Write("V200/TestData.ini", kMarker);
-    run.tool = dir / "V200/tq318";
   }
 };
 

@@ -319,7 +319,7 @@ TEST(Tq318, EveryFailureHasItsExitStatus) {
       {"not a data file", {}, {"write", "{BAD}", "--yes"}, 2, {Text(9065)}},
       {"missing file", {}, {"write", "{MISSING}", "--yes"}, 2, {Text(9002)}},
       {"unknown option", {}, {"write", "{FILE}", "--frobnicate"}, 2, {"unknown option '--frobnicate'", "Try 'tq318 write --help'."}},
-      {"read into a missing folder", {}, {"read", "--yes", "-o", "{NOFOLDER}"}, 2, {Text(9009), Text(9002)}},
+      {"read into a missing folder", {}, {"read", "--yes", "-o", "{NOFOLDER}"}, 2, {Text(9009), Text(9034)}},
       {"a channel that cannot be sent", {}, {"verify", "{UNSENDABLE}", "--yes"}, 1, {"channel 5", "not a number"}},
       {"unreadable password file", {}, {"read", "--yes", "-o", "{OUT}", "--password-file", "{MISSING}"}, 2,
        {"password file"}},

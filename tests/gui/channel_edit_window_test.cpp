@@ -156,3 +156,45 @@ TEST(ChannelEditCommands, BatchEditOpensOverTheFlagsReadAtStartUp) {
 
 }  // namespace
 }  // namespace tq
+
+namespace tq {
+namespace {
+
+// Insert into a group whose member 16 holds a channel: the question names it,
+// and after Yes the status line says which channel was deleted.
+TEST(ChannelEditCommands, InsertAsksForTheLastChannelAndTheStatusLineNamesIt) {
+  gui::testing::StartedProgram p;
+  p.OpenMainWindow();
+  gui::FrmMain& main = p.Main();
+  ASSERT_TRUE(WaitFor([&] { return p.program->Store().TableOpen(); }));
+  Document& doc = p.App().document;
+  RadioImage& img = doc.working;
+  if (FindChannel(img, 32) < 0) {  // group 2, member 16
+    img.Channels[img.ChannelCount] = img.Channels[0];
+    img.Channels[img.ChannelCount++].ChNo = 32;
+  }
+  img.Channels[FindChannel(img, 32)].RxFre = "43912500";
+  ChannelStore& store = p.program->Store();
+  store.Position().editGroup = store.Position().displayGroup = 1;
+  store.Position().row = 3;
+
+  p.messages.answers = {Answer::Cancel};
+  main.MenuAction("MnuCHEditInsert")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return !p.messages.shown.empty(); }));
+  Settle();
+  const Message& question = p.messages.shown[0];
+  EXPECT_EQ(question.buttons, Buttons::YesCancel);
+  EXPECT_NE(question.text.find("Group 2 \u2014 Channel 16, 439.12500 MHz"), std::string::npos) << question.text;
+  EXPECT_GE(FindChannel(img, 32), 0);  // Cancel: still there
+  EXPECT_TRUE(main.StatusText().isEmpty());
+
+  p.messages.Clear();
+  p.messages.answers = {Answer::Yes};
+  main.MenuAction("MnuCHEditInsert")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return FindChannel(img, 32) < 0; }));
+  EXPECT_EQ(main.StatusText().toStdString(),
+            p.App().texts.Text(28022) + " Group 2 \u2014 Channel 16, 439.12500 MHz");
+}
+
+}  // namespace
+}  // namespace tq

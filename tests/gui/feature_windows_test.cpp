@@ -147,7 +147,7 @@ TEST(FeatureWindows, AWriteCommitsTheIdBeingTyped) {
   FeatureWindow* w = Window(p, "FrmDTMF");
   auto& page = static_cast<FrmDTMF&>(w->Page());
   page.Edit(page.IdBoxId(), "7654");
-  p.program->StorePendingEdits();
+  p.program->StorePendingEdits(kKindWrite);
   EXPECT_EQ(p.App().document.working.Settings.Dtmf.OwnId.Trimmed(), "7654");
   EXPECT_EQ(p.App().document.working.Settings.Dtmf.OwnIdLength, 4);
 }

@@ -102,6 +102,35 @@ TEST(MainWindowFit, APlacementTheUserSavedWins) {
   EXPECT_EQ(main.height(), TwipsToPixels(6000, dpi));
 }
 
+// A placement saved on a larger screen (or one further right than this
+// screen reaches) is brought onto this screen whole: title bar and edges.
+TEST(MainWindowFit, AStoredPlacementFromALargerScreenIsKeptOnThisOne) {
+  PlacedProgram probe;
+  const QRect avail = probe.Main().screen()->availableGeometry();
+  const int dpi = probe.Main().logicalDpiX();
+  const int twips = PixelsToTwips(1, dpi);
+  struct Case {
+    int left, top, width, height;  // pixels
+  } const cases[] = {
+      {avail.x() + 40, avail.y() + 30, avail.width() + 400, avail.height() + 200},  // larger than the screen
+      {avail.right() - 100, avail.bottom() - 80, avail.width() / 2, avail.height() / 2},  // mostly off it
+      {avail.x() - 500, avail.y() - 300, avail.width() / 2, avail.height() / 2},          // title bar above it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
+    PlacedProgram p({{"MainLeft", c.left * twips}, {"MainTop", c.top * twips},
+                     {"MainWidth", c.width * twips}, {"MainHeight", c.height * twips}});
+    FrmMain& main = p.Main();
+    EXPECT_TRUE(avail.contains(main.frameGeometry())) << "window off the screen";
+    EXPECT_LE(main.frameGeometry().width(), avail.width());
+  }
+  // One that fits stays exactly where the user put it.
+  PlacedProgram fits({{"MainLeft", (avail.x() + 20) * twips}, {"MainTop", (avail.y() + 20) * twips},
+                      {"MainWidth", 500 * twips}, {"MainHeight", 400 * twips}});
+  EXPECT_EQ(fits.Main().width(), 500);
+  EXPECT_EQ(fits.Main().height(), 400);
+}
+
 TEST(MainWindowFit, WindowMenuListsTheOpenWindows) {
   StartedProgram p;
   p.OpenMainWindow();

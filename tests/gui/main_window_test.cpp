@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "GuiFixture.h"
+#include "app/core/AccessCode.h"
 #include "app/gui/FrmLocalInfo.h"
 #include "model/DataFile.h"
 #include "platform/core/IniFile.h"
@@ -151,10 +152,23 @@ TEST(MainWindow, LockModeWithTheMarkerKeepsChannelCommandsOffUntilUnlocked) {
   EXPECT_FALSE(main.MenuAction("MnuCHEdit")->isVisible());
   EXPECT_FALSE(main.ButtonAction("BtnCHCut")->isEnabled());
 
-  // A wrong code puts the button back.
-  auto wrong = EnterAccessCode("123");
+  // A wrong code says so and the entry box comes again; Cancel then puts
+  // the button back.
+  p.messages.Clear();
+  std::unique_ptr<DialogAnswer> again;
+  auto wrong = std::make_unique<DialogAnswer>("FrmPassWord", [&again](QWidget* dialog) {
+    again = std::make_unique<DialogAnswer>("FrmPassWord", [](QWidget* d) {
+      d->findChild<QPushButton*>("CommandCancel")->click();
+    });
+    dialog->findChild<QLineEdit*>("Text1")->setText("123");
+    dialog->findChild<QPushButton*>("CommandOK")->click();
+  });
   main.ButtonAction("btnLock")->trigger();
   EXPECT_TRUE(wrong->Done());
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->Done());
+  EXPECT_EQ(p.messages.Keys(), std::vector<int>{kKeyWrongAccessCode});
+  EXPECT_EQ(p.messages.shown[0].text, "The access code is wrong.");
   EXPECT_TRUE(main.ButtonAction("btnLock")->isChecked());
   EXPECT_EQ(p.App().settings.lock, 1);
 
@@ -326,7 +340,8 @@ TEST(MainWindow, ExitWithoutChangesDoesNotAskAndKeepsThePlacement) {
   p.Main().resize(900, 600);
   EXPECT_TRUE(p.Main().close());
   EXPECT_TRUE(p.messages.shown.empty());
-  QtPlacementStore store;
+  // In the program's own file in the tree, as the other settings of a run from the tree.
+  IniPlacementStore store(p.inst.ProgramFolder() + "/Placement.ini");
   const WindowPlacement saved = LoadPlacement(store, "TQ-318 Programming Software");
   EXPECT_EQ(saved.width, PixelsToTwips(900, p.Main().logicalDpiX()));
   EXPECT_EQ(saved.height, PixelsToTwips(600, p.Main().logicalDpiX()));

@@ -7,39 +7,24 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "GuiFixture.h"
+#include "RadioSimProcess.h"
 #include "app/gui/FrmLocalInfo.h"
 #include "app/gui/FrmProgress.h"
+#include "features/core/DtmfPage.h"
+#include "features/qt/FeatureWindow.h"
 #include "platform/qt/QtSerialPort.h"
 
 namespace tq::gui {
 namespace {
 
 using testing::DialogAnswer;
+using testing::RadioSim;
 using testing::StartedProgram;
 using testing::WaitFor;
-
-// radiosim as a child process; it prints the path of its pseudo-terminal.
-class RadioSim {
- public:
-  explicit RadioSim(const QStringList& args = {}) {
-    process_.start(QString(TQ_PROGRAM_DIR) + "/radiosim", args);
-    if (!process_.waitForStarted(10000)) return;
-    WaitFor([&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }, 10000);
-    device_ = QString::fromLocal8Bit(process_.readLine()).trimmed().toStdString();
-  }
-  ~RadioSim() {
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) process_.kill();
-  }
-  const std::string& Device() const { return device_; }
-
- private:
-  QProcess process_;
-  std::string device_;
-};
 
 struct ProgressLog {
   std::vector<int> percents;
@@ -71,12 +56,21 @@ TEST(RadioTransferWindow, ReadFromTheRadioShowsProgressAndTheNewDocument) {
   Watch(p.program->Progress(), log);
   bool applied = false;
   QObject::connect(p.program.get(), &Program::readApplied, [&] { applied = true; });
+  // When the link reports the end, the read waits for ReadOKTimer: the child
+  // windows are closed and the document is still the old one.
+  bool waitedForTimer = false;
+  QObject::connect(p.program.get(), &Program::transferFinished, [&](int kind, bool ok) {
+    waitedForTimer = kind == kKindRead && ok && p.program->Model().ReadOKTimerEnabled() && p.program->Link().Busy() &&
+                     p.App().document.fileName == "/somewhere/old.dat" && main.Page(kChannelPageName) == nullptr;
+  });
   p.App().document.fileName = "/somewhere/old.dat";
   p.App().document.untitled = false;
   p.messages.answers = {Answer::Ok, Answer::Ok};
 
   main.MenuAction("mnuReadFromRadio")->trigger();
   ASSERT_TRUE(WaitFor([&] { return applied; }, 60000)) << "keys so far: " << p.messages.Keys().size();
+  EXPECT_TRUE(waitedForTimer);
+  EXPECT_NE(main.Page(kChannelPageName), nullptr);
 
   ASSERT_EQ(p.messages.Keys(), (std::vector<int>{9004, 9009}));
   EXPECT_EQ(p.messages.shown[0].buttons, Buttons::OkCancel);
@@ -115,8 +109,54 @@ TEST(RadioTransferWindow, ReadFromTheRadioShowsProgressAndTheNewDocument) {
   EXPECT_EQ(page->BoxText(0), "0001");
   EXPECT_EQ(page->BoxText(11), "RADIOSIM");
   EXPECT_EQ(page->BandList()->currentText(), "400 - 480 MHz");
-  EXPECT_TRUE(p.messages.shown.empty());  // no progress, no message
+  EXPECT_TRUE(p.messages.shown.empty());  // no message
   EXPECT_TRUE(WaitFor([&] { return !p.program->Link().Busy(); }));
+}
+
+// A write through the main window: the DTMF page's ID being typed is stored
+// at once, the write waits for WaitSaveDataTimer, and the radio then holds it
+// (read back through the link).
+TEST(RadioTransferWindow, WriteStoresTheEditBeingTypedAndTheRadioHoldsIt) {
+  RadioSim sim;
+  ASSERT_FALSE(sim.Device().empty());
+  StartedProgram p(testing::kEnglishSetup, {}, sim.Device());
+  p.OpenMainWindow();
+  std::vector<std::pair<int, bool>> finished;
+  QObject::connect(p.program.get(), &Program::transferFinished,
+                   [&](int kind, bool ok) { finished.emplace_back(kind, ok); });
+  bool applied = false;
+  QObject::connect(p.program.get(), &Program::readApplied, [&] { applied = true; });
+  // The new document of the start fits the simulated radio.
+  ASSERT_EQ(p.App().document.modelName, "MV734G");
+  ASSERT_EQ(p.App().document.bandText, "400 - 480 MHz");
+
+  p.program->Model().OnTreeNode("N4");
+  testing::Settle();
+  auto* w = qobject_cast<FeatureWindow*>(p.Main().Page("FrmDTMF"));
+  ASSERT_NE(w, nullptr);
+  auto& page = static_cast<FrmDTMF&>(w->Page());
+  page.Edit(page.IdBoxId(), "7654");
+  ASSERT_NE(p.App().document.working.Settings.Dtmf.OwnId.Trimmed(), "7654");
+
+  p.messages.Clear();
+  p.messages.answers = {Answer::Ok, Answer::Ok};
+  p.Main().ButtonAction("WriteRadio")->trigger();
+  EXPECT_EQ(p.App().document.working.Settings.Dtmf.OwnId.Trimmed(), "7654") << "stored before the pause";
+  EXPECT_TRUE(p.program->Model().WaitSaveDataTimerEnabled());
+  EXPECT_FALSE(p.program->Port().IsOpen());
+  EXPECT_TRUE(p.messages.shown.empty()) << "nothing asked before the pause";
+  ASSERT_TRUE(WaitFor([&] { return !finished.empty(); }, 60000));
+  EXPECT_EQ(finished.back(), (std::pair<int, bool>{kKindWrite, true}));
+  EXPECT_EQ(p.messages.Keys(), (std::vector<int>{9005, 9010}));
+  EXPECT_FALSE(p.program->Port().IsOpen());
+
+  // Read back without the window's save question.
+  p.App().document.working.Settings.Dtmf.OwnId = std::string("1");
+  applied = false;
+  p.messages.answers = {Answer::Ok, Answer::Ok};
+  p.program->Link().StartRead();
+  ASSERT_TRUE(WaitFor([&] { return applied; }, 60000));
+  EXPECT_EQ(p.App().document.working.Settings.Dtmf.OwnId.Trimmed(), "7654");
 }
 
 TEST(RadioTransferWindow, AProtectedRadioAsksForThePasswordAndGoesOn) {
@@ -141,6 +181,48 @@ TEST(RadioTransferWindow, AProtectedRadioAsksForThePasswordAndGoesOn) {
   EXPECT_TRUE(success);
   EXPECT_EQ(p.messages.Keys(), (std::vector<int>{9004, 9009}));
   EXPECT_EQ(p.program->Link().Password().RadioPassword, "Ab12");
+}
+
+// Cancel in the progress window ends the read: no success, the port closed,
+// the document as it was.
+TEST(RadioTransferWindow, CancelInTheProgressWindowEndsTheReadAndKeepsTheDocument) {
+  RadioSim sim;
+  ASSERT_FALSE(sim.Device().empty());
+  StartedProgram p(testing::kEnglishSetup, {}, sim.Device());
+  p.OpenMainWindow();
+  FrmProgress* progress = p.program->Progress();
+  Document& doc = p.App().document;
+  doc.fileName = "/somewhere/old.dat";
+  doc.untitled = false;
+  const RadioImage before = doc.working;
+  bool finished = false;
+  bool success = true;
+  QObject::connect(p.program.get(), &Program::transferFinished, [&](int, bool ok) {
+    finished = true;
+    success = ok;
+  });
+  QString cancelText;
+  bool clicked = false;
+  QObject::connect(progress, &FrmProgress::percentChanged, progress, [&](int percent) {
+    if (percent < 20 || clicked) return;
+    clicked = true;
+    cancelText = progress->CancelButton()->text();
+    QTimer::singleShot(0, progress->CancelButton(), &QPushButton::click);
+  });
+  p.messages.answers = {Answer::Ok};
+  p.Main().MenuAction("mnuReadFromRadio")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return finished; }, 60000));
+  EXPECT_TRUE(clicked);
+  EXPECT_EQ(cancelText, "Cancel");
+  EXPECT_FALSE(success);
+  EXPECT_EQ(p.program->Link().LastOutcome().failure, TransferFailure::Cancelled);
+  EXPECT_EQ(p.messages.Keys(), std::vector<int>{9004});  // no success message
+  EXPECT_FALSE(progress->isVisible());
+  EXPECT_FALSE(p.program->Port().IsOpen());
+  EXPECT_FALSE(p.program->Link().Busy());  // nothing waits to be unpacked
+  EXPECT_EQ(doc.working, before);
+  EXPECT_EQ(doc.fileName, "/somewhere/old.dat");
+  EXPECT_FALSE(doc.untitled);
 }
 
 TEST(RadioTransferWindow, CancellingTheConfirmationLeavesThePortClosed) {

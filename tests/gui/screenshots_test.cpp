@@ -15,9 +15,12 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTreeWidget>
+#include <filesystem>
 
 #include "ChannelEditShots.h"
 #include "GuiFixture.h"
+#include "app/core/AccessCode.h"
 #include "app/gui/FrmAbout.h"
 #include "app/core/ConfigTextFiles.h"
 #include "app/gui/FrmChannelCsv.h"
@@ -28,13 +31,18 @@
 #include "app/gui/FrmPassWord.h"
 #include "app/gui/FrmProgress.h"
 #include "app/gui/FrmSetComm.h"
+#include "app/core/SettingsFileNotice.h"
 #include "app/gui/QtFileDialogs.h"
 #include "app/gui/QtMessageSink.h"
+#include "dist/sample/SampleChannels.h"
 #include "factory/qt/FrmTestData.h"
 #include "features/core/FeaturePages.h"
 #include "features/qt/FeatureWindow.h"
+#include "model/ChannelPlace.h"
+#include "model/DataFile.h"
 #include "platform/qt/QtPortList.h"
 #include "print/qt/FrmPrintList.h"
+#include "print/qt/ReportPainter.h"
 #include "setuptool/qt/FrmProtectPassWord.h"
 #include "setuptool/qt/SetupProgram.h"
 #include "support/FixedSystem.h"
@@ -43,6 +51,7 @@
 namespace tq::gui {
 namespace {
 
+using testing::DialogAnswer;
 using testing::Settle;
 using testing::StartedProgram;
 using testing::WaitFor;
@@ -54,6 +63,50 @@ void Shot(QWidget* w, const QString& name) {
   w->raise();
   Settle();
   ASSERT_TRUE(w->grab().save(QDir(ShotFolder()).filePath(name + ".png"))) << name.toStdString();
+}
+
+// The picture at the head of README.md (docs/main-window.png): the main
+// window with the repeater channels of the sample radio (group 3), with
+// a palette of 256 colours so that the file stays small. After a change of
+// the main window, copy readme_main_window.png over docs/main-window.png.
+void ShotForReadme(Program& program, FrmMain& main) {
+  Document& doc = program.App().document;
+  const RadioImage before = doc.working;
+  AddSampleChannels(doc);
+  main.CloseAll();
+  main.resize(980, 470);
+  program.Model().ShowPage(kChannelPageName);
+  Settle();
+  if (QMdiSubWindow* sub = main.SubWindow(kChannelPageName)) sub->showMaximized();
+  if (auto* table = qobject_cast<ChannelTableWindow*>(main.Page(kChannelPageName))) {
+    table->Page().GroupSelected(2);
+    table->Sync();
+  }
+  main.Tree()->setFocus();
+  // As a user sees it: the factory toggles show only with the test marker.
+  for (const char* button : {"btnFactory", "btnLock"}) main.ButtonAction(button)->setVisible(false);
+  Settle();
+  const QImage picture =
+      main.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+  EXPECT_TRUE(picture.save(QDir(ShotFolder()).filePath("readme_main_window.png"), "PNG", 0));
+  for (const char* button : {"btnFactory", "btnLock"}) main.ButtonAction(button)->setVisible(true);
+  main.CloseAll();
+  doc.working = before;
+}
+
+// The report as PDF files beside the pictures (pdftoppm makes pictures of
+// their pages): the channel table and details, and every other section.
+void ReportFiles(AppCore& app, const QString& suffix) {
+  for (const bool details : {false, true}) {
+    report::Choices choices;
+    choices.sections.fill(true);
+    choices.details = details;
+    QString why;
+    EXPECT_TRUE(report::WriteReportPdf(app.document, app.ui(), choices, QPageSize::A4,
+                                       QDir(ShotFolder()).filePath((details ? "report_details" : "report") + suffix + ".pdf"),
+                                       why))
+        << why.toStdString();
+  }
 }
 
 class Screenshots : public ::testing::TestWithParam<int> {};
@@ -73,6 +126,7 @@ TEST_P(Screenshots, EveryWindow) {
   Shot(&main, "main_first" + suffix);  // as first placed on this screen
   main.resize(1100, 720);
   Shot(&main, "main" + suffix);
+  if (lang == 1) ShotForReadme(*p.program, main);
   {
     // The Edit menu and the toolbar with a step to undo and one to redo.
     app.document.working.Settings.Features.SquelchLevel ^= 1;
@@ -158,15 +212,24 @@ TEST_P(Screenshots, EveryWindow) {
   printList.findChild<QAbstractButton*>("Check0")->click();
   printList.findChild<QAbstractButton*>("CheckDetails")->click();
   Shot(&printList, "printlist" + suffix);
+  ReportFiles(app, suffix);
   PasswordState password;
   AccessCodeState access;
   FrmPassWord pass(&main, password, access, app.texts);
   Shot(&pass, "password" + suffix);
-  FrmProgress progress(&main);
-  progress.SetCaption(app.texts.Text(9027));
-  progress.SetLabel(app.texts.Text(9029));
-  progress.SetPercent(42);
-  Shot(&progress, "progress" + suffix);
+  {
+    // The progress window of each transfer, with its Cancel button.
+    FrmProgress progress(&main, app.texts);
+    const std::pair<int, const char*> captions[] = {{9027, "progress"}, {9028, "progress_write"}, {9120, "progress_info"}};
+    for (const auto& [key, name] : captions) {
+      progress.SetCaption(app.texts.Text(key));
+      progress.SetLabel(app.texts.Text(9029));
+      progress.SetPercent(42);
+      progress.Show();
+      Shot(&progress, name + suffix);
+      progress.Close();
+    }
+  }
 
   testing::ShotChannelEditWindows(
       *p.program, main, suffix, [](QWidget* w, const QString& name) { Shot(w, name); },
@@ -241,6 +304,66 @@ TEST_P(Screenshots, EveryWindow) {
   boxes.Show(Message{app.texts.Text(9003) + "\r\n/dev/ttyUSB0: " + app.texts.Text(9081), Buttons::Ok, Icon::Critical,
                      {}, 9003});
   EXPECT_TRUE(grabbed);
+  // A wrong access code.
+  grabbed = false;
+  shotName = "message_access_code" + suffix;
+  poll.start(20);
+  boxes.Show(Message{app.texts.Text(kKeyWrongAccessCode), Buttons::Ok, Icon::Exclamation, {}, kKeyWrongAccessCode});
+  EXPECT_TRUE(grabbed);
+  // Insert into a group whose last member holds a channel (Yes/Cancel).
+  grabbed = false;
+  shotName = "message_insert" + suffix;
+  poll.start(20);
+  boxes.Show(Message{app.texts.Text(28020) + "\n" + ChannelPlaceText(app.texts, 32) + ", 439.12500 MHz\n" +
+                         app.texts.Text(28021),
+                     Buttons::YesCancel, Icon::Exclamation, {}, 28020});
+  EXPECT_TRUE(grabbed);
+  // A cancelled write.
+  grabbed = false;
+  shotName = "message_write_cancelled" + suffix;
+  poll.start(20);
+  boxes.Show(Message{app.texts.Text(9121), Buttons::Ok, Icon::Exclamation, {}, 9121});
+  EXPECT_TRUE(grabbed);
+  // The status line after such an insert.
+  p.program->Model().SetStatusText(app.texts.Text(28022) + " " + ChannelPlaceText(app.texts, 32) + ", 439.12500 MHz");
+  Shot(&main, "main_status" + suffix);
+  p.program->Model().SetStatusText({});
+
+  // The save dialog (Qt's own, in the program's language), grabbed from
+  // inside its event loop, then cancelled.
+  {
+    QTimer dialogPoll;
+    bool dialogGrabbed = false;
+    QObject::connect(&dialogPoll, &QTimer::timeout, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (w == nullptr || w->objectName() != kSaveFileDialogName || !w->isVisible()) return;
+      dialogPoll.stop();
+      Settle();
+      w->grab().save(QDir(ShotFolder()).filePath("save_dialog" + suffix + ".png"));
+      dialogGrabbed = true;
+      qobject_cast<QDialog*>(w)->reject();
+    });
+    dialogPoll.start(20);
+    QtFileDialogs saveDialogs;
+    saveDialogs.SetParent(&main);
+    saveDialogs.ChooseSaveFile(p.inst.dir / "radio.dat", app.texts.Text(9001) + " (*.dat)|*.dat");
+    EXPECT_TRUE(dialogGrabbed);
+  }
+  // A save that failed, and a settings file that was set aside at start.
+  grabbed = false;
+  shotName = "message_save" + suffix;
+  poll.start(20);
+  boxes.Show(Message{app.texts.Text(kKeySaveUnchanged), Buttons::Ok, Icon::Exclamation, {}, kKeySaveUnchanged});
+  EXPECT_TRUE(grabbed);
+  grabbed = false;
+  shotName = "message_settings" + suffix;
+  poll.start(20);
+  ini::SettingsFileCheck check;
+  check.result = ini::SettingsFileCheck::Result::SetAside;
+  check.path = "/home/user/.config/tq318/language/mysetup.ini";
+  check.setAsidePath = check.path + ".damaged";
+  boxes.Show(Message{SettingsFileNotice(check, app.texts), Buttons::Ok, Icon::Exclamation, {}, kKeySettingsNotRead});
+  EXPECT_TRUE(grabbed);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, Screenshots, ::testing::Values(1, 2));
@@ -293,6 +416,30 @@ TEST_P(Screenshots, SetupTool) {
   poll.start(20);
   program.Window().Failure(cut, m.OutcomeText(cut));
   EXPECT_TRUE(grabbed);
+}
+
+// The setup tool's notice about a mysetup.ini that is a folder, as it comes up once its window is there.
+TEST_P(Screenshots, SetupToolSettingsNotice) {
+  if (ShotFolder().isEmpty()) GTEST_SKIP() << "TQ_SCREENSHOT_DIR is not set";
+  QDir().mkpath(ShotFolder());
+  const bool chinese = GetParam() == 2;
+  fakes::TempDir dir;
+  std::filesystem::create_directory(dir / "mysetup.ini");
+  fakes::FixedSystem locale(chinese);
+  setup::SetupProgramOptions o;
+  o.programDir = dir.Path().string();
+  o.textDir = TQ_PROGRAM_DIR;
+  o.mainSetupPath = dir / "main_mysetup.ini";
+  o.system = &locale;
+  setup::SetupProgram program(o);
+  program.Window().show();
+  bool grabbed = false;
+  DialogAnswer shot("SetupMessage", [&](QWidget* box) {
+    box->grab().save(QDir(ShotFolder()).filePath(QString("setuptool_settings") + (chinese ? "_zh" : "_en") + ".png"));
+    grabbed = true;
+    static_cast<QDialog*>(box)->accept();
+  });
+  EXPECT_TRUE(WaitFor([&] { return grabbed; }));
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "GuiFixture.h"
 #include "setuptool/qt/FrmProtectPassWord.h"
 #include "setuptool/qt/SetupProgram.h"
@@ -224,6 +226,36 @@ TEST(SetupToolWindow, ReadFromRadiosimMasksAnUnknownProtectedPassword) {
   EXPECT_EQ(password->displayText(), "****");
   sim.terminate();
   sim.waitForFinished(10000);
+}
+
+// A damaged mysetup.ini is set aside before the tool reads it; once the
+// window is up the user is told, once, which file and where it went.
+TEST(SetupToolWindow, DamagedSettingsFileIsSetAsideAndTheUserToldOnce) {
+  fakes::TempDir dir;
+  const std::string config = dir.Write("mysetup.ini", "[language]\ncomPort=3\n\x89PNG\r\n\x1a\n");
+  fakes::FixedSystem locale(false);
+  Ports ports;
+  SetupProgramOptions o;
+  o.programDir = dir.Path().string();
+  o.textDir = TQ_PROGRAM_DIR;
+  o.mainSetupPath = dir / "main_mysetup.ini";
+  o.system = &locale;
+  o.ports = &ports;
+  QString text;
+  int boxes = 0;
+  DialogAnswer answer("SetupMessage", [&](QWidget* w) {
+    text = static_cast<QMessageBox*>(w)->text();
+    ++boxes;
+    static_cast<QDialog*>(w)->accept();
+  });
+  SetupProgram program(o);
+  program.Window().show();
+  ASSERT_TRUE(WaitFor([&] { return answer.Done(); }));
+  Settle();
+  EXPECT_EQ(boxes, 1);
+  EXPECT_TRUE(text.contains(QString::fromStdString(config + ".damaged"))) << text.toStdString();
+  EXPECT_TRUE(std::filesystem::exists(config + ".damaged"));
+  EXPECT_EQ(program.Model().Language(), kEnglish);
 }
 
 }  // namespace

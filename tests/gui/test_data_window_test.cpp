@@ -3,6 +3,7 @@
 // OK and Cancel, the edit lock, and Load through the file dialog.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -95,6 +96,39 @@ TEST(TestDataWindow, LockDisablesTheBoxesAndLoadFillsThem) {
   EXPECT_EQ(dialog.Box(0)->text(), "200");
   EXPECT_EQ(dialog.Box(15)->text(), "215");
   EXPECT_EQ(doc.workingTest[0], 1);  // until OK
+}
+
+// Each box shows its byte's number beside it, whole and clear of the box,
+// and the note on byte 15 stands under the boxes in the program's language.
+TEST(TestDataWindow, EveryBoxShowsItsIndexAndTheNoteOnTheLastByte) {
+  for (const int language : {1, 2}) {
+    StartedProgram p("[language]\nIsFirstRun=0\nFactory=1\nCurrentLanguage=" + std::to_string(language) + "\n",
+                     [](testing::Installation& i) { i.WriteTestMarker(); });
+    p.OpenMainWindow();
+    fakes::FakeFileDialogs dialogs;
+    FrmTestData dialog(&p.Main(), p.App().document, language, false, dialogs, p.App().texts);
+    dialog.show();
+    testing::Settle();
+    int labels = 0;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+      auto* box = qobject_cast<QLineEdit*>(label->buddy());
+      if (box == nullptr) continue;
+      const int index = box->objectName().mid(QString("Text1_").size()).toInt();
+      EXPECT_EQ(label->text(), QString::number(index));
+      EXPECT_TRUE(label->isVisible()) << index;
+      EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << index;
+      EXPECT_FALSE(label->geometry().intersects(box->geometry())) << index;
+      EXPECT_LT(label->geometry().right(), box->geometry().left()) << index;  // on its left
+      ++labels;
+    }
+    EXPECT_EQ(labels, kTestDataBoxCount);
+    auto* note = dialog.findChild<QLabel*>("LabelLastByte");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text().toStdString(), p.App().texts.Text(kKeyTestDataLastByteNote));
+    EXPECT_NE(note->text().indexOf("0xA5"), -1);
+    EXPECT_GT(note->geometry().top(), dialog.Box(15)->geometry().bottom());
+  }
 }
 
 }  // namespace

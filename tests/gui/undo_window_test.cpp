@@ -44,10 +44,10 @@ TEST(UndoWindow, CtrlZInTheChannelTableTakesBackTheCellAndCtrlYBringsItBack) {
   QTest::keyClicks(table->FreEdit(), "470");
   QTest::keyClick(table->FreEdit(), Qt::Key_Return);
   ASSERT_EQ(std::string(doc.working.Channels[0].RxFre.View()), "47000000");
-  EXPECT_EQ(main.MenuAction("mnuUndo")->text(), "&Undo RX Frequency channel 1");
+  EXPECT_EQ(main.MenuAction("mnuUndo")->text(), "&Undo RX Frequency Group 1 — Channel 1");
   EXPECT_TRUE(main.MenuAction("mnuUndo")->isEnabled());
   EXPECT_TRUE(main.ButtonAction("Undo")->isEnabled());
-  EXPECT_EQ(main.ButtonAction("Undo")->toolTip(), "Undo RX Frequency channel 1");
+  EXPECT_EQ(main.ButtonAction("Undo")->toolTip(), "Undo RX Frequency Group 1 — Channel 1");
 
   struct Key {
     Qt::KeyboardModifiers modifiers;
@@ -73,7 +73,7 @@ TEST(UndoWindow, CtrlZInTheChannelTableTakesBackTheCellAndCtrlYBringsItBack) {
   QTest::keyClick(table->Grid(), Qt::Key_Z, Qt::ControlModifier);
   ASSERT_TRUE(WaitFor([&] { return std::string(doc.working.Channels[0].RxFre.View()) == original; }, 3000));
   EXPECT_FALSE(Changed(doc));
-  EXPECT_EQ(main.MenuAction("mnuRedo")->text(), "Redo RX Frequency channel 1");
+  EXPECT_EQ(main.MenuAction("mnuRedo")->text(), "Redo RX Frequency Group 1 — Channel 1");
   EXPECT_FALSE(main.MenuAction("mnuUndo")->isEnabled());
 }
 

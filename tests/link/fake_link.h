@@ -246,15 +246,20 @@ class FakeProgress : public ProgressWindow {
   void SetPercent(int p) override { percents.push_back(p); }
 };
 
+// The views record what the link tells them, in its words. Like the main
+// window, they take a read into the document a while after it was received
+// (set by the rig: ApplyRead 500 ms later on the virtual clock).
 class FakeViews : public LinkViews {
  public:
   std::vector<std::string> calls;
-  void StoreChannelTableEdit() override { calls.push_back("StoreChannelTableEdit"); }
-  void StorePendingEdits() override { calls.push_back("StorePendingEdits"); }
-  void CloseAllChildWindows() override { calls.push_back("CloseAllChildWindows"); }
-  void CloseRadioInfoWindow() override { calls.push_back("CloseRadioInfoWindow"); }
-  void ShowRadioInfoWindow() override { calls.push_back("ShowRadioInfoWindow"); }
-  void AfterRead() override { calls.push_back("AfterRead"); }
+  std::function<void()> onReadReceived;
+  void StorePendingEdits(int kind) override { calls.push_back("StorePendingEdits " + std::to_string(kind)); }
+  void RadioInfoOutdated() override { calls.push_back("RadioInfoOutdated"); }
+  void ReadReceived() override {
+    calls.push_back("ReadReceived");
+    if (onReadReceived) onReadReceived();
+  }
+  void ShowResult(int kind) override { calls.push_back("ShowResult " + std::to_string(kind)); }
   int Count(const std::string& c) const { return static_cast<int>(std::count(calls.begin(), calls.end(), c)); }
 };
 
@@ -308,10 +313,14 @@ struct LinkRig {
   ModComm link{doc, remembered,
                LinkEnvironment{port, timers, ui.ui, password, progress, views, versions, handOver}};
 
+  // How long after a read was received the views take it into the document.
+  static constexpr int kApplyAfterMs = 500;
+
   LinkRig() {
     port.link = &link;
     timers.link = &link;
     link.SetObserver(&observer);
+    views.onReadReceived = [this] { clock.At(kApplyAfterMs, "ApplyRead", [this] { link.ApplyRead(); }); };
     radio.SetIdent("MV734G", 0, "V100", 0x13);
     doc.modelName = "MV734G";
     doc.SetBandText("400 - 480 MHz");

@@ -214,7 +214,7 @@ TEST(Packing, WideSettingValuesStayInsideTheirBits) {
 // A receive field that starts with a NUL holds no frequency for the packer,
 // the codecs and the clipboard alike: the slot stays empty.
 TEST(Packing, NulFirstReceiveFieldIsAnEmptySlot) {
-  for (const std::string rx : {std::string(1, '\0') + "3510000", std::string(" ") + '\0' + "351000",
+  for (const std::string& rx : {std::string(1, '\0') + "3510000", std::string(" ") + '\0' + "351000",
                                std::string("FFFFFFFF"), std::string("        ")}) {
     PackRig r;
     r.Add(Channel(1, "43510000"));

@@ -124,12 +124,18 @@ TEST_F(Transfer, FullReadBringsTheRadioIntoTheImage) {
   const RadioImage before = r.doc.working;
 
   r.link.StartRead();
-  // Run until the transfer has ended, but not yet the 500 ms that follow.
+  // Run until the transfer has ended, but not yet the views' pause that follows.
   while (r.link.TransferKind() != kIdle && r.clock.RunNext()) {
   }
-  EXPECT_EQ(r.doc.working, before) << "the image changes only when ReadOKTimer fires";
-  EXPECT_TRUE(r.timers.Running(LinkTimer::ReadOKTimer));
+  EXPECT_EQ(r.doc.working, before) << "the image changes only when the views apply the read";
+  EXPECT_EQ(r.doc.fileName, "old.dat");
+  EXPECT_TRUE(r.link.Busy()) << "the read waits to be applied";
+  EXPECT_EQ(r.link.Phase(), LinkPhase::Idle);
+  EXPECT_EQ(r.observer.finished, (std::vector<std::pair<int, bool>>{{kKindRead, true}}));
+  EXPECT_TRUE(r.clock.Pending("ApplyRead"));
   r.Run();
+  EXPECT_FALSE(r.link.Busy());
+  EXPECT_FALSE(r.link.ApplyRead()) << "a read is applied once";
 
   // Conversation: handshake, identification, password block, 177 blocks, end.
   ASSERT_EQ(r.radio.frames.size(), 3u + 177u + 1u);
@@ -157,7 +163,7 @@ TEST_F(Transfer, FullReadBringsTheRadioIntoTheImage) {
   EXPECT_EQ(Keys(), (std::vector<int>{9004, 9009}));
   EXPECT_EQ(r.ui.messages.shown[0].buttons, Buttons::OkCancel);
   EXPECT_EQ(r.ui.messages.shown[0].icon, Icon::Question);
-  EXPECT_EQ(r.views.calls, (std::vector<std::string>{"StoreChannelTableEdit", "CloseAllChildWindows", "AfterRead"}));
+  EXPECT_EQ(r.views.calls, (std::vector<std::string>{"StorePendingEdits 1", "ReadReceived", "ShowResult 1"}));
   EXPECT_EQ(r.progress.caption, "T9027");
   EXPECT_EQ(r.progress.label, "T9029");
   ASSERT_FALSE(r.progress.percents.empty());
@@ -183,9 +189,11 @@ TEST_F(Transfer, FullWriteLeavesThePackedImageInTheRadio) {
   expected[0x0B0C] = 0x03;
 
   r.link.StartWrite();
-  EXPECT_FALSE(r.port.open);
-  EXPECT_EQ(r.port.opens, 0) << "the write waits for WaitSaveDataTimer";
-  EXPECT_EQ(r.timers.started.front(), (std::pair<LinkTimer, int>{LinkTimer::WaitSaveDataTimer, 100}));
+  // No pause of the link's own: the port has proved itself, the user has
+  // confirmed and the handshake is out before StartWrite returns.
+  EXPECT_EQ(r.port.opens, 2);
+  EXPECT_EQ(r.link.Phase(), LinkPhase::Handshake);
+  EXPECT_EQ(r.timers.started.front(), (std::pair<LinkTimer, int>{LinkTimer::WaitTimer, 150}));
   r.Run();
 
   EXPECT_EQ(Keys(), (std::vector<int>{9005, 9010})) << r.ui.messages.shown.back().text;
@@ -199,7 +207,7 @@ TEST_F(Transfer, FullWriteLeavesThePackedImageInTheRadio) {
   EXPECT_EQ(r.radio.memory[0x0B10], 0xFF) << "nothing beyond the main buffer";
   EXPECT_EQ(r.progress.caption, "T9028");
   EXPECT_EQ(r.progress.percents.back(), 99);
-  EXPECT_EQ(r.views.calls.front(), "StorePendingEdits");
+  EXPECT_EQ(r.views.calls, (std::vector<std::string>{"StorePendingEdits 2"}));
 }
 
 TEST_F(Transfer, WriteRefusesAChannelThatIsNoNumberAndSendsNothing) {
@@ -906,6 +914,98 @@ TEST_F(Transfer, StartCommandsAreIgnoredWhileATransferRuns) {
   EXPECT_EQ(Frames(kProgram), 1);
 }
 
+// The phase each request goes out in, repeats folded: the road of each kind
+// of transfer, in and out of test mode.
+TEST_F(Transfer, EachTransferGoesThroughItsPhasesInOrder) {
+  using P = LinkPhase;
+  struct Case {
+    const char* name;
+    int kind;
+    bool testMode;
+    std::vector<P> phases;
+  };
+  const std::vector<Case> cases = {
+      {"read", kKindRead, false, {P::Handshake, P::Ident, P::Password, P::Blocks, P::End}},
+      {"write", kKindWrite, false, {P::Handshake, P::Ident, P::Password, P::Blocks, P::End}},
+      {"test-mode read", kKindRead, true, {P::Handshake, P::Ident, P::Password, P::TestData, P::Blocks, P::End}},
+      {"test-mode write", kKindWrite, true, {P::Handshake, P::Ident, P::Password, P::TestData, P::Blocks, P::End}},
+      {"information read", kKindInfoRead, false, {P::Handshake, P::Ident, P::Blocks, P::End}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadRadio();
+    FillSource(r.doc);
+    r.doc.testMode = c.testMode;
+    std::vector<P> seen;
+    r.radio.tamper = [&](const Bytes&, RadioAnswer&) {
+      if (seen.empty() || seen.back() != r.link.Phase()) seen.push_back(r.link.Phase());
+    };
+    if (c.kind == kKindRead) r.link.StartRead();
+    if (c.kind == kKindWrite) r.link.StartWrite();
+    if (c.kind == kKindInfoRead) r.link.ReadRMGDataFromRadio();
+    r.Run();
+    EXPECT_EQ(seen, c.phases);
+    EXPECT_EQ(r.link.Phase(), P::Idle);
+    ASSERT_FALSE(r.observer.finished.empty());
+    EXPECT_EQ(r.observer.finished.back(), (std::pair<int, bool>{c.kind, true}));
+  }
+}
+
+// The link is ready for the next transfer when it reports the end of one: a
+// read-back can follow a write at once, and a read that waits to be applied
+// holds off every start command until it is.
+TEST_F(Transfer, ATransferCanFollowTheEndOfTheLastOne) {
+  class Chain : public TransferObserver {
+   public:
+    explicit Chain(LinkRig& rig) : r_(rig) {}
+    void TransferFinished(const TransferOutcome& o) override {
+      ends.push_back(o);
+      if (o.kind == kKindWrite && o.Succeeded()) {
+        r_.link.StartRead();
+        startedWhileWaiting = r_.link.TransferKind() == kKindRead;
+      }
+    }
+    std::vector<TransferOutcome> ends;
+    bool startedWhileWaiting = false;
+
+   private:
+    LinkRig& r_;
+  } chain(r);
+  r.link.SetObserver(&chain);
+  r.views.onReadReceived = nullptr;  // this owner applies the read itself
+  FillSource(r.doc);
+  r.radio.SetIdent("MV734G", 0, "V100", 0x03);
+  const Document written = r.doc;
+
+  r.link.StartWrite();
+  r.Run();
+  ASSERT_EQ(chain.ends.size(), 2u);
+  EXPECT_TRUE(chain.startedWhileWaiting);
+  EXPECT_EQ(chain.ends[1].kind, kKindRead);
+  EXPECT_TRUE(chain.ends[1].Succeeded());
+  EXPECT_EQ(Keys(), (std::vector<int>{9005, 9010, 9004, 9009}));
+  EXPECT_EQ(Frames(kProgram), 2);
+
+  // The read waits: nothing starts, nothing is sent.
+  EXPECT_TRUE(r.link.Busy());
+  const std::size_t frames = r.radio.frames.size();
+  r.link.StartWrite();
+  r.link.ReadRMGDataFromRadio();
+  r.link.StartRead();
+  r.Run();
+  EXPECT_EQ(r.radio.frames.size(), frames);
+  EXPECT_EQ(Keys().size(), 4u);
+
+  ASSERT_TRUE(r.link.ApplyRead());
+  EXPECT_EQ(r.doc.working.Channels, written.working.Channels);
+  EXPECT_EQ(r.doc.working.Settings, written.working.Settings);
+  EXPECT_FALSE(r.link.Busy());
+  r.link.ReadRMGDataFromRadio();
+  r.Run();
+  EXPECT_EQ(chain.ends.size(), 3u);
+  EXPECT_TRUE(chain.ends[2].Succeeded());
+}
+
 // --- Hostile radios ---
 
 TEST_F(Transfer, GarbageFromTheRadioNeverBreaksAnything) {
@@ -979,9 +1079,9 @@ TEST_F(Transfer, BytesWhileIdleAreDropped) {
   r.link.BytesArrived(reply);
   r.link.BytesArrived(Bytes{0x06});
   r.link.OnTimer(LinkTimer::WaitTimer);
-  r.link.OnTimer(LinkTimer::ReadOKTimer);
-  r.link.OnTimer(LinkTimer::WaitSaveDataTimer);
+  EXPECT_FALSE(r.link.ApplyRead());
   EXPECT_EQ(r.doc.working, before.working);
+  EXPECT_EQ(r.doc.fileName, before.fileName);
   EXPECT_TRUE(r.ui.messages.shown.empty());
 }
 
@@ -1008,8 +1108,16 @@ TEST_F(Transfer, RadioInformationRead) {
   EXPECT_EQ(r.radio.frames[1], kIdent);
   for (int i = 0; i < 31; ++i) EXPECT_EQ(r.radio.frames[2 + static_cast<std::size_t>(i)], Rf(0x0B10 + 16 * i));
   EXPECT_TRUE(r.ui.messages.shown.empty());
-  EXPECT_EQ(r.progress.shows, 0);
-  EXPECT_EQ(r.views.calls, (std::vector<std::string>{"CloseRadioInfoWindow", "ShowRadioInfoWindow"}));
+  // Its progress window (with the Cancel button) has a caption of its own.
+  EXPECT_EQ(r.progress.shows, 1);
+  EXPECT_EQ(r.progress.closes, 1);
+  EXPECT_EQ(r.progress.caption, "T9120");
+  EXPECT_EQ(r.progress.label, "T9029");
+  ASSERT_FALSE(r.progress.percents.empty());
+  EXPECT_EQ(r.progress.percents.front(), 0);
+  EXPECT_GE(r.progress.percents.back(), 95);
+  EXPECT_TRUE(std::is_sorted(r.progress.percents.begin(), r.progress.percents.end()));
+  EXPECT_EQ(r.views.calls, (std::vector<std::string>{"RadioInfoOutdated", "ShowResult 3"}));
   EXPECT_EQ(r.doc.info.AreaCode, "0595");
   EXPECT_EQ(r.doc.info.SerialNumber.Trimmed(), "SN0001");
   EXPECT_EQ(r.doc.info.Seller.Trimmed(), "Shop");
@@ -1037,7 +1145,7 @@ TEST_F(Transfer, RadioInformationReadResumesWithTheLostBlockAfterRetry) {
   EXPECT_EQ(*(lost + 3), Rf(0x0B80));
   EXPECT_EQ(Frames(Rf(0x0B90)), 1);
   EXPECT_TRUE(std::equal(r.link.Fun().Info().begin(), r.link.Fun().Info().end(), r.radio.memory.begin() + 0x0B10));
-  EXPECT_EQ(r.views.Count("ShowRadioInfoWindow"), 1);
+  EXPECT_EQ(r.views.Count("ShowResult 3"), 1);
 }
 
 TEST_F(Transfer, RadioInformationTimeOutRules) {
@@ -1050,7 +1158,7 @@ TEST_F(Transfer, RadioInformationTimeOutRules) {
   EXPECT_EQ(Frames(kIdent), 1);
   EXPECT_EQ(Keys(), (std::vector<int>{9008}));
   EXPECT_EQ(r.radio.frames.back(), kEnd);
-  EXPECT_EQ(r.views.Count("ShowRadioInfoWindow"), 0);
+  EXPECT_EQ(r.views.Count("ShowResult 3"), 0);
 
   // Handshake: four frames, then the prompt.
   r.radio.frames.clear();
@@ -1069,7 +1177,114 @@ TEST_F(Transfer, RadioInformationTimeOutRules) {
   r.link.ReadRMGDataFromRadio();
   r.Run();
   EXPECT_TRUE(r.ui.messages.shown.empty());
-  EXPECT_EQ(r.views.Count("ShowRadioInfoWindow"), 1);
+  EXPECT_EQ(r.views.Count("ShowResult 3"), 1);
+}
+
+// --- The progress window's Cancel ---
+
+// Runs the conversation until the radio has seen n read or write frames of blocks.
+void RunUntilBlocks(LinkRig& r, char tag, std::size_t n) {
+  int guard = 0;
+  while (r.radio.Addresses(tag).size() < n && r.clock.RunNext())
+    if (++guard > 100000) break;
+  ASSERT_GE(r.radio.Addresses(tag).size(), n);
+}
+
+TEST_F(Transfer, CancelDuringEachTransferEndsItAsTheLinksOwnCancelDoes) {
+  struct Case {
+    const char* what;
+    int kind;
+    char tag;           // the frames to wait for before Cancel
+    std::size_t after;  // how many of them
+    bool partWritten;   // the radio holds part of the data: said so
+  };
+  const Case cases[] = {
+      {"read, in the blocks", kKindRead, 'R', 40, false},
+      {"write, in the blocks", kKindWrite, 'W', 40, true},
+      {"write, before the first block", kKindWrite, 'R', 1, false},  // the password block
+      {"radio information read", kKindInfoRead, 'R', 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LinkRig r;
+    Document src;
+    FillSource(src);
+    r.radio.memory = RadioMemoryOf(src);
+    r.radio.SetIdent("MV734G", 0, "V100", 0x13);
+    LoadInfo(r.radio);
+    FillSource(r.doc);
+    const Document before = r.doc;
+    if (c.kind == kKindRead) r.link.StartRead();
+    if (c.kind == kKindWrite) r.link.StartWrite();
+    if (c.kind == kKindInfoRead) r.link.ReadRMGDataFromRadio();
+    RunUntilBlocks(r, c.tag, c.after);
+    ASSERT_TRUE(r.progress.visible);
+    const std::size_t framesBefore = r.radio.frames.size();
+    r.ui.messages.Clear();
+
+    r.link.Cancel();
+    r.Run();
+    // The end request, and nothing after it; the port and the window closed.
+    ASSERT_EQ(r.radio.frames.size(), framesBefore + 1);
+    EXPECT_EQ(r.radio.frames.back(), kEnd);
+    EXPECT_FALSE(r.port.open);
+    EXPECT_FALSE(r.progress.visible);
+    EXPECT_EQ(r.link.TransferKind(), kIdle);
+    ASSERT_EQ(r.observer.outcomes.size(), 1u);
+    EXPECT_EQ(r.observer.outcomes[0].kind, c.kind);
+    EXPECT_EQ(r.observer.outcomes[0].failure, TransferFailure::Cancelled);
+    if (c.after > 1) {
+      EXPECT_NE(r.observer.outcomes[0].address, kNoAddress);
+    }
+    // No success message; a write that had begun says what the radio may hold.
+    EXPECT_EQ(r.ui.messages.Keys(), c.partWritten ? std::vector<int>{9121} : std::vector<int>{});
+    // A read leaves the document as it was: nothing unpacked, no window
+    // shown for it (a write names its model in the image, as every write does).
+    if (c.kind != kKindWrite) {
+      EXPECT_EQ(r.doc.working, before.working);
+    }
+    EXPECT_EQ(r.doc.info, before.info);
+    EXPECT_EQ(r.doc.fileName, before.fileName);
+    EXPECT_EQ(r.views.Count("ShowResult 1"), 0);
+    EXPECT_EQ(r.views.Count("ShowResult 3"), 0);
+    // Cancel again, or after the end: nothing.
+    r.link.Cancel();
+    r.Run();
+    EXPECT_EQ(r.observer.outcomes.size(), 1u);
+  }
+}
+
+TEST_F(Transfer, CancelWhileAQuestionIsOpenTakesEffectWhenItCloses) {
+  LoadRadio();
+  r.radio.SetPassword("1234");
+  r.password.typed = "1234";
+  // The user presses Cancel in the progress window while the password dialog is up.
+  r.password.whileOpen = [&] { r.link.Cancel(); };
+  r.link.StartRead();
+  r.Run();
+  EXPECT_EQ(r.password.shows, 1);
+  ASSERT_EQ(r.observer.outcomes.size(), 1u);
+  EXPECT_EQ(r.observer.outcomes[0].failure, TransferFailure::Cancelled);
+  // The first block request went out as the dialog closed; then the end.
+  EXPECT_LE(r.radio.Addresses('R').size(), 2u);
+  EXPECT_EQ(r.radio.frames.back(), kEnd);
+  EXPECT_EQ(r.views.Count("ShowResult 1"), 0);
+}
+
+TEST_F(Transfer, CancelWhileIdleOrBeforeTheReadIsUnpackedChangesNothing) {
+  LoadRadio();
+  r.link.Cancel();
+  EXPECT_TRUE(r.radio.frames.empty());
+  EXPECT_TRUE(r.observer.outcomes.empty());
+  // A finished read waits to be applied: the progress window is gone, Cancel does nothing.
+  r.link.StartRead();
+  while (r.link.TransferKind() != kIdle && r.clock.RunNext()) {
+  }
+  r.link.Cancel();
+  r.Run();
+  ASSERT_EQ(r.observer.outcomes.size(), 1u);
+  EXPECT_TRUE(r.observer.outcomes[0].Succeeded());
+  EXPECT_EQ(r.views.Count("ShowResult 1"), 1);
 }
 
 // --- Progress ---

@@ -2,8 +2,9 @@
 // must pass, atomic replacement, and the document-changed comparison.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -359,7 +360,7 @@ TEST_F(DataFileTest, InterruptedSaveLeavesTheOldFileAndNoTemporaryFile) {
     return false;
   });
   EXPECT_FALSE(SaveDataFile(doc, fake_.ui));
-  EXPECT_EQ(fake_.messages.Keys(), std::vector<int>{kKeyFileError});
+  EXPECT_EQ(fake_.messages.Keys(), std::vector<int>{kKeySaveUnchanged});
   EXPECT_FALSE(seenTemp.empty());
   EXPECT_EQ(fs::path(seenTemp).parent_path(), dir_);
   EXPECT_EQ(ReadAll(Path("keep.dat")), oldData);
@@ -384,7 +385,7 @@ TEST_F(DataFileTest, SideFileThatCannotBeWrittenLeavesTheDataFileAlone) {
   doc.fileName = Path("pair.dat");
   doc.working.Channels[7].RxFre = "47000000";
   EXPECT_FALSE(SaveDataFile(doc, fake_.ui));
-  EXPECT_EQ(fake_.messages.Keys(), std::vector<int>{kKeyFileError});
+  EXPECT_EQ(fake_.messages.Keys(), std::vector<int>{kKeySaveUnchanged});
   EXPECT_EQ(ReadAll(Path("pair.dat")), oldData);
   EXPECT_TRUE(fs::is_directory(Path("pair.NVD")));
   EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"pair.NVD", "pair.dat"}));
@@ -405,23 +406,32 @@ TEST_F(DataFileTest, SideFileThatCannotBeWrittenLeavesTheDataFileAlone) {
 }
 
 // A save killed between writing and renaming leaves its temporary file; the
-// next save in that folder removes those of processes that no longer run.
-TEST_F(DataFileTest, StaleTemporaryFilesOfDeadProcessesGoAtTheNextSave) {
-  // A process id that runs no more: a child that has been waited for.
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ASSERT_GT(child, 0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  const std::string dead = ".tq" + std::to_string(child) + "_3.tmp";
-  const std::string alive = ".tq" + std::to_string(::getppid()) + "_0.tmp";  // our parent runs
-  for (const std::string& name : {dead, alive, std::string(".tqabc_1.tmp"), std::string("other.tmp")})
+// next save in that folder removes every temporary file of ours that no
+// process holds locked, whatever process id its name carries (pid 1 always
+// runs), and leaves one being written, and everything that is not ours.
+TEST_F(DataFileTest, LeftoverTemporaryFilesGoAtTheNextSaveWhateverTheirProcessId) {
+  const std::string self = ".tq" + std::to_string(::getpid()) + "_77.tmp";
+  for (const std::string& name : {std::string(".tq1_0.tmp"), std::string(".tq99999999_3.tmp"), self,
+                                  std::string(".tqabc_1.tmp"), std::string("other.tmp"), std::string(".tq5_6.tmp"),
+                                  std::string(".tq7_8.tmp")})
     std::ofstream(Path(name)) << "x";
+  // One still being written: its writer holds the lock.
+  const int writing = ::open(Path(".tq5_6.tmp").c_str(), O_RDONLY);
+  ASSERT_GE(writing, 0);
+  ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+  // No regular file: not ours to remove.
+  fs::remove(Path(".tq7_8.tmp"));
+  fs::create_directory(Path(".tq7_8.tmp"));
 
   Document doc = FullDocument();
   doc.fileName = Path("new.dat");
   ASSERT_TRUE(SaveDataFile(doc, fake_.ui));
-  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{alive, ".tqabc_1.tmp", "new.NVD", "new.dat", "other.tmp"}));
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{".tq5_6.tmp", ".tq7_8.tmp", ".tqabc_1.tmp", "new.NVD",
+                                                       "new.dat", "other.tmp"}));
+  ::close(writing);
+  ASSERT_TRUE(SaveDataFile(doc, fake_.ui));
+  EXPECT_EQ(FolderEntries(),
+            (std::vector<std::string>{".tq7_8.tmp", ".tqabc_1.tmp", "new.NVD", "new.dat", "other.tmp"}));
 }
 
 // A FIFO or a device given as a data file never blocks: Open and Save refuse
@@ -478,7 +488,7 @@ TEST_F(DataFileTest, SaveIntoAMissingFolderOrOverAFolderFails) {
   fs::create_directory(Path("adir.dat"));
   doc.fileName = Path("adir.dat");
   EXPECT_FALSE(SaveDataFile(doc, fake_.ui));
-  EXPECT_EQ(fake_.messages.Keys(), (std::vector<int>{kKeyFileError, kKeyFileError}));
+  EXPECT_EQ(fake_.messages.Keys(), (std::vector<int>{kKeySaveUnchanged, kKeySaveUnchanged}));
   EXPECT_TRUE(fs::is_directory(Path("adir.dat")));
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"adir.dat"});
 }

@@ -190,8 +190,7 @@ TEST(FieldCatalogue, MemoryPlacesNeitherOverlapNorOverflow) {
           EXPECT_NE(m.codec->pack, nullptr) << f.name;
           EXPECT_NE(m.codec->unpack, nullptr) << f.name;
           break;
-        case MemoryKind::None:
-        case MemoryKind::SlotBit: break;
+        case MemoryKind::None: break;
       }
       if (f.scope == fields::Scope::Channel && m.kind != MemoryKind::Codec && m.kind != MemoryKind::None) {
         EXPECT_LT(m.address, mem::kChannelSlotSize) << f.name;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "model/ChannelPlace.h"
 #include "model/DataFile.h"
 #include "model/Document.h"
 #include "model/NewDocument.h"
@@ -203,20 +204,21 @@ TEST(UndoHistory, ListenerIsToldOfEveryChangeOfTheHistory) {
   EXPECT_EQ(told, 4);
 }
 
-TEST(UndoStepText, LabelsLoseAccelEllipsisAndColonAndChannelsTheirNumber) {
+TEST(UndoStepText, LabelsLoseAccelEllipsisAndColonAndChannelsAreNamedAsTheWindowsNameThem) {
   fakes::FakeTexts texts;
   texts.texts = {{10803, "&Paste"},        {10808, "Edit &Habits..."}, {16001, "Squelch Level:"},
-                 {kKeyStepChannel, "channel"}, {1, "粘贴(&P)"},       {2, "静噪等级："},
-                 {3, "Save && Exit"}};
+                 {kKeyGroupWord, "Group"},  {kKeyChannelWord, "Channel"}, {1, "粘贴(&P)"},
+                 {2, "静噪等级："},          {3, "Save && Exit"}};
   struct Case {
     UndoStepName name;
     const char* text;
   };
   const Case cases[] = {
-      {{10803, 5, {}}, "Paste channel 5"},
+      {{10803, 5, {}}, "Paste Group 1 — Channel 5"},
+      {{10807, 17, {}}, "T10807 Group 2 — Channel 1"},
       {{10808, 0, {}}, "Edit Habits"},
       {{16001, 0, {}}, "Squelch Level"},
-      {{1, 128, {}}, "粘贴 channel 128"},
+      {{1, 128, {}}, "粘贴 Group 8 — Channel 16"},
       {{2, 0, {}}, "静噪等级"},
       {{3, 0, {}}, "Save & Exit"},
       {{0, 0, "Batch"}, "Batch"},

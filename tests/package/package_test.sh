@@ -33,7 +33,7 @@ if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/pkg" >"$tmp/cpack
 fi
 deb=$(ls "$tmp"/pkg/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6core6 libqt6widgets6 libqt6serialport6; do
+for lib in libqt6core6 libqt6widgets6 libqt6serialport6 qt6-translations-l10n; do
   grep -q "$lib" <<<"$depends" || fail "Depends does not name $lib: $depends"
 done
 dpkg-deb -x "$deb" "$tmp/root"

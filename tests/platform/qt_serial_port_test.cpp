@@ -23,7 +23,6 @@ using testing_pty::PtyPair;
 using testing_pty::RunUntil;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::UnorderedElementsAre;
 using Bytes = std::vector<std::uint8_t>;
 
 PortSettings SettingsFor(const std::string& path, int stopBit = 1, int handshaking = 0) {
@@ -488,15 +487,16 @@ TEST(QtLinkTimersTest, StoppedTimerNeverFiresAndRestartFiresOnce) {
   QtLinkTimers timers;
   std::vector<LinkTimer> fired;
   timers.SetHandler([&](LinkTimer t) { fired.push_back(t); });
-  timers.Start(LinkTimer::ReadOKTimer, 0);
-  timers.Stop(LinkTimer::ReadOKTimer);
-  EXPECT_FALSE(timers.IsActive(LinkTimer::ReadOKTimer));
-  timers.Start(LinkTimer::WaitSaveDataTimer, 0);
-  timers.Start(LinkTimer::WaitSaveDataTimer, 1);  // restarted
-  timers.Start(LinkTimer::WaitTimer, 5);
-  ASSERT_TRUE(RunUntil([&] { return fired.size() >= 2; }));
+  timers.Start(LinkTimer::WaitTimer, 0);
+  timers.Stop(LinkTimer::WaitTimer);
+  EXPECT_FALSE(timers.IsActive(LinkTimer::WaitTimer));
   DrainEvents();
-  EXPECT_THAT(fired, UnorderedElementsAre(LinkTimer::WaitSaveDataTimer, LinkTimer::WaitTimer));
+  EXPECT_TRUE(fired.empty());
+  timers.Start(LinkTimer::WaitTimer, 0);
+  timers.Start(LinkTimer::WaitTimer, 1);  // restarted
+  ASSERT_TRUE(RunUntil([&] { return !fired.empty(); }));
+  DrainEvents();
+  EXPECT_THAT(fired, ElementsAre(LinkTimer::WaitTimer));
 }
 
 }  // namespace

@@ -65,6 +65,9 @@ QtLinkRig::QtLinkRig(const std::string& device) {
   port.SetReceiveHandler([this] { link.OnComm(); });
   timers.SetHandler([this](LinkTimer t) { link.OnTimer(t); });
   link.SetObserver(&observer);
+  observer.then = [this](const TransferOutcome& o) {
+    if (o.kind == kKindRead && o.Succeeded()) link.ApplyRead();
+  };
   link.Settings().devicePath = device;
   doc.modelName = "MV734G";
   doc.SetBandText("400 - 480 MHz");

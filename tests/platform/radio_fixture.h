@@ -65,14 +65,15 @@ class RecordingProgress : public ProgressWindow {
 
 class RecordingViews : public LinkViews {
  public:
-  int afterRead = 0;
+  int afterRead = 0;       // a read was applied and shown
   int radioInfoShown = 0;
-  void StoreChannelTableEdit() override {}
-  void StorePendingEdits() override {}
-  void CloseAllChildWindows() override {}
-  void CloseRadioInfoWindow() override {}
-  void ShowRadioInfoWindow() override { ++radioInfoShown; }
-  void AfterRead() override { ++afterRead; }
+  void StorePendingEdits(int) override {}
+  void RadioInfoOutdated() override {}
+  void ReadReceived() override {}
+  void ShowResult(int kind) override {
+    if (kind == kKindRead) ++afterRead;
+    if (kind == kKindInfoRead) ++radioInfoShown;
+  }
 };
 
 class TypedPassword : public PasswordDialog {
@@ -94,9 +95,11 @@ class NoHandOver : public VersionHandOver {
 class FinishRecorder : public TransferObserver {
  public:
   std::vector<std::pair<int, bool>> finished;
+  std::function<void(const TransferOutcome&)> then;  // what the owner does next
   void TransferFinished(const TransferOutcome& o) override {
     finished.emplace_back(o.kind, o.Succeeded());
     outcomes.push_back(o);
+    if (then) then(o);
   }
   std::vector<TransferOutcome> outcomes;
 };
@@ -120,7 +123,8 @@ struct QtLinkRig {
   QtLinkRig(const QtLinkRig&) = delete;
 
   // Runs the event loop until the transfer has ended and, after a successful
-  // read, the image has been unpacked. False when it did not end in time.
+  // read, the image has been unpacked (at once, as the command-line tool
+  // does). False when it did not end in time.
   bool RunTransfer(int timeoutMs = 60000);
   bool Succeeded() const { return observer.finished.size() == 1 && observer.finished[0].second; }
 };

@@ -2,8 +2,14 @@
 // that follows check 0, and OK with its warning and its job.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "print/core/PrintListModel.h"
 #include "support/FakeUi.h"
+#include "support/TempDir.h"
 
 namespace tq::report {
 namespace {
@@ -84,6 +90,54 @@ TEST_F(PrintListFixture, OkRunsTheJobAndClosesOnlyWhenItRanToItsEnd) {
   EXPECT_TRUE(job.runs[1].details);
   EXPECT_EQ(LastPrintChoices().sections, expected.sections);  // kept until the next OK
   EXPECT_TRUE(fui.messages.shown.empty());
+}
+
+// The ticks of an OK come back the next time the dialog opens, from the
+// user's settings file, whatever else that file holds.
+TEST_F(PrintListFixture, TheTicksOfTheLastOkAreRememberedInTheSettingsFile) {
+  fakes::TempDir dir;
+  const std::string setup = dir.Write("language/mysetup.ini", "[language]\ncomPort=3\nCurrentLanguage=2\n");
+  struct Case {
+    std::vector<int> ticked;
+    bool details;
+  };
+  for (const Case& c : {Case{{0, 2, 7}, true}, Case{{1, 6}, false}, Case{{0}, false}}) {
+    PrintListModel first(fui.ui, setup);
+    first.ClearAll();
+    first.SetDetails(false);
+    for (int i : c.ticked) first.SetCheck(i, true);
+    first.SetDetails(c.details);
+    ASSERT_TRUE(first.Ok(job));
+
+    const PrintListModel next(fui.ui, setup);
+    for (int i = 0; i < kSectionCount; ++i)
+      EXPECT_EQ(next.Checked(i), std::find(c.ticked.begin(), c.ticked.end(), i) != c.ticked.end()) << i;
+    EXPECT_EQ(next.DetailsChecked(), c.details);
+  }
+  std::ifstream in(setup);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("comPort=3"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("Sections=channels"), std::string::npos) << text.str();
+
+  // A cancelled warning (nothing ticked) remembers nothing.
+  PrintListModel empty(fui.ui, setup);
+  empty.ClearAll();
+  EXPECT_FALSE(empty.Ok(job));
+  EXPECT_TRUE(PrintListModel(fui.ui, setup).Checked(0));
+}
+
+TEST_F(PrintListFixture, RememberedTicksThatMakeNoSenseAreLeftOut) {
+  fakes::TempDir dir;
+  const std::string setup =
+      dir.Write("mysetup.ini", "[Print]\nSections=fm,,dtmf,CHANNELS,info;rm -rf\nDetails=yes\n");
+  const PrintListModel model(fui.ui, setup);
+  for (int i = 0; i < kSectionCount; ++i) EXPECT_EQ(model.Checked(i), i == 2) << i;
+  EXPECT_FALSE(model.DetailsChecked());
+  // Without a settings file nothing is ticked, and nothing is written.
+  const PrintListModel none(fui.ui, dir / "missing/mysetup.ini");
+  for (int i = 0; i < kSectionCount; ++i) EXPECT_FALSE(none.Checked(i));
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
 }  // namespace

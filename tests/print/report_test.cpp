@@ -1,19 +1,31 @@
-// The report's pages, built without a printer: pagination, the page header
-// and footer, the fixed order of the sections, and a document that printing
-// leaves as it was.
+// The report's pages, built without a printer: pagination by the font's line
+// height, the page header and footer, the fixed order of the sections, label
+// columns as wide as their labels, and a document that printing leaves as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "app/core/LanguageTexts.h"
+#include "model/NewDocument.h"
 #include "print/core/Report.h"
 #include "support/FakeUi.h"
 
 namespace tq::report {
 namespace {
 
+// A font of fixed measures: every character half the size wide, lines
+// `em` times the size apart.
+struct TestMetrics : TextMetrics {
+  double em = 1.0;
+  explicit TestMetrics(double lineEm) : em(lineEm) {}
+  double Width(const std::string& text, double size, bool) const override { return 0.5 * size * text.size(); }
+  double LineHeight(double size, bool) const override { return em * size; }
+};
+
 struct ReportFixture : ::testing::Test {
   fakes::FakeUi fui;
   Document doc;
+  TestMetrics metrics{1.0};
   ReportFixture() { doc.band = BandLimits{400, 480}; }
 
   void PutChannels(int count) {
@@ -30,7 +42,7 @@ struct ReportFixture : ::testing::Test {
     Choices choices;
     for (Section s : sections) choices.sections[static_cast<std::size_t>(s)] = true;
     choices.details = details;
-    return BuildReport(doc, fui.ui, choices, Area{}, "2026-01-02    03:04:05");
+    return BuildReport(doc, fui.ui, choices, Area{}, "2026-01-02    03:04:05", metrics);
   }
 };
 
@@ -44,17 +56,35 @@ const Item& Footer(const Page& page) {
                            [](const Item& a, const Item& b) { return a.y < b.y; });
 }
 
-TEST_F(ReportFixture, ChannelPagesFollowTheRowsPerPage) {
+// At most 56 table rows or 5 channels with details a page; a font with
+// taller lines moves rows and whole channels on to the next page instead of
+// squeezing them (on A4: 48 rows, 3 channels at 1.25 of the size).
+TEST_F(ReportFixture, ChannelPagesTakeWhatFitsAtTheFontsLineHeight) {
   struct Case {
+    double em;
     int channels;
     bool details;
     std::size_t pages;
   };
-  for (const Case& c : {Case{57, false, 2}, Case{57, true, 12}, Case{56, false, 1}, Case{5, true, 1},
-                        Case{6, true, 2}, Case{128, false, 3}, Case{0, false, 1}, Case{0, true, 1}}) {
+  for (const Case& c : {Case{1.0, 57, false, 2}, Case{1.0, 57, true, 12}, Case{1.0, 56, false, 1},
+                        Case{1.0, 5, true, 1}, Case{1.0, 6, true, 2}, Case{1.0, 128, false, 3},
+                        Case{1.0, 0, false, 1}, Case{1.0, 0, true, 1}, Case{1.25, 48, false, 1},
+                        Case{1.25, 49, false, 2}, Case{1.25, 128, false, 3}, Case{1.25, 3, true, 1},
+                        Case{1.25, 4, true, 2}, Case{1.25, 57, true, 19}}) {
+    metrics.em = c.em;
     PutChannels(c.channels);
     const Report r = Build({Section::Channels}, c.details);
-    EXPECT_EQ(r.pages.size(), c.pages) << c.channels << " channels, details " << c.details;
+    EXPECT_EQ(r.pages.size(), c.pages) << c.channels << " channels, details " << c.details << ", lines " << c.em;
+    // Lines stand at least a line height apart and above the footer.
+    const double pitch = c.em * 10 / Area{}.height;
+    for (const Page& p : r.pages) {
+      std::vector<double> ys;
+      for (const Item& i : p.items) ys.push_back(i.y);
+      std::sort(ys.begin(), ys.end());
+      ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+      for (std::size_t k = 1; k < ys.size(); ++k) EXPECT_GE(ys[k] - ys[k - 1], pitch - 1e-9);
+      EXPECT_LE(ys[ys.size() - 2] + pitch, 0.96 + 1e-9);  // the last line before the footer
+    }
   }
 }
 
@@ -124,6 +154,72 @@ TEST_F(ReportFixture, SectionsComeInTheFixedOrderAndNumberTheirPages) {
     EXPECT_TRUE(Has(r.pages[p], titles[p])) << "page " << p + 1;
     EXPECT_EQ(Footer(r.pages[p]).text, "- " + std::to_string(p + 1) + " -");
   }
+}
+
+// Labels take the width they need: in both languages' real texts, nothing in
+// any section is wider than the room it is given (nothing is drawn smaller),
+// and no two texts of a line run into each other.
+TEST_F(ReportFixture, EveryTextHasTheRoomItNeedsInBothLanguages) {
+  PutChannels(20);
+  const EstimatedMetrics estimated;
+  const Area area;
+  for (const char* file : {"english.ini", "chinese.ini"}) {
+    const LanguageTexts texts(std::string(TQ_SOURCE_DIR) + "/dist/program/language/" + file);
+    const Ui ui{texts, fui.messages};
+    Choices all;
+    all.sections.fill(true);
+    for (bool details : {false, true}) {
+      all.details = details;
+      for (const Page& p : BuildReport(doc, ui, all, area, "2026-01-02    03:04:05", estimated).pages) {
+        struct Span {
+          double left, right, y;
+          std::string text;
+        };
+        std::vector<Span> spans;
+        for (const Item& i : p.items) {
+          const double w = estimated.Width(i.text, i.size, i.bold) / area.width;
+          EXPECT_LE(w, i.maxWidth + 1e-9) << file << ": " << i.text;
+          const double left = i.align == Align::Left ? i.x : i.align == Align::Right ? i.x - w : i.x - w / 2;
+          spans.push_back(Span{left, left + w, i.y, i.text});
+        }
+        for (std::size_t a = 0; a < spans.size(); ++a)
+          for (std::size_t b = a + 1; b < spans.size(); ++b)
+            if (spans[a].y == spans[b].y && !spans[a].text.empty() && !spans[b].text.empty()) {
+              EXPECT_TRUE(spans[a].right <= spans[b].left || spans[b].right <= spans[a].left)
+                  << file << ": '" << spans[a].text << "' and '" << spans[b].text << "'";
+            }
+      }
+    }
+  }
+}
+
+// The radio information section prints the page's lines: the radio's values
+// after a read, and the labels alone for the defaults of a new document.
+TEST_F(ReportFixture, TheRadioInformationIsWhatItsPageShows) {
+  ClearDocument(doc, CalendarDate{2026, 3, 9});
+  const std::string text = ReportText(Build({Section::Info}));
+  for (const std::string& defaultValue :
+       {std::string("0595"), std::string("03-1-E-1"), std::string("001A"), std::string("MV734G"),
+        ShortDateText(CalendarDate{2026, 3, 9})})
+    EXPECT_EQ(text.find(defaultValue), std::string::npos) << defaultValue << "\n" << text;
+  EXPECT_NE(text.find("T21002 | \nT21003 | \nT21004 | \n"), std::string::npos) << text;  // labels alone
+
+  doc.info.AreaCode = "0001";
+  doc.info.SerialNumber = std::string("SN-42") + '\0';
+  doc.info.Seller = std::string("RADIOSIM") + '\0';
+  doc.info.FromRadio = true;
+  const std::string read = ReportText(Build({Section::Info}));
+  for (const char* line : {"T21002 | 0001\n", "T21007 | SN-42\n", "T21016 | RADIOSIM\n", "T21005 | MV734G\n",
+                           "T21006 | 400 - 480 MHz\n", "T21011 T21012 | \nT21001\nT21013 | \n"})
+    EXPECT_NE(read.find(line), std::string::npos) << line << "\n" << read;
+}
+
+TEST_F(ReportFixture, TheOptionalFeaturesEndWithInhibitRadioReset) {
+  doc.working.ResetInhibit = 1;
+  const std::string text = ReportText(Build({Section::Options}));
+  EXPECT_NE(text.find("T16036 | T16041\n"), std::string::npos) << text;
+  doc.working.ResetInhibit = 0;
+  EXPECT_NE(ReportText(Build({Section::Options})).find("T16036 | T16040\n"), std::string::npos);
 }
 
 TEST_F(ReportFixture, PrintingLeavesTheDocumentAsItWas) {

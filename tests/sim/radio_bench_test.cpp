@@ -1,5 +1,6 @@
-// The bench of radios behind one cable: a radio unplugged on a schedule or
-// when asked, silence, then the next radio with a memory of its own.
+// The bench of radios behind one cable: a radio unplugged once the PC is done
+// with it or when asked, silence, then the next radio with a memory of its
+// own; a radio pulled and put back.
 #include "sim/RadioBench.h"
 
 #include <gtest/gtest.h>
@@ -48,31 +49,123 @@ struct BenchRig {
   }
 };
 
-TEST(RadioBench, ScheduleUnplugsAfterTheLastWriteAndPlugsTheNext) {
+const Bytes kMvAck{'M', 'V', 0x06};
+Bytes ReadRequest(int address) {
+  return {'R', static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF), 16};
+}
+
+// The programming application's round with one radio: a write, its verify
+// read and an information read, each its own transfer with its own
+// handshake, then handshake polls while it waits for the next radio. The
+// radio stays on the cable for all three transfers (the block requests come
+// right after each handshake) and goes the swap time after the first poll,
+// however often the PC polls it meanwhile.
+TEST(RadioBench, ARadioStaysForTheTransfersAndGoesWhileThePcPolls) {
   SwapPlan plan;
   plan.unplugAfterWrite = 1'000'000;
   plan.unpluggedFor = 500'000;
   BenchRig rig(plan);
-  EXPECT_EQ(rig.Exchange(B("UEJMBDX"), 0), (Bytes{'M', 'V', 0x06}));
-  EXPECT_EQ(rig.Exchange(WriteFrame(0x0CC0, 'A'), 10'000), Bytes{0x06});
-  // Handshakes while it stays connected keep it plugged in.
-  EXPECT_EQ(rig.Exchange(B("UEJMBDX"), 900'000).size(), 3u);
-  ASSERT_TRUE(rig.bench.NextEvent().has_value());
-  EXPECT_EQ(*rig.bench.NextEvent(), 1'010'000);
-  rig.bench.ToPc(1'010'000);
+  EXPECT_EQ(rig.Exchange(B("PROGRAM"), 0), kMvAck);
+  EXPECT_FALSE(rig.bench.UnplugAt());  // nothing done with it yet
+  EXPECT_EQ(rig.Exchange({0x02}, 1'000).size(), 16u);
+  EXPECT_EQ(rig.Exchange(WriteFrame(0x0000, 0x5A), 2'000), Bytes{0x06});
+  EXPECT_EQ(rig.Exchange(B("END"), 3'000), Bytes{0x06});
+  // Verify read, begun long after the write: its handshake starts the time,
+  // its first block request stops it.
+  EXPECT_EQ(rig.Exchange(B("PROGRAM"), 5'000'000), kMvAck);
+  EXPECT_EQ(rig.bench.UnplugAt(), 6'000'000);
+  EXPECT_EQ(rig.Exchange({0x02}, 5'001'000).size(), 16u);
+  EXPECT_EQ(rig.Exchange(ReadRequest(0x0000), 5'900'000).size(), 22u);
+  EXPECT_FALSE(rig.bench.UnplugAt());
+  EXPECT_EQ(rig.Exchange(B("END"), 5'901'000), Bytes{0x06});
+  // Information read.
+  EXPECT_EQ(rig.Exchange(B("PROGRAM"), 6'500'000), kMvAck);
+  EXPECT_EQ(rig.Exchange(ReadRequest(0x0B40), 6'501'000).size(), 22u);
+  EXPECT_EQ(rig.Exchange(B("END"), 6'502'000), Bytes{0x06});
+  EXPECT_TRUE(rig.bench.PluggedIn());
+  EXPECT_TRUE(rig.unplugged.empty());
+  // Waiting for the next radio: polls every 150 ms do not hold it.
+  for (Micros t = 7'000'000; t < 8'000'000; t += 150'000) EXPECT_EQ(rig.Exchange(B("PROGRAM"), t), kMvAck) << t;
+  EXPECT_EQ(rig.bench.NextEvent(), 8'000'000);
+  rig.bench.ToPc(8'000'000);
   EXPECT_FALSE(rig.bench.PluggedIn());
   EXPECT_EQ(rig.unplugged, std::vector<int>{1});
   EXPECT_EQ(rig.writesAtUnplug, std::vector<int>{1});
-  EXPECT_TRUE(rig.Exchange(B("UEJMBDX"), 1'200'000).empty());  // nobody there
-  EXPECT_EQ(*rig.bench.NextEvent(), 1'510'000);
-  rig.bench.ToPc(1'510'000);
+  EXPECT_TRUE(rig.Exchange(B("PROGRAM"), 8'100'000).empty());  // nobody there
+  EXPECT_EQ(rig.bench.NextEvent(), 8'500'000);
+  rig.bench.ToPc(8'500'000);
   ASSERT_TRUE(rig.bench.PluggedIn());
   EXPECT_EQ(rig.bench.Number(), 2);
-  EXPECT_EQ(rig.Exchange(B("UEJMBDX"), 1'600'000).size(), 3u);
-  // Radio 2 has its own memory: its own serial number, nothing written yet.
+  // Radio 2 has its own memory: its own serial number, nothing written yet,
+  // and it starts outside programming mode.
+  EXPECT_TRUE(rig.Exchange({0x02}, 8'600'000).empty());
+  EXPECT_EQ(rig.Exchange(B("PROGRAM"), 8'700'000), kMvAck);
+  EXPECT_FALSE(rig.bench.UnplugAt());
   const auto m = rig.bench.Radio().Memory();
   EXPECT_EQ(std::string(m.begin() + 0x0B40, m.begin() + 0x0B50), "2024010100000002");
-  EXPECT_EQ(m[0x0CC0], 'S');  // "SIM DEALER", not the 'A' written to radio 1
+  EXPECT_EQ(m[0x0000], 0xFF);  // not the 0x5A written to radio 1
+}
+
+// Whatever the PC did with a radio beyond the handshake (also a radio it
+// refused after the identification or the password block), its polls
+// afterwards move the radio on; a radio it only ever greeted stays.
+TEST(RadioBench, PollsMoveOnARadioOnceThePcHasUsedIt) {
+  const std::vector<std::pair<std::string, std::vector<Bytes>>> cases = {
+      {"setup tool's batch write", {B("UEJMBDX"), ReadRequest(0x0B00), WriteFrame(0x0CC0, 'A')}},
+      {"refused after the identification", {B("PROGRAM"), {0x02}, B("END")}},
+      {"refused after the password block", {B("PROGRAM"), {0x02}, ReadRequest(0x0B30), B("END")}},
+      {"only greeted", {B("PROGRAM"), B("PROGRAM")}},
+  };
+  for (const auto& [what, requests] : cases) {
+    SwapPlan plan;
+    plan.unplugAfterWrite = 300'000;
+    plan.unpluggedFor = 100'000;
+    BenchRig rig(plan);
+    Micros t = 0;
+    for (const auto& r : requests) EXPECT_FALSE(rig.Exchange(r, t += 1'000).empty()) << what;
+    for (int poll = 0; poll < 10; ++poll) rig.Exchange(B("PROGRAM"), t += 100'000);
+    EXPECT_EQ(rig.unplugged.empty(), what == "only greeted") << what;
+  }
+}
+
+// A radio pulled in the middle of a write comes back as itself: same number
+// and serial number, the blocks written before the pull kept, the others
+// not, outside programming mode; it is pulled only once.
+TEST(RadioBench, APulledRadioComesBackAsItself) {
+  SwapPlan plan;
+  plan.unplugAfterWrite = 1'000'000;
+  plan.unpluggedFor = 500'000;
+  plan.pullAfterWrites[1] = 3;
+  BenchRig rig(plan);
+  EXPECT_EQ(rig.Exchange(B("PROGRAM"), 0), kMvAck);
+  for (int block = 0; block < 3; ++block)
+    EXPECT_EQ(rig.Exchange(WriteFrame(block * 16, 0x11), 1'000 + block), Bytes{0x06}) << block;
+  // The third acknowledge reached the PC; then the cable was pulled.
+  EXPECT_FALSE(rig.bench.PluggedIn());
+  EXPECT_EQ(rig.unplugged, std::vector<int>{1});
+  EXPECT_EQ(rig.writesAtUnplug, std::vector<int>{3});
+  EXPECT_TRUE(rig.Exchange(WriteFrame(0x0030, 0x11), 2'000).empty());
+  EXPECT_EQ(rig.bench.NextEvent(), 501'002);
+  rig.bench.ToPc(501'002);
+  ASSERT_TRUE(rig.bench.PluggedIn());
+  EXPECT_EQ(rig.bench.Number(), 1);
+  EXPECT_TRUE(rig.bench.Swapped());
+  const auto m = rig.bench.Radio().Memory();
+  EXPECT_EQ(m[0x0020], 0x11);
+  EXPECT_EQ(m[0x0030], 0xFF);
+  EXPECT_EQ(std::string(m.begin() + 0x0B40, m.begin() + 0x0B50), "2024010100000001");
+  EXPECT_TRUE(rig.Exchange(WriteFrame(0x0030, 0x11), 600'000).empty());  // a handshake first
+  EXPECT_EQ(rig.Exchange(B("PROGRAM"), 601'000), kMvAck);
+  EXPECT_FALSE(rig.bench.UnplugAt());  // the PC's greeting alone does not move it on
+  for (int block = 0; block < 6; ++block)
+    EXPECT_EQ(rig.Exchange(WriteFrame(block * 16, 0x22), 602'000 + block), Bytes{0x06}) << block;
+  EXPECT_TRUE(rig.bench.PluggedIn());
+  // Done with it: the polls move it on, and radio 2 follows.
+  EXPECT_EQ(rig.Exchange(B("PROGRAM"), 700'000), kMvAck);
+  rig.bench.ToPc(1'700'000);
+  EXPECT_EQ(rig.unplugged, (std::vector<int>{1, 1}));
+  rig.bench.ToPc(2'200'000);
+  EXPECT_EQ(rig.bench.Number(), 2);
 }
 
 TEST(RadioBench, SignalUnplugsAtOnceAndTheLastRadioStays) {
@@ -87,6 +180,13 @@ TEST(RadioBench, SignalUnplugsAtOnceAndTheLastRadioStays) {
   rig.bench.UnplugNow(300);  // the second of two radios: nothing follows it
   EXPECT_TRUE(rig.bench.PluggedIn());
   EXPECT_EQ(rig.unplugged, std::vector<int>{1});
+  // Pulling it (SIGUSR2) takes it away even so, and it comes back.
+  rig.bench.PullNow(400);
+  EXPECT_FALSE(rig.bench.PluggedIn());
+  rig.bench.ToPc(500);
+  EXPECT_TRUE(rig.bench.PluggedIn());
+  EXPECT_EQ(rig.bench.Number(), 2);
+  EXPECT_EQ(rig.unplugged, (std::vector<int>{1, 2}));
 }
 
 TEST(RadioBench, NthSerialAndOptions) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,11 @@ TEST(SimOptionsTest, EveryOptionLandsInItsField) {
                                   "--dump-on-exit", "d.bin", "--link", "/tmp/tty", "--log"});
   ASSERT_TRUE(p.ok) << p.error;
   const SimOptions& o = p.options;
-  EXPECT_EQ(o.model, "MV734");
-  EXPECT_EQ(o.band, 9);
-  EXPECT_EQ(o.firmware, "V101");
-  EXPECT_EQ(o.optionBits, 0x0C);
-  EXPECT_EQ(o.password, "1234");
+  EXPECT_EQ(o.identity.model, "MV734");
+  EXPECT_EQ(o.identity.band, 9);
+  EXPECT_EQ(o.identity.firmware, "V101");
+  EXPECT_EQ(o.identity.optionBits, 0x0C);
+  EXPECT_EQ(o.identity.password, "1234");
   EXPECT_EQ(o.memoryFile, "m.bin");
   EXPECT_TRUE(o.timing.echo);
   EXPECT_EQ(o.timing.baud, 9600);
@@ -50,8 +51,8 @@ TEST(SimOptionsTest, EveryOptionLandsInItsField) {
 TEST(SimOptionsTest, DefaultsAreAQuietUnpacedRadio) {
   const auto p = ParseSimOptions({});
   ASSERT_TRUE(p.ok);
-  EXPECT_FALSE(p.options.model || p.options.band || p.options.firmware || p.options.optionBits ||
-               p.options.password);
+  EXPECT_FALSE(p.options.identity.model || p.options.identity.band || p.options.identity.firmware || p.options.identity.optionBits ||
+               p.options.identity.password);
   EXPECT_EQ(p.options.timing.baud, 0);
   EXPECT_FALSE(p.options.timing.echo);
   EXPECT_EQ(p.options.faults.silentAfter, -1);
@@ -73,6 +74,20 @@ TEST(SimOptionsTest, BadCommandLinesAreRefusedWithTheReason) {
       {{"--silent-after", "-2"}, "--silent-after"},
       {{"--echo=yes"}, "--echo"},
       {{"--frobnicate"}, "unknown option: --frobnicate"},
+      // One radio of the bench.
+      {{"--radio-band", "2"}, "--radio-band needs K=VALUE"},
+      {{"--radio-band", "0=9"}, "--radio-band"},
+      {{"--radio-band", "x=9"}, "--radio-band"},
+      {{"--radio-band", "2=256"}, "a number 0..255"},
+      {{"--radio-password", "3=12345"}, "up to 4 characters"},
+      {{"--radio-model", "1="}, "--radio-model"},
+      {{"--radio-bad-block", "1=0x0B05"}, "--radio-bad-block"},
+      {{"--radio-bad-block", "1=0x2000"}, "--radio-bad-block"},
+      {{"--pull-during-write", "2:0"}, "--pull-during-write"},
+      {{"--pull-during-write", "2:"}, "--pull-during-write"},
+      {{"--pull-during-write", ":5"}, "--pull-during-write"},
+      {{"--radios", "2", "--radio-band", "3=9"}, "radio 3 is beyond --radios 2"},
+      {{"--radios", "2", "--pull-during-write", "5"}, "radio 5 is beyond --radios 2"},
   };
   for (const auto& [args, reason] : cases) {
     const auto p = ParseSimOptions(args);
@@ -88,12 +103,54 @@ TEST(SimOptionsTest, OnlyGivenIdentityFieldsOverrideMemory) {
   ASSERT_TRUE(radio.LoadMemory(Bytes(kMemorySize, 0x11)));
   const auto p = ParseSimOptions({"--band", "8", "--password", ""});
   ASSERT_TRUE(p.ok);
-  ApplyIdentity(p.options, radio);
+  ApplyIdentity(p.options.identity, radio);
   const auto m = radio.Memory();
   EXPECT_EQ(m[kBandCode], 8);
   EXPECT_EQ(m[kModelCode], 0x11);
   EXPECT_EQ(m[kOptionBits], 0x11);
   EXPECT_EQ(Bytes(m.begin() + 0x0B3C, m.begin() + 0x0B40), Bytes(4, 0x00));
+}
+
+TEST(SimOptionsTest, BenchRadiosTakeTheirOwnOptions) {
+  const auto p = ParseSimOptions({"--radios", "4", "--band", "5", "--password", "", "--radio-band", "2=9",
+                                  "--radio-password=3=1234", "--radio-options", "4=0x08", "--radio-bad-block",
+                                  "4=0x0450", "--pull-during-write", "2", "--pull-during-write", "3:10"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_EQ(p.options.swap.pullAfterWrites, (std::map<int, int>{{2, kDefaultPullAfterWrites}, {3, 10}}));
+  EXPECT_TRUE(p.options.swap.Bench());
+  RadioCore start;
+  start.SetText(kSerialNumber, "2024010100000007");
+  const Bytes memory(start.Memory().begin(), start.Memory().end());
+  struct Expected {
+    int band;
+    std::string password;
+    std::uint8_t options;
+    std::string serial;
+  };
+  const Expected expected[] = {
+      {5, "", kOptDtmf | kOptScrambler, "2024010100000007"},
+      {9, "", kOptDtmf | kOptScrambler, "2024010100000008"},
+      {5, "1234", kOptDtmf | kOptScrambler, "2024010100000009"},
+      {5, "", kOptRemoteKill, "2024010100000010"},
+  };
+  for (int n = 1; n <= 4; ++n) {
+    const auto radio = MakeBenchRadio(p.options, memory, n);
+    const Expected& e = expected[n - 1];
+    EXPECT_EQ(radio->Memory()[kBandCode], e.band) << n;
+    EXPECT_EQ(radio->Text(kProgramPassword), e.password) << n;
+    EXPECT_EQ(radio->Memory()[kOptionBits], e.options) << n;
+    EXPECT_EQ(radio->Text(kSerialNumber), e.serial) << n;
+  }
+  // Radio 4 acknowledges the write to 0x0450 but keeps its old bytes.
+  const auto radio = MakeBenchRadio(p.options, memory, 4);
+  ASSERT_EQ(radio->Receive(Bytes{'P', 'R', 'O', 'G', 'R', 'A', 'M'}, 0).size(), 3u);
+  Bytes frame{'W', 0x04, 0x50, 0x10};
+  frame.insert(frame.end(), 16, 0x00);
+  frame.push_back(0x04 + 0x50 + 0x10);
+  frame.push_back(0x06);
+  EXPECT_EQ(radio->Receive(frame, 1), Bytes{0x06});
+  EXPECT_EQ(radio->Memory()[0x0450], 0xFF);
+  EXPECT_EQ(radio->Stats().lostWrites, 1);
 }
 
 class MemoryFileTest : public ::testing::Test {

@@ -1,0 +1,236 @@
+// The command-line tool as a user runs it: whole processes of `tq318 read`,
+// `tq318 write` and `tq318 write` followed by `tq318 verify`, against
+// radiosim paced at 9600 baud through a pseudo-terminal. Each is timed from
+// the moment the process is started to the moment it has exited, and told as
+// a ratio to the time its conversation needs on the wire (every request and
+// reply byte, ten bits each at 9600 baud) and as the time it takes beyond that.
+//
+//   build/bench/cli_bench [--benchmark_filter=...]
+//
+// Three runs each; the counters give the fastest, the median and the slowest
+// run, and the load average of the machine when the benchmark began (the
+// figures mean little on a busy machine).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "link/MemoryMap.h"
+#include "link/WireProtocol.h"
+
+extern char** environ;
+
+namespace tq {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kBaud = 9600.0;
+constexpr double kBitsPerByte = 10.0;
+
+const std::string kProgramDir = TQ_PROGRAM_DIR;
+
+// --- The conversations on the wire, without an echo and without resends ---
+
+constexpr int kDataBlocks = mem::kMainSize / mem::kBlockLength;  // 177
+
+// Handshake, identification and the password block open every read and write.
+constexpr int kOpeningBytes = kHandshakeFrameLength + kHandshakeReplyLength + kIdentFrameLength +
+                              kIdentReplyLength + kReadFrameLength + kReadReplyLength;
+constexpr int kEndBytes = kEndFrameLength + kEndReplyLength;
+constexpr int kReadBytes = kOpeningBytes + kDataBlocks * (kReadFrameLength + kReadReplyLength) + kEndBytes;
+constexpr int kWriteBytes = kOpeningBytes + kDataBlocks * (kWriteFrameLength + kWriteReplyLength) + kEndBytes;
+static_assert(kReadBytes == 4659 && kWriteBytes == 4128);
+
+double WireSeconds(int bytes) { return bytes * kBitsPerByte / kBaud; }
+
+// --- Processes ---
+
+// Starts a program with its standard output on `outFd` (-1: /dev/null) and
+// its standard error on /dev/null; its process id, or -1.
+pid_t Spawn(const std::vector<std::string>& argv, int outFd = -1) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (outFd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+  else
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+int WaitExit(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// One run of the command-line tool: its exit status and its wall time.
+struct Run {
+  int status = -1;
+  double seconds = 0;
+};
+
+Run Tq318(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv{kProgramDir + "/tq318"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = Spawn(argv);
+  if (pid < 0) return {};
+  Run run;
+  run.status = WaitExit(pid);
+  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return run;
+}
+
+// radiosim at 9600 baud; it names its device on its first output line.
+class Radiosim {
+ public:
+  Radiosim() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = Spawn({kProgramDir + "/radiosim", "--baud", "9600"}, fds[1]);
+    ::close(fds[1]);
+    std::string line;
+    char c = 0;
+    pollfd p{fds[0], POLLIN, 0};
+    while (pid_ > 0 && ::poll(&p, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') line.push_back(c);
+    ::close(fds[0]);
+    device_ = line;
+  }
+  ~Radiosim() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    WaitExit(pid_);
+  }
+  const std::string& Device() const { return device_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string device_;
+};
+
+// A folder of its own for the files of the runs.
+class Scratch {
+ public:
+  Scratch() {
+    char name[] = "/tmp/tq318-cli-bench-XXXXXX";
+    if (::mkdtemp(name)) path_ = name;
+  }
+  ~Scratch() {
+    if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
+  }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  bool Ok() const { return !path_.empty(); }
+
+ private:
+  std::string path_;
+};
+
+double LoadAverage() {
+  double load = -1;
+  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &load) != 1) load = -1;
+    std::fclose(f);
+  }
+  return load;
+}
+
+// The fastest, median and slowest of the runs' times, as ratios to the wire
+// time and as the milliseconds beyond it.
+void Report(benchmark::State& state, std::vector<double> seconds, double wire, double load) {
+  if (seconds.empty()) return;
+  std::sort(seconds.begin(), seconds.end());
+  const double min = seconds.front();
+  const double median = seconds[seconds.size() / 2];
+  const double max = seconds.back();
+  state.counters["wire_s"] = wire;
+  state.counters["ratio_min"] = min / wire;
+  state.counters["ratio_med"] = median / wire;
+  state.counters["ratio_max"] = max / wire;
+  state.counters["over_ms_min"] = (min - wire) * 1000;
+  state.counters["over_ms_med"] = (median - wire) * 1000;
+  state.counters["over_ms_max"] = (max - wire) * 1000;
+  state.counters["load1"] = load;
+}
+
+enum class Command { Read, Write, WriteVerify };
+
+void WholeProcess(benchmark::State& state, Command command) {
+  const double load = LoadAverage();
+  Scratch scratch;
+  Radiosim radio;
+  if (!scratch.Ok() || radio.Device().empty()) {
+    state.SkipWithError("radiosim did not start");
+    return;
+  }
+  const std::string port = radio.Device();
+  // A document that fits the simulated radio (MV734G, band 0).
+  const std::string source = scratch.File("source.dat");
+  if (command != Command::Read &&
+      Tq318({"new", "--model", "MV734G", "--band", "0", "--initialise", "-o", source, "-q"}).status != 0) {
+    state.SkipWithError("tq318 new failed");
+    return;
+  }
+  const double wire = WireSeconds(command == Command::Read    ? kReadBytes
+                                  : command == Command::Write ? kWriteBytes
+                                                              : kWriteBytes + kReadBytes);
+  std::vector<double> seconds;
+  for (auto _ : state) {
+    double total = 0;
+    bool ok = true;
+    if (command == Command::Read) {
+      const Run r = Tq318({"read", "--port", port, "-o", scratch.File("read.dat"), "-y", "-q"});
+      ok = r.status == 0;
+      total = r.seconds;
+    } else {
+      const Run w = Tq318({"write", source, "--port", port, "-y", "-q"});
+      ok = w.status == 0;
+      total = w.seconds;
+      if (ok && command == Command::WriteVerify) {
+        const Run v = Tq318({"verify", source, "--port", port, "-y", "-q"});
+        ok = v.status == 0;
+        total += v.seconds;
+      }
+    }
+    if (!ok) {
+      state.SkipWithError("tq318 failed");
+      return;
+    }
+    state.SetIterationTime(total);
+    seconds.push_back(total);
+  }
+  Report(state, seconds, wire, load);
+}
+
+void BM_CliRead(benchmark::State& state) { WholeProcess(state, Command::Read); }
+void BM_CliWrite(benchmark::State& state) { WholeProcess(state, Command::Write); }
+void BM_CliWriteVerify(benchmark::State& state) { WholeProcess(state, Command::WriteVerify); }
+
+BENCHMARK(BM_CliRead)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliWrite)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliWriteVerify)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tq
+
+BENCHMARK_MAIN();
