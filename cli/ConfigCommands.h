@@ -20,12 +20,8 @@ namespace tq::cli {
 
 inline constexpr const char* kRadioSide = "radio";
 
-bool IsConfigCommand(Command command);
-// Takes the arguments of the three commands; the error when they are wrong.
-std::optional<std::string> TakeConfigArguments(Options& options, const std::vector<std::string>& positionals);
-std::string ConfigCommandHelp(Command command);
-// The lines of the tool's overview.
-std::string ConfigToolHelp();
+// The data file (or its side file) and the text are one file.
+bool SameAsDataFile(const std::string& dataFile, const std::string& text);
 
 // Exit status: 0 written, 2 a file that cannot be read or written.
 int RunExportConfig(const Options& options, FileCommands& files, Document& doc, const std::string& programFolder,

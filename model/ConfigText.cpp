@@ -28,6 +28,14 @@ using yaml::Node;
 
 namespace {
 
+// A DCS code is written with its letter in the text ("D023N"), as a radio
+// user names it; the tone list shows the digits alone ("023N"). Both are read.
+bool IsToneField(const Field& f) { return f.key == "decode" || f.key == "encode"; }
+bool IsDcsText(const std::string& t) {
+  return t.size() == 4 && std::isdigit(static_cast<unsigned char>(t[0])) && (t[3] == 'N' || t[3] == 'I');
+}
+
+
 constexpr const char* kStoredTag = "!stored";
 constexpr const char* kKeyModel = "model";
 constexpr const char* kKeyBand = "band";
@@ -249,6 +257,8 @@ class FieldReader {
 
   std::optional<int> ItemValue(const std::string& s) const {
     if (const auto v = f_.values.ValueOf(s, english_)) return v;
+    if (IsToneField(f_) && s.size() == 5 && (s[0] == 'D' || s[0] == 'd') && IsDcsText(s.substr(1)))
+      if (const auto v = f_.values.ValueOf(s.substr(1), english_)) return v;
     for (const fields::Item& item : f_.values.items)
       if (Lower(item.text.Render(english_)) == Lower(s)) return item.value;
     // A value accepted without an item (a cleared record's) stands as its number.
@@ -357,8 +367,9 @@ TextValue ShownValue(const Field& f, const Holder& h, const BandLimits& band, co
     }
     case Form::Item: {
       const int v = f.NumberIn(h);
-      const std::string text = f.values.TextOf(v, english);
+      std::string text = f.values.TextOf(v, english);
       if (text.empty()) return {K::Plain, std::to_string(v), 0};
+      if (IsToneField(f) && IsDcsText(text)) text = "D" + text;
       return {PlainSafe(text) ? K::Plain : K::Quoted, text, 0};
     }
     case Form::Frequency:

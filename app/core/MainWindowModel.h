@@ -125,6 +125,8 @@ class MainWindowServices {
   virtual void ShowPortSettings() {}
   virtual void ShowLanguage() {}
   virtual void ShowAbout() {}
+  // Help > Open backups folder: the folder of the backups kept before writes.
+  virtual void OpenBackupsFolder() {}
   virtual void ShowBatchEdit() {}
   virtual void ShowTestData() {}
   // The access-code entry (the password dialog in access-code mode): the

@@ -195,7 +195,7 @@ channels:
   - number: 5
     rx: 446.00625
     decode: 97.4
-    encode: 023N
+    encode: D023N
     power: High
     spacing: Narrow 12.5K
     scan-skip: false
