@@ -179,7 +179,7 @@ TEST(ConfigText, ValuesAreWrittenAsThePagesShowThem) {
   const std::string text = ExportText(SampleRadio(), English());
   for (const char* line : {"model: \"MV734G\"", "band: \"400 - 480 MHz\"", "  - number: 17\n    rx: 446.00625\n",
                            "    power: High\n", "    spacing: Wide 25K\n", "    scan-skip: false\n",
-                           "    decode: 97.4\n", "    decode: 114N\n", "    encode: 055I\n", "    offset: 5.00000\n", "    direction: 1\n",
+                           "    decode: 97.4\n", "    decode: D114N\n", "    encode: D055I\n", "    offset: 5.00000\n", "    direction: 1\n",
                            "Settings.Scan.Priority1Channel: 1\n", "Settings.Features.TailElimMode: \"240° Phase Shift\"\n",
                            // a read leaves a NUL after a code: kept exactly, the code itself readable
                            "Settings.Dtmf.CodeTable[1]: !stored {length: 3, text: \"101\\0            \"}\n",
