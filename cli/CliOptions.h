@@ -70,6 +70,11 @@ struct Options {
 
   // import and export: the CSV channel list, import's first channel and --replace.
   std::string csvFile;
+
+  // export-config, import-config and diff: the text, import's --into, diff's second side.
+  std::string configFile;
+  std::string into;
+  std::string otherFile;
   int start = 1;
   bool replace = false;
 

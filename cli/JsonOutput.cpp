@@ -76,4 +76,25 @@ QJsonObject RadioInfoToJson(const RadioInfoRecord& info) {
 
 QByteArray JsonText(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Indented); }
 
+QJsonObject DifferencesToJson(const std::string& a, const std::string& b,
+                              const std::vector<config::Difference>& differences) {
+  QJsonArray list;
+  for (const config::Difference& d : differences) {
+    QJsonObject item;
+    item["channel"] = d.channel > 0 ? QJsonValue(d.channel) : QJsonValue();
+    item["field"] = QString::fromStdString(d.field);
+    item["key"] = QString::fromStdString(d.key);
+    item["from"] = QString::fromStdString(d.from);
+    item["to"] = QString::fromStdString(d.to);
+    item["line"] = QString::fromStdString(d.Line());
+    list.append(item);
+  }
+  QJsonObject out;
+  out["a"] = QString::fromStdString(a);
+  out["b"] = QString::fromStdString(b);
+  out["differences"] = list;
+  out["count"] = static_cast<int>(differences.size());
+  return out;
+}
+
 }  // namespace tq::cli

@@ -14,6 +14,8 @@ TQ_PACKAGES=(
   qt6-base-dev qt6-serialport-dev libgl-dev
   # Qt's own texts (file dialogs) in Chinese
   qt6-translations-l10n
+  # the configuration as text (YAML)
+  libyaml-cpp-dev
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth
   clang libclang-rt-14-dev

@@ -30,6 +30,8 @@ constexpr MenuDef kMenuDefs[] = {
     {"mnuSaveAs", 10004, "mnuFile", "", false},
     {"mnuImportCsv", 10007, "mnuFile", "", true},
     {"mnuExportCsv", 10008, "mnuFile", "", false},
+    {"mnuExportConfig", 10009, "mnuFile", "", true},
+    {"mnuImportConfig", 10010, "mnuFile", "", false},
     {"mnuPrint", 10005, "mnuFile", "", true},
     {"mnuExit", 10006, "mnuFile", "", true},
     {"mnuModel", 10100, "", "", false},
@@ -49,6 +51,7 @@ constexpr MenuDef kMenuDefs[] = {
     {"mnuAlert", 10210, "mnuEdit", "", false},
     {"mnuBatchEdit", 10211, "mnuEdit", "", true},
     {"mnuTestData", 10212, "mnuEdit", "", false},
+    {"mnuCompare", 10213, "mnuEdit", "", true},
     {"mnuProgram", 10300, "", "", false},
     {"mnuReadFromRadio", 10301, "mnuProgram", "", false},
     {"mnuWriteToRadio", 10302, "mnuProgram", "", false},
@@ -243,6 +246,7 @@ void MainWindowModel::Load() {
   }
   SetVisible("mnuBatchEdit", s.lock == 0);
   SetVisible("mnuImportCsv", s.lock == 0);  // changes channels, as the batch editor does
+  SetVisible("mnuImportConfig", s.lock == 0);
 
   // Step 16: entries that are never offered, and the idle deferred-command timers.
   SetVisible("mnuTestFre", false);
@@ -470,6 +474,18 @@ void MainWindowModel::OnMenu(const std::string& name) {
     SetSaveEditData();  // the edit in progress belongs to the list
     if (name == "mnuImportCsv") services_.ImportChannelsCsv();
     else services_.ExportChannelsCsv();
+  } else if (name == "mnuImportConfig" || name == "mnuExportConfig" || name == "mnuCompare") {
+    SetSaveEditData();  // the edit in progress belongs to the document
+    if (name == "mnuImportConfig") {
+      if (app_.settings.lock == 0 && services_.ImportConfigText()) {
+        children_.ReShowPages();
+        ShowUndoState();
+      }
+    } else if (name == "mnuExportConfig") {
+      services_.ExportConfigText();
+    } else {
+      services_.CompareWithFile();
+    }
   } else if (name == "mnuPrint") {
     services_.Print();
   } else if (name == "mnuExit") {
@@ -603,6 +619,7 @@ void MainWindowModel::ToggleLock(int v) {
   b->pressed = v != 0;
   SetVisible("mnuBatchEdit", v == 0);
   SetVisible("mnuImportCsv", v == 0);
+  SetVisible("mnuImportConfig", v == 0);
   if (v != 0) ShowCHInfo(false);
   ShowUndoState();
   ini::Write(app_.MySetupPath(), kSetupSection, "Lock", std::to_string(v));

@@ -94,6 +94,11 @@ class MainWindowServices {
   // Channel lists as CSV files: choose the file, import or export, show the report.
   virtual void ImportChannelsCsv() {}
   virtual void ExportChannelsCsv() {}
+  // The configuration as text: choose the file, export or import (true when
+  // the document changed), show the report; compare with a file.
+  virtual void ExportConfigText() {}
+  virtual bool ImportConfigText() { return false; }
+  virtual void CompareWithFile() {}
   // As FileNew, for a new document with all channels of the default data.
   virtual bool InitialiseSettings() { return false; }
   virtual void Print() {}

@@ -10,6 +10,7 @@
 
 #include "FrmAbout.h"
 #include "FrmChannelCsv.h"
+#include "FrmConfigCompare.h"
 #include "FrmLanguage.h"
 #include "FrmLocalInfo.h"
 #include "FrmMain.h"
@@ -21,8 +22,10 @@
 #include "QtMessageSink.h"
 #include "ToolIcons.h"
 #include "app/core/AccessCode.h"
+#include "app/core/ConfigTextFiles.h"
 #include "app/core/TestModeMarker.h"
 #include "app/core/VersionManager.h"
+#include "channels/core/ChannelViews.h"
 #include "channels/qt/ChannelEditDialogWindows.h"
 #include "channels/qt/ChannelWindows.h"
 #include "factory/qt/FrmTestData.h"
@@ -378,6 +381,67 @@ void Program::ExportChannelsCsv() {
   }
   FrmCsvReport box(main_.get(), app_->texts, kKeyCsvExportTitle, FormatExportReport(exported, app_->texts));
   box.exec();
+}
+
+// --- The configuration as text ---
+
+void Program::ExportConfigText() {
+  FileDialogs& dialogs = options_.fileDialogs != nullptr ? *options_.fileDialogs : qtFileDialogs_;
+  const std::string suggested = std::filesystem::path(app_->document.fileName).replace_extension(".yaml").string();
+  const auto path = dialogs.ChooseSaveFile(suggested, app_->texts.Text(kKeyConfigFilter));
+  if (!path) return;
+  std::string report;
+  if (!ExportConfigFile(app_->document, *path, app_->ProgramFolder(), app_->texts, report)) {
+    app_->ui().ShowText(report, Buttons::Ok, Icon::Exclamation, kKeyConfigWriteFailed);
+    return;
+  }
+  FrmCsvReport box(main_.get(), app_->texts, kKeyConfigExportTitle, report);
+  box.exec();
+}
+
+bool Program::ImportConfigText() {
+  FileDialogs& dialogs = options_.fileDialogs != nullptr ? *options_.fileDialogs : qtFileDialogs_;
+  const auto path = dialogs.ChooseOpenFile(app_->texts.Text(kKeyConfigFilter));
+  if (!path) return false;
+  std::string report;
+  const bool imported = ImportConfigFile(app_->document, *path, app_->ProgramFolder(), app_->texts, report);
+  FrmCsvReport box(main_.get(), app_->texts, kKeyConfigImportTitle, report);
+  box.exec();
+  return imported;
+}
+
+void Program::CompareWithFile() {
+  FileDialogs& dialogs = options_.fileDialogs != nullptr ? *options_.fileDialogs : qtFileDialogs_;
+  const auto path = dialogs.ChooseOpenFile(app_->texts.Text(kKeyCompareFilter));
+  if (!path) return;
+  std::vector<config::Difference> differences;
+  std::string error;
+  if (!tq::CompareWithFile(app_->document, *path, app_->ProgramFolder(), app_->versions.Table(), app_->ui(),
+                           differences, error)) {
+    if (!error.empty()) app_->ui().ShowText(error, Buttons::Ok, Icon::Exclamation);
+    return;
+  }
+  // Beside the main window, so that the pages it leads to can be used.
+  auto* window = new FrmConfigCompare(main_.get(), app_->texts, *path, std::move(differences),
+                                      [this](const config::Difference& d) { GoToDifference(d); });
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
+}
+
+void Program::GoToDifference(const config::Difference& d) {
+  if (d.channel > 0) {
+    ChannelPosition& position = store_->Position();
+    position.displayGroup = position.editGroup = GroupIndexOf(d.channel);
+    position.row = MemberOf(d.channel);
+    model_->ShowPage(kChannelPageName);
+    if (ChannelTableView* table = store_->Table()) {
+      table->ChangeGroup();
+      table->MoveToRow(position.row);
+    }
+    return;
+  }
+  const fields::Field* field = fields::Find(d.field);
+  if (field != nullptr && !field->control.Empty()) model_->ShowPage(field->control.window);
 }
 
 std::string Program::AskAccessCode() {

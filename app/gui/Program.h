@@ -26,6 +26,7 @@
 #include "channels/core/ChannelCommands.h"
 #include "channels/core/ToneRandom.h"
 #include "link/ModComm.h"
+#include "model/ConfigDiff.h"
 #include "platform/qt/QtPortList.h"
 #include "platform/qt/QtSystemFacilities.h"
 #include "platform/qt/QtTranslations.h"
@@ -114,6 +115,11 @@ class Program : public QObject,
   void FileSaveAs() override;
   void ImportChannelsCsv() override;
   void ExportChannelsCsv() override;
+  void ExportConfigText() override;
+  bool ImportConfigText() override;
+  void CompareWithFile() override;
+  // Edit > Compare with file: goes to the channel or page of a difference.
+  void GoToDifference(const config::Difference& difference);
   bool InitialiseSettings() override;
   void Exit() override;
   void CreateNewDocument() override;

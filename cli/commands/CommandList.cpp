@@ -18,12 +18,16 @@ const CommandSpec& PortsCommand();
 const CommandSpec& DealerCommand();
 const CommandSpec& ImportCommand();
 const CommandSpec& ExportCommand();
+const CommandSpec& ExportConfigCommand();
+const CommandSpec& ImportConfigCommand();
+const CommandSpec& DiffCommand();
 
 const std::vector<const CommandSpec*>& Commands() {
   static const std::vector<const CommandSpec*> commands = {
       &ReadCommand(),  &WriteCommand(), &VerifyCommand(), &InfoCommand(),   &ShowCommand(),
       &NewCommand(),   &EditCommand(),  &BatchCommand(),  &SetCommand(),    &PortsCommand(),
       &DealerCommand(), &PrintCommand(), &ImportCommand(), &ExportCommand(),
+      &ExportConfigCommand(), &ImportConfigCommand(), &DiffCommand(),
   };
   return commands;
 }

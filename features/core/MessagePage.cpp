@@ -6,13 +6,6 @@ namespace tq {
 
 using namespace message;
 
-FixedText<kLineLength> MessageLineValue(const std::string& text) {
-  if (text.size() > kLineLength - 1) return FixedText<kLineLength>(text);
-  std::string line = text;
-  line.push_back('\0');
-  return FixedText<kLineLength>(line);  // padded with blanks
-}
-
 FrmEMG::FrmEMG(FeatureContext& ctx) : FeaturePage(ctx, kWindowMessage) {}
 
 void FrmEMG::Build() {

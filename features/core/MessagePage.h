@@ -2,17 +2,14 @@
 // The embedded-message page "FrmEMG": four boxes of at most 16 characters,
 // one per message line, each stored on every change.
 #include "FeaturePage.h"
+#include "model/MessageLine.h"
 
 namespace tq {
 
 namespace message {
 inline constexpr int kKeyCaption = 20000;
-inline constexpr int kLineLength = 16;
+inline constexpr int kLineLength = kMessageLineLength;
 }  // namespace message
-
-// A line as stored: up to 15 characters get a NUL and blanks after them; 16
-// characters are stored as they are.
-FixedText<message::kLineLength> MessageLineValue(const std::string& text);
 
 class FrmEMG : public FeaturePage {
  public:

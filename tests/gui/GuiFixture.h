@@ -94,14 +94,16 @@ struct StartedProgram {
   fakes::FakeMessages messages;
   std::unique_ptr<Program> program;
 
+  // fileDialogs: the file dialogs' answers; null: the real dialogs.
   explicit StartedProgram(const std::string& mysetup = kEnglishSetup, std::function<void(Installation&)> prepare = {},
-                          const std::string& portDevice = {})
+                          const std::string& portDevice = {}, FileDialogs* fileDialogs = nullptr)
       : inst(mysetup) {
     if (prepare) prepare(inst);
     ProgramOptions options;
     options.executablePath = inst.Executable();
     options.portDevice = portDevice;
     options.messages = &messages;
+    options.fileDialogs = fileDialogs;
     program = std::make_unique<Program>(options);
     program->Start();
   }

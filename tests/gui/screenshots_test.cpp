@@ -22,7 +22,9 @@
 #include "GuiFixture.h"
 #include "app/core/AccessCode.h"
 #include "app/gui/FrmAbout.h"
+#include "app/core/ConfigTextFiles.h"
 #include "app/gui/FrmChannelCsv.h"
+#include "app/gui/FrmConfigCompare.h"
 #include "app/gui/FrmLanguage.h"
 #include "app/gui/FrmLocalInfo.h"
 #include "app/gui/FrmModelInfo.h"
@@ -252,6 +254,31 @@ TEST_P(Screenshots, EveryWindow) {
       {});
   FrmCsvReport csvReport(&main, app.texts, kKeyCsvImportTitle, FormatImportReport(csv, app.texts));
   Shot(&csvReport, "csvreport" + suffix);
+
+  // The configuration as text: an import report with the values filled in,
+  // a refused text, and the differences from a file.
+  fakes::TempDir textDir;
+  std::string importReport;
+  Document imported = app.document;
+  const std::string partial = textDir.Write("partial.yaml", "channels:\n  - number: 5\n    rx: 446.00625\n    power: Low\n");
+  ImportConfigFile(imported, partial, app.ProgramFolder(), app.texts, importReport);
+  FrmCsvReport configReport(&main, app.texts, kKeyConfigImportTitle, importReport);
+  Shot(&configReport, "configimport" + suffix);
+  const std::string wrong = textDir.Write("wrong.yaml", "channels:\n  - number: 5\n    power: Mega\n    rx: 500\n");
+  ImportConfigFile(imported, wrong, app.ProgramFolder(), app.texts, importReport);
+  FrmCsvReport configRefused(&main, app.texts, kKeyConfigImportTitle, importReport);
+  Shot(&configRefused, "configrefused" + suffix);
+  std::vector<config::Difference> differences;
+  std::string compareError;
+  ASSERT_TRUE(CompareWithFile(imported, partial, app.ProgramFolder(), app.versions.Table(), app.ui(), differences,
+                              compareError));
+  imported.working.Settings.Scan[Priority1Channel] = 3;
+  const std::string text = textDir / "other.yaml";
+  ASSERT_TRUE(ExportConfigFile(imported, text, app.ProgramFolder(), app.texts, importReport));
+  ASSERT_TRUE(CompareWithFile(app.document, text, app.ProgramFolder(), app.versions.Table(), app.ui(), differences,
+                              compareError));
+  FrmConfigCompare compare(&main, app.texts, text, differences, nullptr);
+  Shot(&compare, "compare" + suffix);
 
   // A message box: grabbed from inside its own event loop, then answered.
   QtMessageSink boxes(app.texts, [lang] { return lang; });

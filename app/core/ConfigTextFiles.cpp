@@ -1,0 +1,122 @@
+#include "app/core/ConfigTextFiles.h"
+
+#include <map>
+#include <memory>
+
+#include "app/core/AppSettings.h"
+#include "app/core/LanguageTexts.h"
+#include "model/DataFile.h"
+#include "model/YamlTree.h"
+
+namespace tq {
+
+namespace {
+
+config::Config Working(const Document& doc) { return config::Config{doc.working, doc.workingSide}; }
+
+bool EndsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string FileName(const std::string& path) {
+  const auto slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool IsConfigText(const std::string& path) {
+  std::string lower = path;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return EndsWith(lower, ".yaml") || EndsWith(lower, ".yml");
+}
+
+bool ReadConfigText(const std::string& path, std::string& text) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadFileBytes(path, bytes, yaml::kMaxTextBytes)) return false;
+  text.assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+bool LoadConfigFile(const std::string& path, const config::ImportBase& base, const std::string& programFolder,
+                    const VersionTable& versions, const Ui& ui, config::Config& out, std::string& error) {
+  error.clear();
+  if (!IsConfigText(path)) {
+    Document file;
+    if (OpenDataFile(file, path, ui, versions, nullptr) != FileStatus::Ok) return false;  // the message is shown
+    out = Working(file);
+    return true;
+  }
+  std::string text;
+  if (!ReadConfigText(path, text)) {
+    error = FileName(path) + ": " + ui.Text(kKeyConfigReadFailed);
+    return false;
+  }
+  const config::ImportResult result = config::ImportText(text, base, EnglishTexts(programFolder));
+  if (!result.ok) {
+    error = ui.Text(kKeyConfigRefused);
+    for (const config::Problem& p : result.problems) error += "\n" + p.Describe(path);
+    return false;
+  }
+  out = result.config;
+  return true;
+}
+
+const TextSource& EnglishTexts(const std::string& programFolder) {
+  static std::map<std::string, std::unique_ptr<LanguageTexts>> texts;
+  auto& t = texts[programFolder];
+  if (!t) t = std::make_unique<LanguageTexts>(programFolder + "/language/" + LanguageFileFor(kEnglish));
+  return *t;
+}
+
+bool ExportConfigFile(const Document& doc, const std::string& path, const std::string& programFolder,
+                      const TextSource& texts, std::string& report) {
+  const std::string text = config::ExportText(Working(doc), EnglishTexts(programFolder));
+  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  if (!ReplaceFile(path, bytes, false)) {
+    report = texts.Text(kKeyConfigWriteFailed) + "\n" + path;
+    return false;
+  }
+  report = texts.Text(kKeyConfigWritten) + "\n" + path + "\n";
+  return true;
+}
+
+bool ImportConfigFile(Document& doc, const std::string& path, const std::string& programFolder,
+                      const TextSource& texts, std::string& report) {
+  std::string text;
+  if (!ReadConfigText(path, text)) {
+    report = texts.Text(kKeyConfigRefused) + "\n" + FileName(path) + ": " + texts.Text(kKeyConfigReadFailed) + "\n";
+    return false;
+  }
+  const config::ImportResult result =
+      config::ImportText(text, config::IntoBase(Working(doc), "the document"), EnglishTexts(programFolder));
+  if (!result.ok) {
+    report = texts.Text(kKeyConfigRefused) + "\n";
+    for (const config::Problem& p : result.problems) report += p.Describe(FileName(path)) + "\n";
+    return false;
+  }
+  doc.working = result.config.image;
+  doc.workingSide = result.config.side;
+  TakeModelFromImage(doc, doc.working);
+  doc.history.Mark(doc, UndoStepName{kKeyConfigImportMenu, 0, {}});
+  report = texts.Text(result.derived.empty() ? kKeyConfigComplete : kKeyConfigDerived) + "\n";
+  for (const config::Derived& d : result.derived) report += d.Describe() + "\n";
+  return true;
+}
+
+bool CompareWithFile(const Document& doc, const std::string& path, const std::string& programFolder,
+                     const VersionTable& versions, const Ui& ui, std::vector<config::Difference>& differences,
+                     std::string& error) {
+  config::Config other;
+  if (!LoadConfigFile(path, config::IntoBase(Working(doc), "the document"), programFolder, versions, ui, other, error))
+    return false;
+  differences = config::Diff(Working(doc), other, EnglishTexts(programFolder));
+  return true;
+}
+
+std::string CompareSummary(const std::vector<config::Difference>& differences, const TextSource& texts) {
+  if (differences.empty()) return texts.Text(kKeyCompareSame);
+  return std::to_string(differences.size()) + " " + texts.Text(kKeyCompareCount);
+}
+
+}  // namespace tq

@@ -1,0 +1,142 @@
+// File > Export/Import configuration (text) and Edit > Compare with file on
+// screen (offscreen): the menu entries in both languages, the import report
+// and its one undo step, a refused text changing nothing, and the list of
+// differences leading to the channel or page of a line.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "GuiFixture.h"
+#include "app/core/ConfigTextFiles.h"
+#include "channels/core/ChannelStore.h"
+#include "support/FakeFileDialogs.h"
+#include "support/TempDir.h"
+
+namespace tq::gui {
+namespace {
+
+using testing::DialogAnswer;
+using testing::Settle;
+
+// A started program whose file dialogs answer from the test.
+struct TextProgram {
+  fakes::FakeFileDialogs dialogs;
+  testing::StartedProgram started;
+  std::unique_ptr<Program>& program = started.program;
+  fakes::FakeMessages& messages = started.messages;
+
+  explicit TextProgram(const std::string& setup = testing::kEnglishSetup) : started(setup, {}, {}, &dialogs) {
+    started.OpenMainWindow();
+  }
+  Document& Doc() { return program->App().document; }
+  // Runs a menu command whose report dialog is answered with OK; returns the report.
+  QString RunWithReport(const char* menu, const QString& title) {
+    QString report;
+    DialogAnswer shown("frmCsvReport", [&](QWidget* dialog) {
+      EXPECT_EQ(dialog->windowTitle(), title);
+      report = dialog->findChild<QPlainTextEdit*>("txtReport")->toPlainText();
+      dialog->findChild<QPushButton*>("CommandOK")->click();
+    });
+    program->Model().OnMenu(menu);
+    EXPECT_TRUE(shown.Done()) << menu;
+    return report;
+  }
+};
+
+TEST(ConfigTextWindow, MenuEntriesInBothLanguages) {
+  struct Case {
+    std::string setup;
+    const char* exportText;
+    const char* importText;
+    const char* compare;
+  };
+  const Case cases[] = {
+      {testing::kEnglishSetup, "Export Configuration (&Text)...", "Import Configuration (Te&xt)...",
+       "Co&mpare with File..."},
+      {"[language]\nIsFirstRun=0\ncomPort=1\nHandshaking=0\nStopBit=1\nLock=0\nFactory=0\nCurrentLanguage=2\n",
+       "导出配置(文本)(&T)...", "导入配置(文本)(&X)...", "与文件比较(&M)..."},
+  };
+  for (const Case& c : cases) {
+    TextProgram p(c.setup);
+    FrmMain* main = p.program->MainWindow();
+    EXPECT_EQ(main->MenuAction("mnuExportConfig")->text(), QString::fromUtf8(c.exportText));
+    EXPECT_EQ(main->MenuAction("mnuImportConfig")->text(), QString::fromUtf8(c.importText));
+    EXPECT_EQ(main->MenuAction("mnuCompare")->text(), QString::fromUtf8(c.compare));
+    EXPECT_TRUE(main->MenuAction("mnuImportConfig")->isVisible());
+  }
+}
+
+TEST(ConfigTextWindow, ImportReportsWhatItFilledInAndIsOneUndoStep) {
+  TextProgram p;
+  fakes::TempDir dir;
+  const RadioImage before = p.Doc().working;
+  p.dialogs.openAnswer = dir.Write("part.yaml", "channels:\n  - number: 20\n    rx: 446.00625\n    power: Low\n"
+                                                "Settings.Scan.Priority1Channel: 4\n");
+  const QString report = p.RunWithReport("mnuImportConfig", "Import Configuration (Text)");
+  EXPECT_TRUE(report.startsWith("Imported. Values not in the text, filled in:")) << report.toStdString();
+  EXPECT_TRUE(report.contains("CH 20 rx-step: 1 (derived from the frequency)")) << report.toStdString();
+  EXPECT_TRUE(report.contains("Settings.Scan.ScanMode: \"On\" (from the document)")) << report.toStdString();
+  const RadioImage& image = p.Doc().working;
+  ASSERT_EQ(image.ChannelCount, 1);
+  EXPECT_EQ(image.Channels[0].ChNo, 20);
+  EXPECT_EQ(image.Settings.Scan[Priority1Channel], 4);
+  EXPECT_TRUE(p.messages.shown.empty());
+  EXPECT_EQ(p.Doc().history.UndoCount(), 1u);
+  EXPECT_EQ(p.Doc().history.UndoName().key, kKeyConfigImportMenu);
+  p.program->Model().OnMenu("mnuUndo");
+  EXPECT_TRUE(p.Doc().working == before);
+}
+
+TEST(ConfigTextWindow, ARefusedTextChangesNothing) {
+  TextProgram p;
+  fakes::TempDir dir;
+  const RadioImage before = p.Doc().working;
+  p.dialogs.openAnswer = dir.Write("bad.yaml", "channels:\n  - number: 5\n    power: Mega\n");
+  const QString report = p.RunWithReport("mnuImportConfig", "Import Configuration (Text)");
+  EXPECT_TRUE(report.startsWith("The text was not imported; nothing was changed:")) << report.toStdString();
+  EXPECT_TRUE(report.contains("bad.yaml:3:12: CH 5 power (TxPower)")) << report.toStdString();
+  EXPECT_TRUE(p.Doc().working == before);
+  EXPECT_EQ(p.Doc().history.UndoCount(), 0u);
+}
+
+TEST(ConfigTextWindow, CompareListsTheDifferencesAndADoubleClickGoesThere) {
+  TextProgram p;
+  fakes::TempDir dir;
+  p.dialogs.saveAnswer = dir / "doc.yaml";
+  const QString written = p.RunWithReport("mnuExportConfig", "Export Configuration (Text)");
+  EXPECT_TRUE(written.contains("doc.yaml")) << written.toStdString();
+
+  // The document moves on: channel 1's power and the scan mode.
+  p.Doc().working.Channels[0].TxPower = 0;
+  p.Doc().working.Settings.Scan[ScanMode] = 0;
+  p.dialogs.openAnswer = dir / "doc.yaml";
+  p.program->Model().OnMenu("mnuCompare");
+  Settle();
+  QWidget* window = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "frmCompare" && w->isVisible()) window = w;
+  ASSERT_NE(window, nullptr);
+  auto* list = window->findChild<QListWidget*>("lstDifferences");
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->item(0)->text(), "CH 1 power: Low -> High");
+  EXPECT_EQ(list->item(1)->text(), "Settings.Scan.ScanMode: Off -> On");
+  EXPECT_EQ(window->findChild<QLabel*>("lblSummary")->text(), "2 differences");
+
+  emit list->itemDoubleClicked(list->item(1));
+  Settle();
+  EXPECT_NE(p.program->MainWindow()->Page(kWindowScan), nullptr);
+  emit list->itemDoubleClicked(list->item(0));
+  Settle();
+  EXPECT_NE(p.program->MainWindow()->Page(kChannelPageName), nullptr);
+  EXPECT_EQ(p.program->Store().Position().row, 1);
+  window->close();
+  Settle();
+}
+
+}  // namespace
+}  // namespace tq::gui
