@@ -106,4 +106,13 @@ std::string FormatDifference(const Difference& d) {
   return d.field + ": radio " + d.radio + ", file " + d.file;
 }
 
+Document AsReadBack(const Document& file, const MainBuffer& packed) {
+  Document view = file;
+  RememberedOptionBits unused{};
+  ModCommFun unpacker(view, unused);
+  unpacker.Main() = packed;
+  unpacker.UnpackImage();
+  return view;
+}
+
 }  // namespace tq::cli
