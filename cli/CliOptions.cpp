@@ -1,159 +1,135 @@
 #include "cli/CliOptions.h"
 
-#include <algorithm>
-#include <array>
-#include <cctype>
-#include <charconv>
+#include <cstdlib>
 #include <fstream>
 
-#include "cli/BatchCommand.h"
-#include "cli/DealerOptions.h"
-#include "cli/CsvCommands.h"
-#include "cli/PrintCommand.h"
-#include "cli/SetCommand.h"
-#include "cli/TestDataOption.h"
+#include "cli/CommandSupport.h"
 #include "model/VersionTable.h"
 
 namespace tq::cli {
 
+const OptionErrorWords kOptionErrorWords = {
+    .unknown = "unknown option '{option}'",
+    .notForCommand = "option '{option}' does not apply to '{command}'",
+    .needsValue = "option '{option}' needs a value",
+    .takesNoValue = "option '{option}' takes no value",
+};
+
 namespace {
 
-constexpr unsigned Bit(Command c) { return 1u << static_cast<unsigned>(c); }
-constexpr unsigned kLinkCommands = Bit(Command::Read) | Bit(Command::Write) | Bit(Command::Verify) | Bit(Command::Info);
-constexpr unsigned kAllCommands = ~0u;
+std::string HintFor(const CommandSpec* command) {
+  if (command == nullptr) return "Try 'tq318 --help'.";
+  return "Try 'tq318 " + command->name + " --help'.";
+}
 
-enum class Opt {
-  Help, Version, Quiet, Lang, Port, Flow, StopBits, Yes, Password, PasswordFile, Retries,
-  Output, Raw, Json, Offset, Model, Band, Initialise, Channel, Item, Value, OffsetDisplay,
-  TestData, Start, Replace,
-  List
+// An option as the command line gave it.
+struct Spelling {
+  std::string option{};    // "--port", "-o"
+  std::string typed{};     // as typed without an "=value"
+  std::string argument{};  // as typed
 };
 
-struct OptionSpec {
-  const char* longName;
-  char shortName;  // 0: none
-  bool takesValue;
-  unsigned commands;
-  Opt id;
-};
+std::string Worded(std::string text, const Spelling& s, const CommandSpec* command) {
+  const std::pair<const char*, const std::string*> fields[] = {
+      {"{option}", &s.option}, {"{typed}", &s.typed}, {"{argument}", &s.argument}};
+  for (const auto& [key, value] : fields)
+    for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + value->size()))
+      text.replace(at, std::string(key).size(), *value);
+  if (const auto at = text.find("{command}"); at != std::string::npos && command != nullptr)
+    text.replace(at, 9, command->name);
+  return text;
+}
 
-constexpr std::array<OptionSpec, 26> kOptions{{
-    {"help", 'h', false, kAllCommands, Opt::Help},
-    {"version", 'V', false, kAllCommands, Opt::Version},
-    {"quiet", 'q', false, kAllCommands, Opt::Quiet},
-    {"lang", 0, true, kAllCommands, Opt::Lang},
-    {"port", 0, true, kLinkCommands, Opt::Port},
-    {"flow", 0, true, kLinkCommands, Opt::Flow},
-    {"stop-bits", 0, true, kLinkCommands, Opt::StopBits},
-    {"yes", 'y', false, kLinkCommands, Opt::Yes},
-    {"password", 0, true, kLinkCommands, Opt::Password},
-    {"password-file", 0, true, kLinkCommands, Opt::PasswordFile},
-    {"retries", 0, true, kLinkCommands, Opt::Retries},
-    {"output", 'o', true, Bit(Command::Read) | Bit(Command::New) | Bit(Command::Export), Opt::Output},
-    {"raw", 0, true, Bit(Command::Read), Opt::Raw},
-    {"json", 0, false, Bit(Command::Show) | Bit(Command::Info), Opt::Json},
-    {"offset", 0, false, Bit(Command::Show), Opt::Offset},
-    {"model", 0, true, Bit(Command::New), Opt::Model},
-    {"band", 0, true, Bit(Command::New), Opt::Band},
-    {"initialise", 0, false, Bit(Command::New), Opt::Initialise},
-    {"channel", 0, true, Bit(Command::Edit), Opt::Channel},
-    {"item", 0, true, Bit(Command::Edit), Opt::Item},
-    {"value", 0, true, Bit(Command::Edit), Opt::Value},
-    {"offset-display", 0, false, Bit(Command::Edit), Opt::OffsetDisplay},
-    {"test-data", 0, true, Bit(Command::Read) | Bit(Command::Write), Opt::TestData},
-    {"start", 0, true, Bit(Command::Import), Opt::Start},
-    {"replace", 0, false, Bit(Command::Import), Opt::Replace},
-    {"list", 0, true, Bit(Command::Set), Opt::List},
-}};
-
-const OptionSpec* FindLong(std::string_view name) {
-  for (const auto& o : kOptions)
-    if (name == o.longName) return &o;
-  // "--initialize" is a common spelling of the same option.
-  if (name == "initialize") return FindLong("initialise");
+const CommandSpec* FindCommand(const std::vector<const CommandSpec*>& commands, const std::string& word) {
+  for (const CommandSpec* c : commands)
+    if (c->name == word) return c;
   return nullptr;
 }
 
-const OptionSpec* FindShort(char c) {
-  for (const auto& o : kOptions)
-    if (o.shortName != 0 && o.shortName == c) return &o;
+// An option of the command when it is known, else of any command: the
+// spelling decides only whether it takes a value (the same for every command
+// that takes it); which command's option it is is decided once the command is known.
+const OptionSpec* FindLong(const std::vector<const CommandSpec*>& commands, const CommandSpec* command,
+                           const std::string& name) {
+  if (command != nullptr) {
+    if (const OptionSpec* o = command->FindOption(name)) return o;
+    if (command->ownOptions) return nullptr;
+  }
+  for (const CommandSpec* c : commands)
+    if (c == command || command == nullptr || !c->ownOptions)
+      if (const OptionSpec* o = c->FindOption(name)) return o;
+  for (const OptionSpec& o : CommonOptions())
+    if (o.name == name) return &o;
   return nullptr;
 }
 
-bool ParseInt(const std::string& text, int low, int high, int& value) {
-  if (text.empty()) return false;
-  int v = 0;
-  const auto* end = text.data() + text.size();
-  const auto r = std::from_chars(text.data(), end, v);
-  if (r.ec != std::errc() || r.ptr != end || v < low || v > high) return false;
-  value = v;
-  return true;
-}
-
-bool EndsWithDat(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string tail = name.substr(name.size() - 4);
-  for (auto& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  // The side file takes the place of the last three characters, so the name
-  // needs a real file name in front of ".dat".
-  const std::string base = name.substr(0, name.size() - 4);
-  return tail == ".dat" && !base.empty() && base.back() != '/';
-}
-
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
-
-std::string HintFor(Command command) {
-  if (command == Command::None) return "Try 'tq318 --help'.";
-  return std::string("Try 'tq318 ") + CommandName(command) + " --help'.";
-}
-
-bool TakesFile(Command c) {
-  return c == Command::Write || c == Command::Verify || c == Command::Show || c == Command::Edit ||
-         c == Command::Set;
+const OptionSpec* FindShort(const std::vector<const CommandSpec*>& commands, const CommandSpec* command, char c) {
+  if (command != nullptr) {
+    if (const OptionSpec* o = command->FindShortOption(c)) return o;
+    if (command->ownOptions) return nullptr;
+  }
+  for (const CommandSpec* cmd : commands)
+    if (cmd == command || command == nullptr || !cmd->ownOptions)
+      if (const OptionSpec* o = cmd->FindShortOption(c)) return o;
+  for (const OptionSpec& o : CommonOptions())
+    if (o.shortName == c) return &o;
+  return nullptr;
 }
 
 }  // namespace
 
-const char* CommandName(Command command) {
-  switch (command) {
-    case Command::Read: return "read";
-    case Command::Write: return "write";
-    case Command::Verify: return "verify";
-    case Command::Info: return "info";
-    case Command::Show: return "show";
-    case Command::New: return "new";
-    case Command::Ports: return "ports";
-    case Command::Edit: return "edit";
-    case Command::Batch: return "batch";
-    case Command::Dealer: return "dealer";
-    case Command::Import: return "import";
-    case Command::Export: return "export";
-    case Command::Set: return "set";
-    case Command::Print: return "print";
-    case Command::None: break;
-  }
-  return "";
+// --- The table ------------------------------------------------------------------------
+
+const std::vector<OptionSpec>& CommonOptions() {
+  static const std::vector<OptionSpec> options = {
+      {.name = "help", .shortName = 'h', .text = "this help; 'tq318 COMMAND --help' for a command",
+       .take = [](Options& o, const std::string&) { o.help = true; return std::string(); }},
+      {.name = "version", .shortName = 'V', .text = "the version of the tool",
+       .take = [](Options& o, const std::string&) { o.version = true; return std::string(); }},
+      {.name = "lang", .value = "en|zh",
+       .text = "language of the messages (default: from LC_ALL,\nLC_MESSAGES or LANG; 'zh...' selects Chinese)",
+       .take = [](Options& o, const std::string& v) -> std::string {
+         if (v == "en") o.language = Language::English;
+         else if (v == "zh") o.language = Language::Chinese;
+         else return "--lang takes 'en' or 'zh', not " + Quoted(v);
+         return {};
+       }},
+      {.name = "quiet", .shortName = 'q', .text = "no progress and no success messages",
+       .take = [](Options& o, const std::string&) { o.quiet = true; return std::string(); }},
+  };
+  return options;
 }
 
-Command CommandOf(const std::string& word) {
-  for (Command c : {Command::Read, Command::Write, Command::Verify, Command::Info, Command::Show, Command::New,
-                    Command::Ports, Command::Edit, Command::Batch, Command::Import, Command::Export,
-                    Command::Set, Command::Print})
-    if (word == CommandName(c)) return c;
-  return Command::None;
+std::vector<const OptionSpec*> CommandSpec::AllOptions() const {
+  std::vector<const OptionSpec*> all;
+  for (const OptionSpec& o : options) all.push_back(&o);
+  if (commonOptions)
+    for (const OptionSpec& o : CommonOptions()) all.push_back(&o);
+  return all;
 }
 
-ParseResult ParseArguments(const std::vector<std::string>& args) {
-  // The batch command parses its own options.
-  if (IsBatchCommandLine(args)) return ParseBatchCommandLine(args);
-  if (IsPrintCommandLine(args)) return ParsePrintCommandLine(args);
+const OptionSpec* CommandSpec::FindOption(const std::string& longName) const {
+  for (const OptionSpec* o : AllOptions())
+    if (o->name == longName || (!o->alias.empty() && o->alias == longName)) return o;
+  return nullptr;
+}
+
+const OptionSpec* CommandSpec::FindShortOption(char shortName) const {
+  for (const OptionSpec* o : AllOptions())
+    if (o->shortName != 0 && o->shortName == shortName) return o;
+  return nullptr;
+}
+
+// --- The parser -----------------------------------------------------------------------
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::vector<const CommandSpec*>& commands) {
   ParseResult result;
   Options& o = result.options;
   std::vector<std::string> positionals;
-  // Options seen before the command word are checked once it is known.
+  // Options seen before the command word are taken once it is known.
   struct Seen {
-    const OptionSpec* spec;
-    std::string spelled;
+    std::string name;  // the long name
+    Spelling spelling;
     std::string value;
   };
   std::vector<Seen> seen;
@@ -164,6 +140,9 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     result.error = std::move(error);
     result.hint = HintFor(o.command);
     return result;
+  };
+  auto words = [&]() -> const OptionErrorWords& {
+    return o.command != nullptr ? *o.command->errorWords : kOptionErrorWords;
   };
 
   bool optionsEnded = false;
@@ -176,29 +155,24 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     const bool isOption = !optionsEnded && a.size() > 1 && a[0] == '-';
     if (!isOption) {
       // The first word names the command ("help" asks for the help of the next).
-      if (o.command == Command::None && !helpWord) {
-        if (a == "help") {
+      if (o.command == nullptr) {
+        if (a == "help" && !helpWord) {
           helpWord = true;
           o.help = true;
           continue;
         }
-        const Command c = CommandOf(a);
-        if (c == Command::None) return fail("unknown command " + Quoted(a));
-        o.command = c;
+        o.command = FindCommand(commands, a);
+        if (o.command == nullptr) return fail("unknown command " + Quoted(a));
         continue;
       }
-      if (o.command == Command::None && helpWord) {
-        const Command c = CommandOf(a);
-        if (c == Command::None) return fail("unknown command " + Quoted(a));
-        o.command = c;
-        continue;
-      }
-      positionals.push_back(a);
+      if (o.command->argument)
+        if (std::string error = o.command->argument(o, a); !error.empty()) return fail(error);
+      if (!o.command->argument) positionals.push_back(a);
       continue;
     }
 
     const OptionSpec* spec = nullptr;
-    std::string spelled;
+    Spelling spelling{.argument = a};
     std::optional<std::string> value;
     if (a.rfind("--", 0) == 0) {
       std::string name = a.substr(2);
@@ -206,142 +180,158 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         value = name.substr(eq + 1);
         name = name.substr(0, eq);
       }
-      spelled = "--" + name;
-      spec = FindLong(name);
-      if (!spec) return fail("unknown option " + Quoted(spelled));
-      if (!spec->takesValue && value) return fail("option " + Quoted(spelled) + " takes no value");
+      spelling.option = spelling.typed = "--" + name;
+      spec = FindLong(commands, o.command, name);
+      if (!spec) return fail(Worded(words().unknown, spelling, o.command));
+      if (!spec->TakesValue() && value) return fail(Worded(words().takesNoValue, spelling, o.command));
     } else {
-      spelled = a.substr(0, 2);
-      spec = FindShort(a[1]);
-      if (!spec) return fail("unknown option " + Quoted(spelled));
+      spelling.option = a.substr(0, 2);
+      spelling.typed = a;
+      spec = FindShort(commands, o.command, a[1]);
+      if (!spec) return fail(Worded(words().unknown, spelling, o.command));
       if (a.size() > 2) {
-        if (!spec->takesValue) return fail("unknown option " + Quoted(a));
+        if (!spec->TakesValue() || (o.command != nullptr && o.command->ownOptions))
+          return fail(Worded(words().unknown, Spelling{a, a, a}, o.command));
         value = a.substr(2);
       }
     }
-    if (spec->takesValue && !value) {
-      if (i + 1 >= args.size()) return fail("option " + Quoted(spelled) + " needs a value");
+    if (spec->TakesValue() && !value) {
+      if (i + 1 >= args.size()) return fail(Worded(words().needsValue, spelling, o.command));
       value = args[++i];
     }
-    seen.push_back({spec, spelled, value.value_or("")});
+    if (o.command != nullptr && o.command->argument) {
+      // Taken in the order of the command line.
+      const OptionSpec* own = o.command->FindOption(spec->name);
+      if (own == nullptr) return fail(Worded(words().notForCommand, spelling, o.command));
+      if (std::string error = own->take(o, value.value_or("")); !error.empty()) return fail(error);
+      continue;
+    }
+    seen.push_back({spec->name, spelling, value.value_or("")});
   }
 
-  bool itemWaitsForValue = false;
   for (const Seen& s : seen) {
-    if (o.command != Command::None && (s.spec->commands & Bit(o.command)) == 0)
-      return fail("option " + Quoted(s.spelled) + " does not apply to '" + CommandName(o.command) + "'");
-    const std::string& v = s.value;
-    int n = 0;
-    switch (s.spec->id) {
-      case Opt::Help: o.help = true; break;
-      case Opt::Version: o.version = true; break;
-      case Opt::Quiet: o.quiet = true; break;
-      case Opt::Lang:
-        if (v == "en") o.language = Language::English;
-        else if (v == "zh") o.language = Language::Chinese;
-        else return fail("--lang takes 'en' or 'zh', not " + Quoted(v));
-        break;
-      case Opt::Port:
-        if (v.empty()) return fail("--port needs a device or a port number");
-        o.port = v;
-        break;
-      case Opt::Flow:
-        if (!ParseInt(v, 0, 3, n)) return fail("--flow takes 0 (none), 1 (XON/XOFF), 2 (RTS/CTS) or 3 (both)");
-        o.flow = n;
-        break;
-      case Opt::StopBits:
-        if (!ParseInt(v, 1, 2, n)) return fail("--stop-bits takes 1 or 2");
-        o.stopBits = n;
-        break;
-      case Opt::Yes: o.yes = true; break;
-      case Opt::Password: o.password = v; break;
-      case Opt::PasswordFile:
-        if (v.empty()) return fail("--password-file needs a file");
-        o.passwordFile = v;
-        break;
-      case Opt::Retries:
-        if (!ParseInt(v, 0, 1000, n)) return fail("--retries takes a count from 0 to 1000");
-        o.retries = n;
-        break;
-      case Opt::Output:
-        if (v.empty()) return fail("-o needs a file");
-        o.output = v;
-        break;
-      case Opt::Raw:
-        if (v.empty()) return fail("--raw needs a file");
-        o.raw = v;
-        break;
-      case Opt::Json: o.json = true; break;
-      case Opt::Offset: o.offsetColumn = true; break;
-      case Opt::Model: o.model = v; break;
-      case Opt::Band: o.band = v; break;
-      case Opt::Initialise: o.initialise = true; break;
-      case Opt::Channel:
-        if (!ParseInt(v, 1, 128, n)) return fail("--channel takes a channel number from 1 to 128");
-        o.channel = n;
-        break;
-      case Opt::Item:
-        if (itemWaitsForValue) return fail("each --item needs its --value before the next --item");
-        if (!ParseInt(v, 1, 99, n)) return fail("--item takes a channel item number, not " + Quoted(v));
-        o.items.emplace_back(n, std::string());
-        itemWaitsForValue = true;
-        break;
-      case Opt::Value:
-        if (!itemWaitsForValue) return fail("--value needs an --item before it");
-        o.items.back().second = v;  // may be empty: an empty receive frequency removes the channel
-        itemWaitsForValue = false;
-        break;
-      case Opt::OffsetDisplay: o.offsetDisplay = true; break;
-      case Opt::List: o.listName = v; break;
-      case Opt::TestData:
-        if (v.empty()) return fail("--test-data needs a file");
-        o.testData = v;
-        break;
-      case Opt::Start:
-        if (!ParseInt(v, 1, 128, n)) return fail("--start takes a channel number from 1 to 128");
-        o.start = n;
-        break;
-      case Opt::Replace: o.replace = true; break;
-    }
+    const OptionSpec* spec = o.command != nullptr ? o.command->FindOption(s.name) : FindLong(commands, nullptr, s.name);
+    if (spec == nullptr) return fail(Worded(words().notForCommand, s.spelling, o.command));
+    if (std::string error = spec->take(o, s.value); !error.empty()) return fail(error);
   }
-  if (itemWaitsForValue) return fail("--item " + std::to_string(o.items.back().first) + " has no --value");
 
   if (o.help || o.version) {
     result.ok = true;
     return result;
   }
-  if (o.command == Command::None) return fail("no command given");
-
-  if (IsCsvCommand(o.command)) {
-    if (auto error = TakeCsvArguments(o, positionals)) return fail(*error);
-  } else if (TakesFile(o.command)) {
-    if (positionals.empty()) return fail(std::string("'") + CommandName(o.command) + "' needs a data file");
-    if (o.command == Command::Set) o.assignments.assign(positionals.begin() + 1, positionals.end());
-    else if (positionals.size() > 1) return fail("unexpected argument " + Quoted(positionals[1]));
-    o.file = positionals[0];
-  } else if (!positionals.empty()) {
-    return fail("unexpected argument " + Quoted(positionals[0]));
-  }
-
-  if (o.command == Command::Read || o.command == Command::New) {
-    if (o.output.empty()) return fail(std::string("'") + CommandName(o.command) + "' needs -o FILE.dat");
-    if (!EndsWithDat(o.output)) return fail("the data file name must end in .dat: " + Quoted(o.output));
-  }
-  if (o.command == Command::New) {
-    if (o.model.empty()) return fail("'new' needs --model");
-    if (o.band.empty()) return fail("'new' needs --band");
-  }
-  if (o.command == Command::Edit) {
-    if (o.channel == 0) return fail("'edit' needs --channel N");
-    if (o.items.empty()) return fail("'edit' needs at least one --item K --value V");
-  }
-  if (o.command == Command::Set)
-    if (std::string e = CheckSetArguments(o); !e.empty()) return fail(e);
-  if (!o.raw.empty() && o.raw == o.output) return fail("--raw and -o name the same file");
-
+  if (o.command == nullptr) return fail("no command given");
+  if (o.command->check)
+    if (std::string error = o.command->check(o, positionals); !error.empty()) return fail(error);
   result.ok = true;
   return result;
 }
+
+// --- Help -----------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kLineWidth = 79;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const auto end = text.find('\n', start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// A row of a help: the left column indented by two, the text starting at
+// `column`: on the left column's last line when that is shorter, three
+// blanks after it when its first line still fits, else on the next line.
+std::string Row(const std::string& left, const std::string& text, std::size_t column) {
+  std::string out;
+  const auto leftLines = Lines(left);
+  for (std::size_t i = 0; i + 1 < leftLines.size(); ++i) out += "  " + leftLines[i] + "\n";
+  std::string last = "  " + leftLines.back();
+  if (text.empty()) return out + last + "\n";
+  const auto textLines = Lines(text);
+  const std::string indent(column, ' ');
+  if (last.size() < column) {
+    last.resize(column, ' ');
+  } else if (last.size() + 3 + textLines[0].size() <= kLineWidth) {
+    last += "   ";
+  } else {
+    out += last + "\n";
+    last = indent;
+  }
+  out += last + textLines[0] + "\n";
+  for (std::size_t i = 1; i < textLines.size(); ++i) out += indent + textLines[i] + "\n";
+  return out;
+}
+
+// "-o, --output FILE.dat", "--lang en|zh", "-y, --yes".
+std::string Spelled(const OptionSpec& o) {
+  std::string s;
+  if (o.shortName != 0) s = std::string("-") + o.shortName + ", ";
+  s += "--" + o.name;
+  if (o.TakesValue()) s += " " + o.value;
+  return s;
+}
+
+std::string OptionRows(const std::vector<OptionSpec>& options, std::size_t column) {
+  std::string out;
+  for (const OptionSpec& o : options) {
+    out += o.before;
+    if (o.hasRow) out += Row(o.row.empty() ? Spelled(o) : o.row, o.text, column);
+  }
+  return out;
+}
+
+constexpr std::size_t kOverviewColumn = 35;
+constexpr std::size_t kOverviewNameWidth = 8;
+
+}  // namespace
+
+std::string ToolHelp(const std::vector<const CommandSpec*>& commands) {
+  std::string h =
+      "Usage: tq318 COMMAND [OPTIONS]\n"
+      "\n"
+      "The TQ-318 programming software on the command line: every transfer with\n"
+      "the radio and every data-file operation of the program.\n"
+      "\n"
+      "Commands:\n";
+  for (const CommandSpec* c : commands) {
+    std::string left = c->name;
+    if (!c->synopsis.empty()) {
+      left.resize(kOverviewNameWidth, ' ');
+      left += c->synopsis;
+    }
+    h += Row(left, c->summary, kOverviewColumn);
+  }
+  h += "\nOptions for every command:\n";
+  h += OptionRows(CommonOptions(), 20);
+  h +=
+      "\n"
+      "Exit status: 0 success, 1 the radio transfer failed, was refused or\n"
+      "cancelled, 2 a usage error or a file that cannot be read or written.\n";
+  return h;
+}
+
+std::string CommandHelp(const CommandSpec& command) {
+  std::string h = command.help + OptionRows(command.options, static_cast<std::size_t>(command.helpColumn)) +
+                  command.helpEnd;
+  if (command.commonOptions)
+    h += "\nCommon options: -h/--help, --lang en|zh, -q/--quiet. '--' ends the options.\n";
+  return h;
+}
+
+std::string VersionText() {
+  return std::string("tq318 ") + kOwnVersionShown + " (TQ-318 programming software, command-line tool)\n";
+}
+
+// --- The rest -------------------------------------------------------------------------
 
 Language LanguageFromLocale(const char* lcAll, const char* lcMessages, const char* lang) {
   for (const char* v : {lcAll, lcMessages, lang}) {
@@ -350,6 +340,11 @@ Language LanguageFromLocale(const char* lcAll, const char* lcMessages, const cha
     return s.rfind("zh", 0) == 0 ? Language::Chinese : Language::English;
   }
   return Language::English;
+}
+
+Language ChosenLanguage(const Options& options) {
+  if (options.language != Language::FromLocale) return options.language;
+  return LanguageFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 
 PasswordSource ResolvePassword(const Options& options, const char* environmentValue) {
@@ -383,181 +378,6 @@ PortChoice ParsePort(const std::string& text) {
   else
     p.devicePath = text;
   return p;
-}
-
-std::string VersionText() {
-  return std::string("tq318 ") + kOwnVersionShown + " (TQ-318 programming software, command-line tool)\n";
-}
-
-std::string ToolHelp() {
-  return
-      "Usage: tq318 COMMAND [OPTIONS]\n"
-      "\n"
-      "The TQ-318 programming software on the command line: every transfer with\n"
-      "the radio and every data-file operation of the program.\n"
-      "\n"
-      "Commands:\n"
-      "  read    --port DEV -o FILE.dat   read the radio and save its data\n"
-      "  write   FILE.dat --port DEV      write a data file to the radio\n"
-      "  verify  FILE.dat --port DEV      compare the radio with a data file\n"
-      "  info    --port DEV               read the radio information block\n"
-      "  show    FILE.dat                 print a data file (--json: as JSON)\n"
-      "  new     --model M --band B -o FILE.dat   create a new data file\n"
-      "  edit    FILE.dat --channel N --item K --value V ...\n"
-      "                                   set channel items as the channel table does\n"
-      "  batch   FILE.dat [--range A-B] [items...]   batch channel settings\n"
-      "  set     FILE.dat NAME=VALUE ...  set radio-wide settings as their pages do\n"
-      "  ports                            list the serial ports\n"
-      "  dealer  read|write|batch --port DEV   the dealer setup tool's fields\n"
-      "                                   ('tq318 dealer --help')\n"
-      "  print   FILE.dat -o REPORT.pdf   the print report as a PDF file\n" +
-      CsvToolHelp() +
-      "\n"
-      "Options for every command:\n"
-      "  -h, --help        this help; 'tq318 COMMAND --help' for a command\n"
-      "  -V, --version     the version of the tool\n"
-      "  --lang en|zh      language of the messages (default: from LC_ALL,\n"
-      "                    LC_MESSAGES or LANG; 'zh...' selects Chinese)\n"
-      "  -q, --quiet       no progress and no success messages\n"
-      "\n"
-      "Exit status: 0 success, 1 the radio transfer failed, was refused or\n"
-      "cancelled, 2 a usage error or a file that cannot be read or written.\n";
-}
-
-namespace {
-
-const char* kLinkOptionsHelp =
-    "  --port DEV        the serial device (/dev/ttyUSB0), or a number N for the\n"
-    "                    numbered port N (default: the program's port setting)\n"
-    "  --flow N          flow control 0 none, 1 XON/XOFF, 2 RTS/CTS, 3 both\n"
-    "                    (default: the program's setting)\n"
-    "  --stop-bits 1|2   stop bits (default: the program's setting)\n"
-    "  -y, --yes         answer OK to the confirmations and to the band-group\n"
-    "                    question; without it, and without a terminal, they are\n"
-    "                    answered Cancel\n"
-    "  --password PW     the radio password (visible to other users in the\n"
-    "                    process list: prefer one of the next two)\n"
-    "  --password-file FILE   the radio password, first line of FILE\n"
-    "                    (the environment variable TQ318_PASSWORD works too)\n"
-    "                    On a terminal the tool asks when the radio wants one.\n"
-    "  --retries N       how often the failure prompt may start the transfer\n"
-    "                    again before it is cancelled (default 0; on a terminal\n"
-    "                    without --retries the tool asks)\n";
-
-}  // namespace
-
-std::string CommandHelp(Command command) {
-  std::string h;
-  switch (command) {
-    case Command::Batch: h = BatchHelp(); break;
-    case Command::Print: h = PrintHelp(); break;
-    case Command::Read:
-      h = "Usage: tq318 read --port DEV -o FILE.dat [--raw FILE.bin] [OPTIONS]\n"
-          "\n"
-          "Reads the radio and saves its data as FILE.dat with its .NVD side file,\n"
-          "exactly as the program's Save writes them. Nothing is written unless the\n"
-          "read succeeded.\n"
-          "\n"
-          "  -o, --output FILE.dat   the data file to write\n"
-          "  --raw FILE.bin    also keep the 2832 bytes of radio memory as read\n";
-      h += TestDataOptionHelp(command);
-      h += kLinkOptionsHelp;
-      break;
-    case Command::Write:
-      h = "Usage: tq318 write FILE.dat --port DEV [OPTIONS]\n"
-          "\n"
-          "Opens FILE.dat as the program opens a data file and writes it to the radio.\n"
-          "\n";
-      h += TestDataOptionHelp(command);
-      h += kLinkOptionsHelp;
-      break;
-    case Command::Verify:
-      h = "Usage: tq318 verify FILE.dat --port DEV [OPTIONS]\n"
-          "\n"
-          "Reads the radio and compares its memory with FILE.dat as a write would\n"
-          "pack it, block by block. Every field that differs is printed by name\n"
-          "(\"CH 5 TxPower\", \"Settings.Features.SquelchLevel\"). The exit status is\n"
-          "0 only when the radio holds what the file holds. Data that a data file\n"
-          "does not keep (FM presets, test pairs 12 to 16, the firmware version and\n"
-          "option bits of the radio) is not compared.\n"
-          "\n";
-      h += kLinkOptionsHelp;
-      break;
-    case Command::Info:
-      h = "Usage: tq318 info --port DEV [--json] [OPTIONS]\n"
-          "\n"
-          "Reads the radio information block and prints every field by its label.\n"
-          "\n"
-          "  --json            print the record as JSON, fields under their names\n";
-      h += kLinkOptionsHelp;
-      break;
-    case Command::Show:
-      h = "Usage: tq318 show FILE.dat [--json] [--offset]\n"
-          "\n"
-          "Prints a data file: the channels in channel order as the channel table\n"
-          "shows them, then the radio-wide settings by name.\n"
-          "\n"
-          "  --json            the whole image as JSON: every record and field under\n"
-          "                    its name (the used channels only), and the side record\n"
-          "  --offset          the transmit column as the offset, not the frequency\n";
-      break;
-    case Command::New:
-      h = "Usage: tq318 new --model MODEL --band BAND -o FILE.dat [--initialise]\n"
-          "\n"
-          "Creates a new document, as File New of the program does, and saves it.\n"
-          "\n"
-          "  --model MODEL     MV734 or MV734G, or the names shown for them,\n"
-          "                    TQ-318G and TQ-318\n"
-          "  --band BAND       a band code (0, 8, ...) or its text (\"136 - 174 MHz\")\n"
-          "  -o, --output FILE.dat   the data file to write\n"
-          "  --initialise      keep every channel of the model's default data\n"
-          "                    (otherwise only channel 1)\n";
-      break;
-    case Command::Ports:
-      h = "Usage: tq318 ports\n"
-          "\n"
-          "Lists the serial ports the system offers, with their description and,\n"
-          "for numbered ports, the number that --port accepts.\n";
-      break;
-    case Command::Edit:
-      h = "Usage: tq318 edit FILE.dat --channel N --item K --value V [--item K --value V ...]\n"
-          "                  [--offset-display]\n"
-          "\n"
-          "Sets items of channel N (1..128; group g, member m is (g - 1) x 16 + m) with\n"
-          "the rules of the channel table and saves the file. The pairs are applied in\n"
-          "the order given. A receive frequency typed into an empty channel creates it;\n"
-          "an empty receive frequency removes the channel (not the last one). A\n"
-          "frequency outside the band is moved to the band edge and the warning is\n"
-          "printed.\n"
-          "\n"
-          "  --channel N       the channel number\n"
-          "  --item K --value V   item number and value:\n"
-          "                    1 receive frequency (MHz, e.g. 435.1)\n"
-          "                    2 transmit column: frequency, or offset such as +5\n"
-          "                      with --offset-display\n"
-          "                    4 receive tone, 5 transmit tone (0 off, 1..50 CTCSS,\n"
-          "                      51..166 DCS normal, 167..282 DCS inverted)\n"
-          "                    6 power (0..2), 7 scan skip (0/1), 8 optional\n"
-          "                      signalling (0/1), 9 spacing (0..2), 10 PTT ID (0..3),\n"
-          "                    11 busy lock (0..2), 12 reverse/talkaround (0/1),\n"
-          "                    13 call 1, 22 call 2 (0 off, 1..16 DTMF code memory),\n"
-          "                    14 scramble, 15 transmit inhibit, 16 talkaround,\n"
-          "                    17 reverse, 18 whisper, 19 compander,\n"
-          "                    21 signalling relation (all 0/1)\n"
-          "  --offset-display  the transmit column takes a signed offset\n";
-      break;
-    case Command::Set:
-      h = SetCommandHelp();
-      break;
-    case Command::Dealer:
-      return DealerHelp();
-    case Command::Import:
-    case Command::Export: h = CsvCommandHelp(command); break;
-    case Command::None:
-      return ToolHelp();
-  }
-  h += "\nCommon options: -h/--help, --lang en|zh, -q/--quiet. '--' ends the options.\n";
-  return h;
 }
 
 }  // namespace tq::cli

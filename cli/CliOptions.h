@@ -1,13 +1,19 @@
 #pragma once
-// The command line of tq318: one command word, its options and its file.
-// Options may stand before or after the command word and the file; both
-// "--opt value" and "--opt=value" are accepted, short options take their
-// value as "-o FILE" or "-oFILE", and "--" ends the options. An option that
-// the command does not take is a usage error, like an unknown one.
+// The command line of tq318: one command word, its options and its files,
+// parsed by the table of commands (CommandTable.h). Options may stand before
+// or after the command word and the files; both "--opt value" and
+// "--opt=value" are accepted, short options take their value as "-o FILE" or
+// "-oFILE", and "--" ends the options. An option that the command does not
+// take is a usage error, like an unknown one.
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "cli/BatchRequest.h"
+#include "cli/CommandTable.h"
+#include "cli/DealerRequest.h"
+#include "cli/PrintRequest.h"
 
 namespace tq::cli {
 
@@ -16,25 +22,20 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitTransfer = 1;  // the radio transfer failed, was refused or cancelled
 inline constexpr int kExitUsage = 2;     // a usage error, or a file that cannot be read or written
 
-// Dealer is run by its own parser (cli/DealerOptions.h) before ParseArguments.
-enum class Command { None, Read, Write, Verify, Info, Show, New, Ports, Edit, Batch, Dealer, Import, Export,
-                     Set, Print };
-
-// The command word of a command, and the command of a word (None when unknown).
-const char* CommandName(Command command);
-Command CommandOf(const std::string& word);
-
 enum class Language { FromLocale, English, Chinese };
 
 struct Options {
-  Command command = Command::None;
+  const CommandSpec* command = nullptr;  // nullptr: none given (yet)
   bool help = false;
   bool version = false;
   bool quiet = false;
   Language language = Language::FromLocale;
 
-  std::string file;    // the data file of write, verify and show
-  std::string output;  // -o: the data file read and new write
+  // Whether the command is the one of that name.
+  bool Is(const std::string& name) const { return command != nullptr && command->name == name; }
+
+  std::string file;    // the data file of write, verify, show, edit, set, batch, print, import, export
+  std::string output;  // -o: the data file read and new write, the report of print
   std::string raw;     // read --raw: the radio bytes as well
 
   // The link: a device path, or a port number ("3" is the numbered port 3).
@@ -56,12 +57,14 @@ struct Options {
   int channel = 0;             // edit --channel: 1..128
   // edit: (--item K, --value V) pairs in the order given.
   std::vector<std::pair<int, std::string>> items;
+  bool itemAwaitsValue = false;  // while parsing: the last --item has no --value yet
   bool offsetDisplay = false;  // edit --offset-display: the transmit column is an offset
 
   std::string testData;        // read, write --test-data: the factory test-data record (.ted)
 
-  std::vector<std::string> batchArgs;  // batch: its whole command line (cli/BatchCommand.h)
-  std::vector<std::string> printArgs;  // print: its whole command line (cli/PrintCommand.h)
+  BatchRequest batch;          // batch: its items and range
+  PrintRequest print;          // print: the sections and the paper
+  DealerRequest dealer;        // dealer: the action and the fields
 
   // import and export: the CSV channel list, import's first channel and --replace.
   std::string csvFile;
@@ -80,16 +83,21 @@ struct ParseResult {
   std::string hint;   // one line: where to look ("Try 'tq318 read --help'.")
 };
 
-// Parses the arguments after the program name.
+// Parses the arguments after the program name by the commands given.
+ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::vector<const CommandSpec*>& commands);
+// The same by every command of tq318 (cli/commands/CommandList.cpp).
 ParseResult ParseArguments(const std::vector<std::string>& args);
 
 // The language chosen by the locale variables: the first set (not empty) of
 // LC_ALL, LC_MESSAGES and LANG, Chinese when it starts with "zh".
 Language LanguageFromLocale(const char* lcAll, const char* lcMessages, const char* lang);
+// The language of the options: --lang, else the locale's.
+Language ChosenLanguage(const Options& options);
 
-// Help texts: the tool's overview, and one command's.
+// Help texts: the tool's overview (of every command of tq318), and one command's.
+std::string ToolHelp(const std::vector<const CommandSpec*>& commands);
 std::string ToolHelp();
-std::string CommandHelp(Command command);
+std::string CommandHelp(const CommandSpec& command);
 std::string VersionText();
 
 // Where the password comes from, in this order: --password, --password-file

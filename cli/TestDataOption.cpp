@@ -6,15 +6,13 @@
 
 namespace tq::cli {
 
-std::string TestDataOptionHelp(Command command) {
-  if (command == Command::Read)
-    return "  --test-data FILE.ted   factory test mode only: also read the radio's\n"
-           "                    16-byte test-data record and write it to FILE.ted\n";
-  if (command == Command::Write)
-    return "  --test-data FILE.ted   factory test mode only: also write the 16-byte\n"
-           "                    test-data record of FILE.ted (its last byte is sent\n"
-           "                    as 0xA5, as the program sends it)\n";
-  return {};
+OptionSpec TestDataOption(const std::string& helpText) {
+  return {.name = "test-data", .value = "FILE.ted", .text = helpText,
+          .take = [](Options& o, const std::string& v) -> std::string {
+            if (v.empty()) return "--test-data needs a file";
+            o.testData = v;
+            return {};
+          }};
 }
 
 bool EnterTestMode(const Options& options, const std::string& programFolder, const std::string& mySetupPath,

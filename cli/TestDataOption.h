@@ -12,8 +12,8 @@
 
 namespace tq::cli {
 
-// The option's lines for the help of read and write; empty for the others.
-std::string TestDataOptionHelp(Command command);
+// The option, with its text in the help of read or write.
+OptionSpec TestDataOption(const std::string& helpText);
 
 // With --test-data: switches the document into factory test mode, or prints
 // why it cannot be and returns false (exit status 2). Without the option:

@@ -1,16 +1,10 @@
 // tq318: the programming software's transfers and data-file operations on
-// the command line. See `tq318 --help`.
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <memory>
+// the command line. See `tq318 --help`; the commands: cli/commands/.
 #include <string>
 #include <vector>
 
-#include "cli/CliOptions.h"
-#include "cli/CliRunner.h"
+#include "cli/CommandSupport.h"
 #include "cli/Console.h"
-#include "cli/DealerCommand.h"
-#include "cli/DealerOptions.h"
 #include "platform/core/CoreDumps.h"
 #include "platform/qt/QtUserFolder.h"
 
@@ -20,7 +14,6 @@ int main(int argc, char** argv) {
   using namespace tq::cli;
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   PosixConsole console;
-  if (IsDealerCommand(args)) return RunDealerMain(argc, argv, args, console);
 
   const ParseResult parsed = ParseArguments(args);
   if (!parsed.ok) {
@@ -33,21 +26,12 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
   if (options.help) {
-    console.Out(options.command == Command::None ? ToolHelp() : CommandHelp(options.command));
+    console.Out(options.command == nullptr ? ToolHelp() : CommandHelp(*options.command));
     return kExitOk;
   }
 
-  // Qt sees no arguments of ours: the command line is the tool's alone.
-  int qtArgc = 1;
-  char* qtArgv[] = {argv[0], nullptr};
-  std::unique_ptr<QCoreApplication> app;
-  if (options.command == Command::Print) {
-    // The report is drawn with fonts, which need a (windowless) GUI application.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
-  } else {
-    app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
-  }
   tq::UsePerUserPreferenceFolder();
-  return RunCommand(options, QCoreApplication::applicationFilePath().toStdString(), console);
+  CommandContext context{.argc = argc, .argv = argv, .args = args,
+                         .executablePath = ThisExecutable(argc > 0 ? argv[0] : ""), .console = console};
+  return options.command->run(options, context);
 }

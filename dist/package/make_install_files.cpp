@@ -1,7 +1,7 @@
 // Draws and writes the files an installation adds around the program tree:
 //   icons/<N>x<N>/tq318.png, icons/<N>x<N>/tq318-seto.png   menu icons
 //   tq318.1                  the manual page, from the tool's own help texts
-//   tq318.bash-completion    bash completion, from the same help texts
+//   tq318.bash-completion    bash completion, from the tool's table of commands
 // Usage: tq_make_install_files <output folder>   (QT_QPA_PLATFORM=offscreen)
 #include <QDir>
 #include <QGuiApplication>
@@ -9,7 +9,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -21,7 +20,8 @@
 
 namespace {
 
-using tq::cli::Command;
+using tq::cli::CommandSpec;
+using tq::cli::OptionSpec;
 
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
@@ -86,16 +86,6 @@ bool WriteIcons(const QString& folder) {
 
 // --- Help texts ---------------------------------------------------------------------
 
-std::vector<Command> Commands() {
-  std::vector<Command> commands;
-  for (int c = static_cast<int>(Command::None) + 1;; ++c) {
-    const char* name = tq::cli::CommandName(static_cast<Command>(c));
-    if (name == nullptr || *name == '\0') break;
-    commands.push_back(static_cast<Command>(c));
-  }
-  return commands;
-}
-
 // Preformatted text for roff: backslashes and leading control characters escaped.
 std::string Roff(const std::string& text) {
   std::string out;
@@ -119,101 +109,58 @@ std::string ManPage() {
   m += ".SH SYNOPSIS\n.B tq318\n.I COMMAND\n[\\fIOPTIONS\\fR] [\\fIFILE\\fR]\n";
   m += ".SH DESCRIPTION\n.nf\n" + Roff(tq::cli::ToolHelp()) + ".fi\n";
   m += ".SH COMMANDS\n";
-  for (Command c : Commands()) {
-    m += ".SS tq318 " + std::string(tq::cli::CommandName(c)) + "\n.nf\n" + Roff(tq::cli::CommandHelp(c)) + ".fi\n";
-  }
+  for (const CommandSpec* c : tq::cli::Commands())
+    m += ".SS tq318 " + c->name + "\n.nf\n" + Roff(tq::cli::CommandHelp(*c)) + ".fi\n";
   m += ".SH FILES\n"
        ".TP\n.I <install root>/language/mysetup.ini\n"
        "The settings of the programs (port, flow control, stop bits, language). In an installed tree\n"
        "each user's copy is kept in\n.IR ~/.config/tq318/language/mysetup.ini .\n"
+       ".TP\n.I <install root>/V200/tq318\\-print\n"
+       "Draws the report of\n.BR \"tq318 print\" ,\n"
+       "which runs it from its own folder: tq318 itself loads no graphics libraries.\n"
        ".SH SEE ALSO\n.BR TQ_318 (1)\n";
   return m;
 }
 
-// One option of a command's help: its spelling and what its value is.
-struct OptionWord {
-  std::string value;  // the value shown after it in the help ("FILE.dat", "DEV", "en|zh"), empty: none
-};
-
-// The lines of a help text that name options: the usage line, the option
-// lines (indented, starting with "-") and the common-options line; prose that
-// mentions an option in passing does not count.
-std::string OptionLines(const std::string& help) {
-  std::string lines;
-  std::size_t start = 0;
-  while (start < help.size()) {
-    std::size_t end = help.find('\n', start);
-    if (end == std::string::npos) end = help.size();
-    const std::string line = help.substr(start, end - start);
-    const std::size_t first = line.find_first_not_of(' ');
-    if (first != std::string::npos &&
-        (line[first] == '-' || line.rfind("Usage:", 0) == 0 || line.rfind("Common options:", 0) == 0))
-      lines += line + "\n";
-    start = end + 1;
+// How the value of an option completes, from the value its help names:
+// files ("FILE.dat", "REPORT.pdf"), serial devices ("DEV"), the choices
+// ("en|zh"), or nothing ("N", "TEXT").
+std::string ValueCompletion(const std::string& value) {
+  if (value.find("FILE") != std::string::npos || value.find('.') != std::string::npos)
+    return "COMPREPLY=($(compgen -f -- \"$cur\"))";
+  if (value == "DEV")
+    return "COMPREPLY=($(compgen -W \"$(ls -d /dev/ttyS* /dev/ttyUSB* /dev/ttyACM* 2>/dev/null)\" -- \"$cur\"))";
+  if (value.find('|') != std::string::npos) {
+    std::string choices = value;
+    for (char& ch : choices) ch = ch == '|' ? ' ' : ch;
+    return "COMPREPLY=($(compgen -W \"" + choices + "\" -- \"$cur\"))";
   }
-  return lines;
-}
-
-// The options a help text names ("-o, --output FILE.dat", "-h/--help").
-std::map<std::string, OptionWord> OptionsOf(const std::string& text) {
-  const std::string help = OptionLines(text);
-  std::map<std::string, OptionWord> options;
-  const auto isWordEnd = [](char c) { return c == ' ' || c == ',' || c == '/' || c == '\n' || c == ')' || c == '.'; };
-  for (std::size_t i = 0; i < help.size(); ++i) {
-    if (help[i] != '-' || (i > 0 && help[i - 1] != ' ' && help[i - 1] != '/' && help[i - 1] != '(' && help[i - 1] != '[')) continue;
-    std::size_t end = i + 1;
-    if (end < help.size() && help[end] == '-') ++end;
-    const std::size_t nameStart = end;
-    while (end < help.size() && (std::isalnum(static_cast<unsigned char>(help[end])) || help[end] == '-')) ++end;
-    if (end == nameStart || (end < help.size() && !isWordEnd(help[end]))) continue;
-    const std::string name = help.substr(i, end - i);
-    if (name.size() > 2 && name[1] != '-') continue;  // "-oFILE" forms and words like "-point"
-    OptionWord word;
-    if (end < help.size() && help[end] == ' ' && end + 1 < help.size() && help[end + 1] != ' ' &&
-        help[end + 1] != '-') {
-      std::size_t v = end + 1;
-      while (v < help.size() && help[v] != ' ' && help[v] != '\n') ++v;
-      std::string value = help.substr(end + 1, v - end - 1);
-      while (!value.empty() && (value.back() == ',' || value.back() == '.' || value.back() == ']')) value.pop_back();
-      if (!value.empty() && (std::isupper(static_cast<unsigned char>(value[0])) || value.find('|') != std::string::npos))
-        word.value = value;
-    }
-    auto& known = options[name];
-    if (known.value.empty()) known = word;
-  }
-  return options;
+  return "COMPREPLY=()";
 }
 
 std::string Completion() {
   std::string words, cases, valueCases;
   std::map<std::string, std::string> values;  // option -> how its value completes
-  for (Command c : Commands()) {
-    const std::string name = tq::cli::CommandName(c);
-    words += (words.empty() ? "" : " ") + name;
-    std::string list;
-    for (const auto& [option, word] : OptionsOf(tq::cli::CommandHelp(c))) {
-      list += (list.empty() ? "" : " ") + option;
-      if (word.value.empty()) continue;
-      std::string how;
-      if (word.value.find("FILE") != std::string::npos) {
-        how = "COMPREPLY=($(compgen -f -- \"$cur\"))";
-      } else if (word.value == "DEV") {
-        how = "COMPREPLY=($(compgen -W \"$(ls -d /dev/ttyS* /dev/ttyUSB* /dev/ttyACM* 2>/dev/null)\" -- \"$cur\"))";
-      } else if (word.value.find('|') != std::string::npos) {
-        std::string choices = word.value;
-        for (char& ch : choices) ch = ch == '|' ? ' ' : ch;
-        how = "COMPREPLY=($(compgen -W \"" + choices + "\" -- \"$cur\"))";
-      } else {
-        how = "COMPREPLY=()";
+  for (const CommandSpec* c : tq::cli::Commands()) {
+    words += (words.empty() ? "" : " ") + c->name;
+    std::set<std::string> spellings;
+    for (const OptionSpec* o : c->AllOptions()) {
+      if (o->name == "version") continue;  // offered before a command word
+      std::vector<std::string> forms = {"--" + o->name};
+      if (o->shortName != 0) forms.push_back(std::string("-") + o->shortName);
+      for (const std::string& form : forms) {
+        spellings.insert(form);
+        if (o->TakesValue()) values.emplace(form, ValueCompletion(o->value));
       }
-      values.emplace(option, how);
     }
-    cases += "    " + name + ") opts=\"" + list + "\" ;;\n";
+    std::string list;
+    for (const std::string& option : spellings) list += (list.empty() ? "" : " ") + option;
+    cases += "    " + c->name + ") opts=\"" + list + "\" ;;\n";
   }
   for (const auto& [option, how] : values) valueCases += "    " + option + ") " + how + "; return ;;\n";
 
   std::string s;
-  s += "# bash completion for tq318, generated from its --help texts.\n";
+  s += "# bash completion for tq318, generated from its table of commands.\n";
   s += "_tq318() {\n";
   s += "  local cur=\"${COMP_WORDS[COMP_CWORD]}\" prev=\"${COMP_WORDS[COMP_CWORD-1]}\" cmd=\"\" w opts\n";
   s += "  for w in \"${COMP_WORDS[@]:1:COMP_CWORD-1}\"; do\n";

@@ -2,6 +2,7 @@
 // Running the built programs as a user would: tq318 with its arguments, its
 // output captured, its input from nowhere or from a pseudo-terminal that
 // answers its questions; radiosim on a pseudo-terminal of its own.
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -22,13 +23,15 @@ struct RunResult {
 
 struct RunOptions {
   // Variables set (or, with an empty value, removed) in the child's environment.
-  std::map<std::string, std::string> env;
+  std::map<std::string, std::string> env{};
   // When set, standard input is a pseudo-terminal; each pair waits until
   // standard error shows the first text, then types the second.
   bool terminal = false;
-  std::vector<std::pair<std::string, std::string>> dialogue;
+  std::vector<std::pair<std::string, std::string>> dialogue{};
+  // Called with the tool's process id while it waits for each answer.
+  std::function<void(int pid)> whileAsked{};
   // The program to run; empty: the built tq318.
-  std::string tool;
+  std::string tool{};
 };
 
 // Runs tq318 and waits for it. Without a terminal, standard input is /dev/null.
@@ -57,8 +60,9 @@ class Radiosim {
 Document OpenSaved(const std::string& path);
 
 // A copy of the built tree for tq318 in a folder of its own: <root>/Version.ini
-// and <root>/V200 with tq318, the language files and the default data (no
-// language/mysetup.ini: the test writes its own). Returns the copied tool.
+// and <root>/V200 with tq318 and tq318-print, the language files and the
+// default data (no language/mysetup.ini: the test writes its own). Returns
+// the copied tool.
 std::string CopyToolTree(const std::string& root);
 
 }  // namespace tq::clitest

@@ -3,7 +3,6 @@
 
 #include "CliProcess.h"
 #include "channels/core/ChannelStore.h"
-#include "cli/BatchCommand.h"
 #include "cli/CliOptions.h"
 #include "model/DataFile.h"
 #include "model/ModShowFreFun.h"
@@ -23,12 +22,10 @@ TEST(BatchOptions, TheCommandLineLandsInTheRequest) {
                      "--seed", "7"};
   const ParseResult parsed = ParseArguments(args);
   ASSERT_TRUE(parsed.ok) << parsed.error;
-  EXPECT_EQ(parsed.options.command, Command::Batch);
+  EXPECT_TRUE(parsed.options.Is("batch"));
   EXPECT_EQ(parsed.options.file, "f.dat");
   EXPECT_EQ(parsed.options.language, Language::Chinese);
-  BatchRequest r;
-  std::string error;
-  ASSERT_TRUE(ParseBatchRequest(parsed.options.batchArgs, r, error)) << error;
+  const BatchRequest& r = parsed.options.batch;
   EXPECT_TRUE(r.range);
   EXPECT_EQ(r.from, "20");
   EXPECT_EQ(r.to, "5");
@@ -47,7 +44,6 @@ TEST(BatchOptions, TheCommandLineLandsInTheRequest) {
   EXPECT_EQ(r.checks[6], false);
   EXPECT_EQ(r.seed, 7u);
   EXPECT_TRUE(ParseArguments({"help", "batch"}).options.help);
-  EXPECT_EQ(CommandHelp(Command::Batch).rfind(BatchHelp(), 0), 0u);
 }
 
 TEST(BatchOptions, UsageErrors) {

@@ -109,6 +109,7 @@ RunResult RunTool(const std::vector<std::string>& args, const RunOptions& option
     if (step < options.dialogue.size()) {
       const auto at = result.err.find(options.dialogue[step].first, searchFrom);
       if (at != std::string::npos) {
+        if (options.whileAsked) options.whileAsked(pid);
         const std::string& typed = options.dialogue[step].second;
         if (master >= 0 && write(master, typed.data(), typed.size()) < 0) {
         }
@@ -197,6 +198,7 @@ std::string CopyToolTree(const std::string& root) {
   fs::copy(program / "language", to / "V200" / "language", fs::copy_options::recursive);
   fs::copy(program / "Init", to / "V200" / "Init", fs::copy_options::recursive);
   fs::copy_file(program / "tq318", to / "V200" / "tq318");
+  fs::copy_file(program / "tq318-print", to / "V200" / "tq318-print");
   return (to / "V200" / "tq318").string();
 }
 

@@ -12,14 +12,25 @@
 #include <thread>
 
 #include "CliProcess.h"
-#include "cli/DealerOptions.h"
+#include "cli/CliOptions.h"
 #include "support/TempDir.h"
 
 namespace tq::clitest {
 namespace {
 
 using cli::DealerAction;
-using cli::ParseDealerArguments;
+
+// The dealer's part of a command line, as parsed.
+struct DealerParse {
+  bool ok;
+  cli::DealerRequest options;
+  std::string error;
+};
+DealerParse ParseDealerArguments(const std::vector<std::string>& args) {
+  const cli::ParseResult r = cli::ParseArguments(args);
+  EXPECT_TRUE(!r.ok || r.options.Is("dealer"));
+  return {r.ok, r.options.dealer, r.error};
+}
 
 std::string FileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -41,9 +52,8 @@ std::string MemoryText(const std::string& dump, int address, int length) {
 }
 
 TEST(DealerOptions, TheCommandLineAsSpelledOut) {
-  EXPECT_TRUE(cli::IsDealerCommand({"dealer", "read"}));
-  EXPECT_TRUE(cli::IsDealerCommand({"--lang", "zh", "dealer", "read"}));
-  EXPECT_FALSE(cli::IsDealerCommand({"read", "--port", "dealer"}));
+  EXPECT_TRUE(cli::ParseArguments({"--lang", "zh", "dealer", "read", "--port", "/dev/x"}).options.Is("dealer"));
+  EXPECT_FALSE(cli::ParseArguments({"read", "--port", "dealer"}).ok);
   auto p = ParseDealerArguments({"dealer", "write", "--port", "/dev/x", "--password", "1234", "--stun", "on",
                                  "--kill=off", "--dealer-code", "D1", "--stock-date", "S", "--sell-date", "T",
                                  "--seller", "Li", "--question", "Q", "--answer", "A"});
@@ -260,7 +270,7 @@ TEST(DealerTool, AnswerFromAFileOrTheTerminal) {
   EXPECT_EQ(MemoryText(dump, 0x0B3C, 4), "1111");
   EXPECT_EQ(MemoryText(dump, 0x0C00, 16), "Pet");
   EXPECT_EQ(MemoryText(dump, 0x0C10, 8), "Zanzibar");
-  EXPECT_NE(cli::DealerHelp().find("--answer is visible to every user in the process\n                       list"),
+  EXPECT_NE(cli::CommandHelp(*cli::ParseArguments({"dealer", "--help"}).options.command).find("--answer is visible to every user in the process\n                       list"),
             std::string::npos);
 }
 

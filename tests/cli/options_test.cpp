@@ -23,7 +23,7 @@ TEST(CliOptions, ReadTakesPortOutputAndRawInEitherSpelling) {
        }) {
     const ParseResult r = Parse(args);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.options.command, Command::Read);
+    EXPECT_TRUE(r.options.Is("read"));
     EXPECT_EQ(r.options.port, "/dev/ttyUSB0");
     EXPECT_EQ(r.options.output, "a.dat");
     EXPECT_EQ(r.options.raw, "a.bin");
@@ -34,7 +34,7 @@ TEST(CliOptions, EveryOptionLandsInItsField) {
   const ParseResult w = Parse({"write", "x.dat", "--port", "3", "-y", "--password-file", "pw", "--retries", "2",
                                "--flow", "2", "--stop-bits=2", "-q", "--lang", "zh"});
   ASSERT_TRUE(w.ok) << w.error;
-  EXPECT_EQ(w.options.command, Command::Write);
+  EXPECT_TRUE(w.options.Is("write"));
   EXPECT_EQ(w.options.file, "x.dat");
   EXPECT_EQ(w.options.port, "3");
   EXPECT_TRUE(w.options.yes);
@@ -68,7 +68,7 @@ TEST(CliOptions, EditTakesItemValuePairsInOrder) {
   const ParseResult r = Parse({"edit", "a.dat", "--channel", "5", "--item", "1", "--value", "435.1", "--item=4",
                                "--value=12", "--offset-display", "--item", "1", "--value", ""});
   ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(r.options.command, Command::Edit);
+  EXPECT_TRUE(r.options.Is("edit"));
   EXPECT_EQ(r.options.file, "a.dat");
   EXPECT_EQ(r.options.channel, 5);
   EXPECT_TRUE(r.options.offsetDisplay);
@@ -79,7 +79,7 @@ TEST(CliOptions, EditTakesItemValuePairsInOrder) {
 TEST(CliOptions, SetTakesNameValuePairsInOrderAndAList) {
   const ParseResult r = Parse({"set", "a.dat", "Settings.Dtmf.Stun=A1", "--list", "ResetInhibit", "ResetInhibit=on"});
   ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(r.options.command, Command::Set);
+  EXPECT_TRUE(r.options.Is("set"));
   EXPECT_EQ(r.options.file, "a.dat");
   EXPECT_EQ(r.options.assignments, (std::vector<std::string>{"Settings.Dtmf.Stun=A1", "ResetInhibit=on"}));
   EXPECT_EQ(r.options.listName, "ResetInhibit");
@@ -103,8 +103,8 @@ TEST(CliOptions, HelpAndVersionNeedNothingElse) {
     EXPECT_TRUE(r.ok) << args[0] << ": " << r.error;
     EXPECT_TRUE(r.options.help || r.options.version);
   }
-  EXPECT_EQ(Parse({"help", "write"}).options.command, Command::Write);
-  EXPECT_EQ(Parse({"read", "--help"}).options.command, Command::Read);
+  EXPECT_TRUE(Parse({"help", "write"}).options.Is("write"));
+  EXPECT_TRUE(Parse({"read", "--help"}).options.Is("read"));
 }
 
 struct Refused {
@@ -148,6 +148,36 @@ TEST(CliOptions, UsageErrorsSayWhatAndWhere) {
       {{"set", "a.dat"}, "'set' needs NAME=VALUE or --list NAME", ""},
       {{"set", "a.dat", "=5"}, "'=5' is not NAME=VALUE", ""},
       {{"show", "a.dat", "--list", "ResetInhibit"}, "'--list' does not apply to 'show'", ""},
+      {{"help", "frobnicate"}, "unknown command 'frobnicate'", "Try 'tq318 --help'."},
+      // batch, print and dealer word the errors of their options as they always have.
+      {{"batch", "a.dat", "--port=x"}, "unknown option '--port=x'", "Try 'tq318 batch --help'."},
+      {{"batch", "a.dat", "--bogus=1"}, "unknown option '--bogus=1'", ""},
+      {{"batch", "a.dat", "--all=1"}, "option '--all' takes no value", ""},
+      {{"batch", "a.dat", "--rx"}, "option '--rx' needs a value", ""},
+      {{"print", "a.dat", "-o", "r.pdf", "--port", "x"}, "unknown option '--port' for 'print'",
+       "Try 'tq318 print --help'."},
+      {{"print", "a.dat", "-o", "r.pdf", "-xyz"}, "unknown option '-xyz' for 'print'", ""},
+      {{"print", "a.dat", "-o"}, "-o needs a value", ""},
+      {{"print", "a.dat", "-o", "r.pdf", "--details=1"}, "--details takes no value", ""},
+      {{"dealer", "read", "--port"}, "--port needs a value", "Try 'tq318 dealer --help'."},
+      {{"dealer", "read", "--port", "x", "-V"}, "unknown option '-V'", ""},
+      {{"dealer", "read", "--port", "x", "--colour=red"}, "unknown option '--colour'", ""},
+      {{"dealer", "read", "--port", "x", "--lang", "fr"}, "--lang takes en or zh", ""},
+      // Their options are unknown to the other commands, and theirs know no other's.
+      {{"read", "--answer"}, "unknown option '--answer'", "Try 'tq318 read --help'."},
+      {{"show", "a.dat", "--all"}, "unknown option '--all'", ""},
+      {{"batch", "--band"}, "unknown option '--band'", ""},
+      {{"dealer", "--band"}, "unknown option '--band'", ""},
+      {{"print", "--answer"}, "unknown option '--answer' for 'print'", ""},
+      {{"print", "a.dat", "-o=r.pdf"}, "unknown option '-o=r.pdf' for 'print'", ""},
+      // dealer names the first thing wrong from the left; print checks -o before the values.
+      {{"dealer", "a.dat", "--bogus=1"}, "unknown dealer command 'a.dat' (read, write or batch)", ""},
+      {{"dealer", "read", "x", "--count", "0"}, "unexpected argument 'x'", ""},
+      {{"print", "a.dat", "--paper", "b5"}, "'print' needs -o REPORT.pdf", ""},
+      {{"print", "a.dat", "-o", "r.pdf", "--sections", "x", "--paper", "b5"},
+       "unknown section 'x' (sections: channels, options, dtmf, keys, scan, alert, message, info)", ""},
+      {{"print", "a.dat", "-o", "r.pdf", "--paper", "b5", "--sections", "x"}, "--paper takes 'a4' or 'letter', not 'b5'",
+       ""},
   };
   for (const Refused& c : cases) {
     const ParseResult r = Parse(c.args);
@@ -214,15 +244,15 @@ TEST(CliOptions, APlainNumberIsANumberedPort) {
 }
 
 TEST(CliOptions, EveryCommandHasItsHelp) {
-  for (Command c : {Command::Read, Command::Write, Command::Verify, Command::Info, Command::Show, Command::New,
-                    Command::Ports}) {
-    const std::string h = CommandHelp(c);
-    EXPECT_NE(h.find(std::string("tq318 ") + CommandName(c)), std::string::npos) << CommandName(c);
+  for (const CommandSpec* c : Commands()) {
+    const std::string h = CommandHelp(*c);
+    EXPECT_NE(h.find("tq318 " + c->name), std::string::npos) << c->name;
   }
   // The password's visibility in the process list is said where the options are.
-  EXPECT_NE(CommandHelp(Command::Read).find("process list"), std::string::npos);
-  EXPECT_NE(CommandHelp(Command::Read).find("TQ318_PASSWORD"), std::string::npos);
-  EXPECT_NE(CommandHelp(Command::Read).find("--password-file"), std::string::npos);
+  const std::string read = CommandHelp(*Parse({"read", "--help"}).options.command);
+  EXPECT_NE(read.find("process list"), std::string::npos);
+  EXPECT_NE(read.find("TQ318_PASSWORD"), std::string::npos);
+  EXPECT_NE(read.find("--password-file"), std::string::npos);
 }
 
 }  // namespace

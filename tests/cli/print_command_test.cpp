@@ -10,7 +10,6 @@
 
 #include "CliProcess.h"
 #include "cli/CliOptions.h"
-#include "cli/PrintCommand.h"
 #include "support/PdfText.h"
 #include "support/TempDir.h"
 
@@ -63,12 +62,10 @@ TEST(PrintOptions, TheCommandLineLandsInTheRequest) {
   for (const Case& c : cases) {
     const ParseResult parsed = ParseArguments(c.args);
     ASSERT_TRUE(parsed.ok) << parsed.error;
-    EXPECT_EQ(parsed.options.command, Command::Print);
+    EXPECT_TRUE(parsed.options.Is("print"));
     EXPECT_EQ(parsed.options.file, "f.dat");
     EXPECT_EQ(parsed.options.output, "r.pdf");
-    PrintRequest r;
-    std::string error;
-    ASSERT_TRUE(ParsePrintRequest(parsed.options.printArgs, r, error)) << error;
+    const PrintRequest& r = parsed.options.print;
     std::vector<int> chosen;
     for (int i = 0; i < report::kSectionCount; ++i)
       if (r.choices.sections[static_cast<std::size_t>(i)]) chosen.push_back(i);
@@ -256,6 +253,21 @@ TEST_F(PrintPdf, AFileThatCannotBeOpenedOrWrittenGivesExitTwoAndNoFile) {
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 3);  // radio.dat, radio.NVD and r.pdf
+}
+
+// The report is drawn by tq318-print beside tq318; a tq318 without it says
+// which program it could not start, and writes nothing.
+TEST(PrintProgram, WithoutItPrintSaysWhatIsMissing) {
+  fakes::TempDir dir;
+  const std::string tool = dir / "tq318";
+  std::filesystem::copy_file(clitest::ToolPath(), tool);
+  std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+  const clitest::RunResult r =
+      clitest::RunTool({"print", dir / "a.dat", "-o", dir / "r.pdf"}, clitest::RunOptions{.tool = tool});
+  EXPECT_EQ(r.exitCode, 2) << r.err;
+  const std::string beside = (std::filesystem::canonical(dir.Path()) / "tq318-print").string();
+  EXPECT_EQ(r.err, "tq318: cannot start " + beside + ": No such file or directory\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "r.pdf"));
 }
 
 }  // namespace

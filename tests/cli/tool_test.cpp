@@ -530,16 +530,16 @@ TEST(Tq318, ShowJsonHoldsEveryFieldOfTheFile) {
 TEST(Tq318, ShowListsTheChannelsInTheChosenLanguage) {
   fakes::TempDir dir;
   const std::string file = SaveSample(dir, "a.dat");
-  const RunResult en = RunTool({"show", file}, RunOptions{{{"LC_ALL", "C"}, {"LANG", "en_US.UTF-8"}}, false, {}});
+  const RunResult en = RunTool({"show", file}, RunOptions{.env = {{"LC_ALL", "C"}, {"LANG", "en_US.UTF-8"}}});
   ASSERT_EQ(en.exitCode, 0) << Describe(en);
   EXPECT_TRUE(Contains(en.out, Text(14002)));
   EXPECT_TRUE(Contains(en.out, "465.00000")) << en.out;  // channel 17 with its offset
 
   const LanguageTexts chinese(std::string(TQ_PROGRAM_DIR) + "/language/chinese.ini");
-  const RunResult zh = RunTool({"show", file}, RunOptions{{{"LC_ALL", "zh_CN.UTF-8"}}, false, {}});
+  const RunResult zh = RunTool({"show", file}, RunOptions{.env = {{"LC_ALL", "zh_CN.UTF-8"}}});
   ASSERT_EQ(zh.exitCode, 0) << Describe(zh);
   EXPECT_TRUE(Contains(zh.out, chinese.Text(14002))) << zh.out;
-  const RunResult forced = RunTool({"show", file, "--lang", "en"}, RunOptions{{{"LC_ALL", "zh_CN.UTF-8"}}, false, {}});
+  const RunResult forced = RunTool({"show", file, "--lang", "en"}, RunOptions{.env = {{"LC_ALL", "zh_CN.UTF-8"}}});
   EXPECT_TRUE(Contains(forced.out, Text(14002)));
 }
 

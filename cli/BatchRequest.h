@@ -1,17 +1,12 @@
 #pragma once
-// tq318 batch FILE.dat [--range FIRST-LAST | --all] [--clear-outside] [items...]
-// The batch channel settings of the program applied to a data file, saved
-// with the atomic save. Its options are parsed here rather than by the
-// shared option table: they are many and belong to this command alone.
+// What `tq318 batch` asks for (its options: cli/commands/BatchCommand.cpp),
+// and how it is applied: the batch channel settings of the program.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/core/FileCommands.h"
-#include "cli/CliOptions.h"
-#include "cli/Console.h"
 #include "model/Document.h"
 #include "model/Ui.h"
 
@@ -39,6 +34,7 @@ struct BatchRequest {
     std::optional<std::string> value;  // tone text, "random" (and "same" for encode)
     std::string interval = "0";
     bool down = false;
+    bool intervalGiven = false;
   };
   Tone decode, encode;
 
@@ -47,25 +43,21 @@ struct BatchRequest {
   // --scan-skip .. --compander.
   std::array<std::optional<bool>, 7> checks{};
   std::optional<std::uint32_t> seed;
+
+  // Given on the command line, for the checks that tie one option to another.
+  bool all = false;
+  bool rxStepGiven = false, txStepGiven = false;
 };
 
-// Whether the first command word of the arguments is "batch".
-bool IsBatchCommandLine(const std::vector<std::string>& args);
-// The whole command line of the batch command: the common options (--help,
-// --quiet, --lang) into Options, the file, and the batch arguments kept in
-// options.batchArgs after checking their form.
-ParseResult ParseBatchCommandLine(const std::vector<std::string>& args);
-// The batch options of a command line (the file and the common options are
-// skipped). False with a one-line error for a usage error.
-bool ParseBatchRequest(const std::vector<std::string>& args, BatchRequest& request, std::string& error);
+// The options of the lists in the order of the dialog's lists, and of the
+// on/off boxes in the order of its value boxes.
+inline constexpr std::array<const char*, 9> kBatchListOptions = {
+    "power", "signalling", "ptt-id", "spacing", "busy-lock", "rev-talk", "relation", "call1", "call2"};
+inline constexpr std::array<const char*, 7> kBatchCheckOptions = {
+    "scan-skip", "scramble", "tx-inhibit", "talkaround", "reverse", "whisper", "compander"};
 
 // Applies the request to the open document with the dialog's own rules.
 // False (document unchanged) with an error when a value is not offered.
 bool ApplyBatchRequest(Document& doc, const Ui& ui, const BatchRequest& request, std::string& error);
-
-// Opens the file, applies, saves. Returns the exit status.
-int RunBatch(const Options& options, FileCommands& files, Document& doc, const Ui& ui, Console& console);
-
-std::string BatchHelp();
 
 }  // namespace tq::cli
