@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "cli/CommandSupport.h"
 #include "cli/FleetSession.h"
 #include "cli/Transfer.h"
 #include "platform/qt/QtLinkTimers.h"
@@ -86,7 +87,7 @@ class TerminalRun : public FleetClock, public FleetListener {
 
   int Exec() {
     FleetLoop& loop = session_.Loop();
-    StopSignals signals([this, &loop] {
+    StopSignals stopOnSignal([this, &loop] {
       Say(loop.InTransfer() ? "stopping: the transfer under way is cancelled\n" : "stopping\n");
       loop.Stop();
     });
@@ -148,13 +149,52 @@ class TerminalRun : public FleetClock, public FleetListener {
 
 }  // namespace
 
-std::string CheckFleetRequest(const FleetRequest& r) {
-  if (r.each) return {};
-  if (r.count > 0) return "--count needs --each";
-  if (r.ownIdStart) return "--own-id-start needs --each";
-  if (!r.values.empty()) return "--set needs --each";
-  if (!r.logFile.empty()) return "--log needs --each";
-  return {};
+const std::vector<OptionSpec>& FleetOptions() {
+  static const std::vector<OptionSpec> options = {
+      {.name = "each",
+       .text = "write radio after radio: after each one (verified, its\n"
+               "serial number read) wait until it is taken off and\n"
+               "another radio answers; Ctrl+C ends",
+       .before = "Many radios in a row:\n",
+       .take = [](Options& o, const std::string&) { o.fleet.each = true; return std::string(); }},
+      {.name = "count", .value = "N", .text = "end after N radios (default: until Ctrl+C)",
+       .take = [](Options& o, const std::string& v) -> std::string {
+         int n = 0;
+         if (!ParseInt(v, 1, 999999, n)) return "--count takes a number of radios from 1";
+         o.fleet.count = n;
+         return {};
+       }},
+      {.name = "timeout", .value = "MIN", .text = "end after MIN minutes without a new radio (default 240)",
+       .take = [](Options& o, const std::string& v) -> std::string {
+         int n = 0;
+         if (!ParseInt(v, 1, 100000, n)) return "--timeout takes minutes from 1";
+         o.fleet.timeoutMinutes = n;
+         return {};
+       }},
+      {.name = "own-id-start", .value = "ID",
+       .text = "give the radios the DTMF own IDs ID, ID+1, ... (3 to 10\n"
+               "digits; checked for the whole --count before the first)",
+       .take = [](Options& o, const std::string& v) { o.fleet.ownIdStart = v; return std::string(); }},
+      {.name = "set", .value = "NAME=VALUE",
+       .text = "set a field as 'tq318 set' does, {n} in VALUE being the\n"
+               "radio's position in the run (1, 2, ...); repeatable",
+       .take = [](Options& o, const std::string& v) -> std::string {
+         std::string error;
+         if (!ParseFleetValue(v, error)) return "--set " + error;
+         o.fleet.values.push_back(v);
+         return {};
+       }},
+      {.name = "log", .value = "FILE.csv",
+       .text = "append one line per radio: time, serial number, model,\n"
+               "band, firmware, data file and its SHA-256, the radio's\n"
+               "values, result",
+       .take = [](Options& o, const std::string& v) -> std::string {
+         if (v.empty()) return "--log needs a file";
+         o.fleet.logFile = v;
+         return {};
+       }},
+  };
+  return options;
 }
 
 int RunFleetWrite(Session& s, const FleetRequest& request) {
@@ -180,7 +220,7 @@ int RunFleetWrite(Session& s, const FleetRequest& request) {
   }
 
   PortSettings settings;
-  std::string password;
+  PasswordState password;
   int status = kExitOk;
   if (!LinkSettingsOf(s, settings, password, status)) return status;
   {
@@ -193,7 +233,7 @@ int RunFleetWrite(Session& s, const FleetRequest& request) {
     }
     port.Close();
   }
-  TerminalRun run(s, job, settings, password);
+  TerminalRun run(s, job, settings, password.RadioPassword);
   return run.Exec();
 }
 

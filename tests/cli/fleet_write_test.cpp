@@ -45,6 +45,17 @@ bool Contains(const std::string& haystack, const std::string& needle) {
   return haystack.find(needle) != std::string::npos;
 }
 
+// Every radio of these benches starts as the sample radio of ./run.sh (a new
+// radiosim radio holds values no page offers, which a write refuses).
+std::string SampleMemory() {
+  return (std::filesystem::path(TQ_DIST_ROOT).parent_path() / "sample" / "sample-radio.bin").string();
+}
+
+Args WithSample(Args args) {
+  args.insert(args.begin(), {"--memory", SampleMemory()});
+  return args;
+}
+
 // The programming part of a memory dump (up to the model block, which holds
 // each radio's own code and firmware).
 std::string Programmed(const std::string& dumpPath) {
@@ -55,7 +66,7 @@ std::string Programmed(const std::string& dumpPath) {
 
 // A data file as the default radio of radiosim holds it: read from one.
 std::string ReadFile(const fakes::TempDir& dir) {
-  Radiosim sim;
+  Radiosim sim(WithSample({}));
   EXPECT_TRUE(sim.Running());
   const std::string file = dir / "fleet.dat";
   const RunResult r = RunTool({"read", "--port", sim.Device(), "--yes", "-q", "-o", file});
@@ -72,7 +83,7 @@ std::string SingleWrite(const fakes::TempDir& dir, const std::string& file, cons
                              std::filesystem::copy_options::overwrite_existing);
   EXPECT_EQ(RunTool({"set", copy, std::string("Settings.Dtmf.OwnId=") + ownId}).exitCode, 0);
   const std::string dump = dir / ("single-" + ownId + ".bin");
-  Radiosim sim({"--dump-on-exit", dump});
+  Radiosim sim(WithSample({"--dump-on-exit", dump}));
   EXPECT_TRUE(sim.Running());
   const RunResult r = RunTool({"write", copy, "--port", sim.Device(), "--yes", "-q"});
   EXPECT_EQ(r.exitCode, 0) << Describe(r);
@@ -130,7 +141,7 @@ TEST(FleetWrite, FiveRadiosEachWithItsOwnIdVerifiedAndLogged) {
   const std::string file = ReadFile(dir);
   const std::string log = dir / "fleet.csv";
   {
-    Radiosim bench({"--radios", "5", "--swap-after-write-ms", "2000", "--dump-on-exit", dir / "radio.bin"});
+    Radiosim bench(WithSample({"--radios", "5", "--swap-after-write-ms", "2000", "--dump-on-exit", dir / "radio.bin"}));
     ASSERT_TRUE(bench.Running());
     const RunResult r = RunTool({"write", file, "--port", bench.Device(), "--each", "--count", "5", "--own-id-start",
                                  "101", "--log", log, "--lang", "en"});
@@ -170,8 +181,8 @@ TEST(FleetWrite, ARadioOfAnotherBandFailsAndOnePulledMidWriteIsWrittenAgain) {
   const std::string file = ReadFile(dir);
   const std::string log = dir / "fleet.csv";
   {
-    Radiosim bench({"--radios", "4", "--swap-after-write-ms", "500", "--radio-band", "2=9", "--pull-during-write",
-                    "3", "--dump-on-exit", dir / "radio.bin"});
+    Radiosim bench(WithSample({"--radios", "4", "--swap-after-write-ms", "500", "--radio-band", "2=9", "--pull-during-write",
+                    "3", "--dump-on-exit", dir / "radio.bin"}));
     ASSERT_TRUE(bench.Running());
     const RunResult r = RunTool({"write", file, "--port", bench.Device(), "--each", "--count", "4", "--own-id-start",
                                  "201", "--log", log, "--lang", "en"});
@@ -200,7 +211,7 @@ TEST(FleetWrite, CtrlCBetweenRadiosEndsCleanly) {
   fakes::TempDir dir;
   const std::string file = ReadFile(dir);
   // The first radio stays on the cable: the tool waits for the next one.
-  Radiosim bench({"--radios", "3", "--swap-after-write-ms", "600000"});
+  Radiosim bench(WithSample({"--radios", "3", "--swap-after-write-ms", "600000"}));
   ASSERT_TRUE(bench.Running());
   Background tool({"write", file, "--port", bench.Device(), "--each", "--log", dir / "log.csv"}, dir / "out.txt");
   ASSERT_TRUE(tool.Await("Take the radio off")) << tool.Text();
@@ -215,7 +226,7 @@ TEST(FleetWrite, CtrlCDuringAWriteCancelsItAsAWriteIsCancelled) {
   fakes::TempDir dir;
   const std::string file = ReadFile(dir);
   // At the wire's own speed a write takes seconds.
-  Radiosim bench({"--radios", "3", "--swap-after-write-ms", "500", "--baud", "9600"});
+  Radiosim bench(WithSample({"--radios", "3", "--swap-after-write-ms", "500", "--baud", "9600"}));
   ASSERT_TRUE(bench.Running());
   Background tool({"write", file, "--port", bench.Device(), "--each", "--log", dir / "log.csv"}, dir / "out.txt");
   ASSERT_TRUE(tool.Await("writing...")) << tool.Text();
@@ -233,7 +244,7 @@ TEST(FleetWrite, ALogThatCannotBeWrittenStopsBeforeTheNextRadio) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   fakes::TempDir dir;
   const std::string file = ReadFile(dir);
-  Radiosim bench({"--radios", "3", "--swap-after-write-ms", "300"});
+  Radiosim bench(WithSample({"--radios", "3", "--swap-after-write-ms", "300"}));
   ASSERT_TRUE(bench.Running());
   const RunResult r =
       RunTool({"write", file, "--port", bench.Device(), "--each", "--count", "3", "--log", "/dev/full"});
@@ -245,7 +256,7 @@ TEST(FleetWrite, ALogThatCannotBeWrittenStopsBeforeTheNextRadio) {
 TEST(FleetWrite, PerRadioValuesAreCheckedBeforeAnyRadioIsWritten) {
   fakes::TempDir dir;
   const std::string file = ReadFile(dir);
-  Radiosim bench({"--radios", "3", "--dump-on-exit", dir / "radio.bin"});
+  Radiosim bench(WithSample({"--radios", "3", "--dump-on-exit", dir / "radio.bin"}));
   ASSERT_TRUE(bench.Running());
   struct Case {
     Args extra;
@@ -271,7 +282,7 @@ TEST(FleetWrite, PerRadioValuesAreCheckedBeforeAnyRadioIsWritten) {
   bench.Stop();
   // Nothing reached a radio: the first one holds what a radio fresh from radiosim holds.
   {
-    Radiosim fresh({"--dump-on-exit", dir / "fresh.bin"});
+    Radiosim fresh(WithSample({"--dump-on-exit", dir / "fresh.bin"}));
     ASSERT_TRUE(fresh.Running());
   }
   EXPECT_EQ(Programmed(dir / "radio.bin.1"), Programmed(dir / "fresh.bin"));
