@@ -241,16 +241,21 @@ TEST(FleetWrite, CtrlCDuringAWriteCancelsItAsAWriteIsCancelled) {
 }
 
 TEST(FleetWrite, ALogThatCannotBeWrittenStopsBeforeTheNextRadio) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   fakes::TempDir dir;
   const std::string file = ReadFile(dir);
+  const std::string log = dir / "log.csv";
   Radiosim bench(WithSample({"--radios", "3", "--swap-after-write-ms", "300"}));
   ASSERT_TRUE(bench.Running());
-  const RunResult r =
-      RunTool({"write", file, "--port", bench.Device(), "--each", "--count", "3", "--log", "/dev/full"});
-  EXPECT_EQ(r.exitCode, 1) << Describe(r);
-  EXPECT_EQ(Lines(r.out).size(), 1u) << Describe(r);
-  EXPECT_TRUE(Contains(r.err, "cannot write the log /dev/full")) << r.err;
+  Background tool({"write", file, "--port", bench.Device(), "--each", "--count", "3", "--log", log}, dir / "out.txt");
+  ASSERT_TRUE(tool.Await("Take the radio off")) << tool.Text();
+  // The log goes away and a folder takes its name: the next line cannot be written.
+  std::filesystem::remove(log);
+  std::filesystem::create_directory(log);
+  EXPECT_EQ(tool.Wait(), 1) << tool.Text();
+  const std::string out = tool.Text();
+  EXPECT_TRUE(Contains(out, "cannot write the log " + log)) << out;
+  EXPECT_TRUE(Contains(out, "2  2024010100000002  written and verified")) << out;
+  EXPECT_FALSE(Contains(out, "radio 3:")) << out;  // stopped before the next radio
 }
 
 TEST(FleetWrite, PerRadioValuesAreCheckedBeforeAnyRadioIsWritten) {
@@ -268,6 +273,7 @@ TEST(FleetWrite, PerRadioValuesAreCheckedBeforeAnyRadioIsWritten) {
       {{"--set", "Settings.Features.TotTime=x{n}", "--count", "3"}, "radio 1: Settings.Features.TotTime=x1"},
       {{"--set", "NoSuchField=1"}, "NoSuchField"},
       {{"--log", dir / "no-such-folder/log.csv"}, "cannot write the log"},
+      {{"--log", "/dev/full"}, "cannot write the log /dev/full"},
   };
   for (const Case& c : cases) {
     Args args{"write", file, "--port", bench.Device(), "--each"};
