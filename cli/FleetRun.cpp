@@ -154,8 +154,10 @@ const std::vector<OptionSpec>& FleetOptions() {
       {.name = "each",
        .text = "write radio after radio: after each one (verified, its\n"
                "serial number read) wait until it is taken off and\n"
-               "another radio answers; Ctrl+C ends",
-       .before = "Many radios in a row:\n",
+               "another radio answers; Ctrl+C ends. The confirmations\n"
+               "are answered OK; a radio that stops answering fails and\n"
+               "is written again when it answers again (--retries unused)",
+       .before = "\nMany radios in a row:\n",
        .take = [](Options& o, const std::string&) { o.fleet.each = true; return std::string(); }},
       {.name = "count", .value = "N", .text = "end after N radios (default: until Ctrl+C)",
        .take = [](Options& o, const std::string& v) -> std::string {

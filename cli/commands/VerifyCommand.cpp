@@ -35,10 +35,7 @@ int RunVerify(const Options& options, CommandContext& context) {
     return kExitTransfer;
   }
   packer.PackImage();
-  Document fileView = fileDoc;
-  ModCommFun unpacker(fileView, unused);
-  unpacker.Main() = packer.Main();
-  unpacker.UnpackImage();
+  const Document fileView = AsReadBack(fileDoc, packer.Main());
 
   s.files.CreateNewDocument(false);
   Transfer t(s, Transfer::Kind::Verify);
