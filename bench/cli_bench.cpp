@@ -1,6 +1,8 @@
 // The command-line tool as a user runs it: whole processes of `tq318 read`,
-// `tq318 write` and `tq318 write` followed by `tq318 verify`, against
-// radiosim paced at 9600 baud through a pseudo-terminal. Each is timed from
+// `tq318 write` (without its backup), `tq318 write` followed by `tq318 verify`,
+// and `tq318 write --verify` with its backup (information, read, write, read
+// back in one process), against radiosim paced at 9600 baud through a
+// pseudo-terminal. Each is timed from
 // the moment the process is started to the moment it has exited, and told as
 // a ratio to the time its conversation needs on the wire (every request and
 // reply byte, ten bits each at 9600 baud) and as the time it takes beyond that.
@@ -52,6 +54,13 @@ constexpr int kEndBytes = kEndFrameLength + kEndReplyLength;
 constexpr int kReadBytes = kOpeningBytes + kDataBlocks * (kReadFrameLength + kReadReplyLength) + kEndBytes;
 constexpr int kWriteBytes = kOpeningBytes + kDataBlocks * (kWriteFrameLength + kWriteReplyLength) + kEndBytes;
 static_assert(kReadBytes == 4659 && kWriteBytes == 4128);
+// The radio-information read before a backup: handshake, identification and
+// the information blocks 0x0B10..0x0CFF, no password block.
+constexpr int kInfoBlocks = mem::kInfoSize / mem::kBlockLength;  // 31
+constexpr int kInfoReadBytes = kHandshakeFrameLength + kHandshakeReplyLength + kIdentFrameLength +
+                               kIdentReplyLength + kInfoBlocks * (kReadFrameLength + kReadReplyLength) + kEndBytes;
+// write --verify with its backup: information, read, write, read back.
+constexpr int kSafeWriteBytes = kInfoReadBytes + kReadBytes + kWriteBytes + kReadBytes;
 
 double WireSeconds(int bytes) { return bytes * kBitsPerByte / kBaud; }
 
@@ -185,7 +194,7 @@ void Report(benchmark::State& state, std::vector<double> seconds, double wire, d
   state.counters["load1"] = load;
 }
 
-enum class Command { Read, Write, WriteVerify };
+enum class Command { Read, Write, WriteVerify, SafeWrite };
 
 void WholeProcess(benchmark::State& state, Command command) {
   const double load = LoadAverage();
@@ -203,9 +212,10 @@ void WholeProcess(benchmark::State& state, Command command) {
     state.SkipWithError("tq318 new failed");
     return;
   }
-  const double wire = WireSeconds(command == Command::Read    ? kReadBytes
-                                  : command == Command::Write ? kWriteBytes
-                                                              : kWriteBytes + kReadBytes);
+  const double wire = WireSeconds(command == Command::Read          ? kReadBytes
+                                  : command == Command::Write       ? kWriteBytes
+                                  : command == Command::WriteVerify ? kWriteBytes + kReadBytes
+                                                                    : kSafeWriteBytes);
   std::vector<double> seconds;
   for (auto _ : state) {
     double total = 0;
@@ -214,8 +224,15 @@ void WholeProcess(benchmark::State& state, Command command) {
       const Run r = Tq318({"read", "--port", port, "-o", scratch.File("read.dat"), "-y", "-q"});
       ok = r.status == 0;
       total = r.seconds;
+    } else if (command == Command::SafeWrite) {
+      // One process: the backup (information and read), the write, the read back.
+      const Run w = Tq318({"write", source, "--port", port, "-y", "-q", "--verify", "--backup-dir",
+                           scratch.File("backups")});
+      ok = w.status == 0;
+      total = w.seconds;
     } else {
-      const Run w = Tq318({"write", source, "--port", port, "-y", "-q"});
+      // The write alone, without the backup read before it.
+      const Run w = Tq318({"write", source, "--port", port, "-y", "-q", "--no-backup"});
       ok = w.status == 0;
       total = w.seconds;
       if (ok && command == Command::WriteVerify) {
@@ -237,6 +254,7 @@ void WholeProcess(benchmark::State& state, Command command) {
 void BM_CliRead(benchmark::State& state) { WholeProcess(state, Command::Read); }
 void BM_CliWrite(benchmark::State& state) { WholeProcess(state, Command::Write); }
 void BM_CliWriteVerify(benchmark::State& state) { WholeProcess(state, Command::WriteVerify); }
+void BM_CliSafeWrite(benchmark::State& state) { WholeProcess(state, Command::SafeWrite); }
 
 // --- Many radios in a row: tq318 write --each against a bench of radios ---
 
@@ -310,6 +328,7 @@ void BM_CliFleet(benchmark::State& state) {
 BENCHMARK(BM_CliRead)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliWrite)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliWriteVerify)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliSafeWrite)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliFleet)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "cli/CommandTable.h"
 #include "cli/DealerRequest.h"
 #include "cli/PrintRequest.h"
+#include "cli/SafeWriteRequest.h"
 
 namespace tq::cli {
 
@@ -62,6 +63,7 @@ struct Options {
   bool offsetDisplay = false;  // edit --offset-display: the transmit column is an offset
 
   std::string testData;        // read, write --test-data: the factory test-data record (.ted)
+  SafeWriteRequest safeWrite;  // write: --no-backup, --backup-dir, --preview, --verify
   FleetRequest fleet;          // write --each and the per-radio options
 
   BatchRequest batch;          // batch: its items and range

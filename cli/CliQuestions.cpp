@@ -120,6 +120,7 @@ Answer CliQuestions::Show(const Message& message) {
   switch (message.buttons) {
     case Buttons::Ok:
       if (policy_.quiet && (message.key == kKeyReadDone || message.key == kKeyWriteDone)) return Answer::Ok;
+      if (confirmedWrite_ && (message.key == kKeyReadDone || message.key == kKeyInfoDone)) return Answer::Ok;
       // A listing can raise the same box for many cells ("Not IsNumeric"):
       // the terminal gets it once for a run of them.
       lastOk_ = text;
@@ -157,6 +158,8 @@ Answer CliQuestions::Show(const Message& message) {
 
   const bool confirmation = message.key == kKeyReadConfirm || message.key == kKeyWriteConfirm ||
                             message.key == kKeyBandGroup;
+  if (confirmedWrite_ && (message.key == kKeyReadConfirm || message.key == kKeyWriteConfirm))
+    return Acceptance(message.buttons);
   if (confirmation && policy_.yes) {
     // The routine confirmations pass silently; the band-group warning is worth a line.
     if (message.key == kKeyBandGroup) console_.Err(WithLineEnd(text) + "-> " + Caption(Answer::Ok) + " (--yes)\n");

@@ -21,6 +21,7 @@ inline constexpr int kKeyWriteConfirm = 9005;
 inline constexpr int kKeyFailurePrompt = 9008;
 inline constexpr int kKeyReadDone = 9009;
 inline constexpr int kKeyWriteDone = 9010;
+inline constexpr int kKeyInfoDone = 9011;
 inline constexpr int kKeyBandGroup = 9014;
 inline constexpr int kKeyOkCaption = 9017;
 inline constexpr int kKeyCancelCaption = 9018;
@@ -40,6 +41,11 @@ class CliQuestions : public MessageSink {
 
   Answer Show(const Message& message) override;
 
+  // A write with reads around it (a backup, a read back) that the user has
+  // confirmed once: from now on the link's own confirmations pass silently,
+  // and the reads' success messages stay off the terminal.
+  void ConfirmedForWrite() { confirmedWrite_ = true; }
+
   // A version hand-over was offered and declined (the tool never hands over).
   bool VersionOffered() const { return versionOffered_; }
   // Restarts of the failure prompt still allowed.
@@ -56,6 +62,7 @@ class CliQuestions : public MessageSink {
   const TextSource* texts_ = nullptr;
   int retriesLeft_ = 0;
   bool versionOffered_ = false;
+  bool confirmedWrite_ = false;
   std::vector<int> shown_;
   std::string lastOk_;  // the text of the last message box, when it had only OK
 };

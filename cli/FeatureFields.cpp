@@ -43,19 +43,16 @@ FeaturePage& FeatureFields::OpenPage(const char* name) {
 }
 
 bool FeatureFields::Locate(const std::string& name, FeaturePage*& page, int& id) {
-  // Which page owns the field is known from the pages themselves; a page is
+  // The catalogue knows the page and control that edit a field; the page is
   // opened on the document only when one of its fields is asked for.
-  Document scratchDoc;
-  FeatureContext scratch{scratchDoc, ctx_.texts, false, nullptr};
-  for (const char* pageName : FeaturePageNames()) {
-    const auto probe = CreateFeaturePage(pageName, scratch);
-    probe->Open();
-    if (probe->FindField(name) < 0) continue;
-    page = &OpenPage(pageName);
-    id = page->FindField(name);
-    return id >= 0;
-  }
-  return false;
+  const fields::Field* field = fields::Find(name);
+  if (!field || field->control.Empty()) return false;
+  bool featurePage = false;
+  for (const char* pageName : FeaturePageNames()) featurePage = featurePage || field->control.window == pageName;
+  if (!featurePage) return false;
+  page = &OpenPage(field->control.window.c_str());
+  id = page->FindField(name);
+  return id >= 0;
 }
 
 bool FeatureFields::Set(const std::string& name, const std::string& value, std::string& error) {

@@ -12,6 +12,7 @@
 
 #include "cli/CommandSupport.h"
 #include "cli/FleetSession.h"
+#include "cli/TestDataOption.h"
 #include "cli/Transfer.h"
 #include "platform/qt/QtLinkTimers.h"
 #include "platform/qt/QtSerialPort.h"
@@ -199,7 +200,18 @@ const std::vector<OptionSpec>& FleetOptions() {
   return options;
 }
 
+std::string CheckFleetRequest(const Options& o) {
+  if (const std::string e = CheckFleetRequest(o.fleet); !e.empty()) return e;
+  if (o.fleet.each && o.safeWrite.preview) return "--preview does not go with --each";
+  return {};
+}
+
 int RunFleetWrite(Session& s, const FleetRequest& request) {
+  if (!EnterTestMode(s.options, s.core.ProgramFolder(), s.core.MySetupPath(), s.core.document, s.console))
+    return kExitUsage;
+  s.files.CreateNewDocument(false);
+  if (!s.files.OpenFile(s.options.file)) return kExitUsage;
+  if (!TakeTestDataForWrite(s.options, s.core.document, s.console)) return kExitUsage;
   FleetJob job;
   job.dataFile = s.options.file;
   job.count = request.count;

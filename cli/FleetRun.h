@@ -13,7 +13,10 @@ namespace tq::cli {
 // --each, --count, --timeout, --own-id-start, --set and --log.
 const std::vector<OptionSpec>& FleetOptions();
 
-// Runs the whole series with the session's document (the file as opened).
+// The usage error of the per-radio options with the rest of write's, or "".
+std::string CheckFleetRequest(const Options& options);
+
+// Opens the data file of s.options and runs the whole series with the session's document (the file as opened).
 // Exit status: 0 when every radio was written and verified, 1 when any
 // failed, 2 for values or a log that cannot be used (nothing written then).
 int RunFleetWrite(Session& s, const FleetRequest& request);

@@ -10,6 +10,7 @@
 #include "cli/FeatureFields.h"
 #include "cli/Console.h"
 #include "cli/VerifyCompare.h"
+#include "cli/WrittenForm.h"
 #include "model/FleetLog.h"
 
 namespace tq::cli {
@@ -107,14 +108,15 @@ FleetSession::FleetSession(const FleetJob& job, const Document& file, FleetTrans
   transfers_->prepare = [this](int position, Document& doc, std::string& error) {
     return PrepareDocument(job_.plan, position, doc, *english_, error);
   };
-  transfers_->compare = [&texts](const Document& written, const MainBuffer& sent, const Document& radio,
-                                 const MainBuffer&) {
-    const Document asSent = AsReadBack(written, sent);
-    const auto diffs = CompareImages(radio.working, radio.workingSide, asSent.working, asSent.workingSide, texts,
-                                     radio.Fre(nullptr));
-    if (diffs.empty()) return std::string();
-    std::string text = PrintableText(FormatDifference(diffs.front()));
-    if (diffs.size() > 1) text += " and " + std::to_string(diffs.size() - 1) + " more";
+  // As `tq318 verify` compares: the document packed as a write sends it.
+  transfers_->compare = [this, &texts](const Document& written, const MainBuffer&, const Document& radio,
+                                       const MainBuffer& read) {
+    WrittenForm form;
+    if (const std::string why = PackAsWritten(written, job_.dataFile, form); !why.empty()) return why;
+    const Comparison c = CompareWithWritten(radio, read, form, texts);
+    if (c.Same()) return std::string();
+    std::string text = PrintableText(FormatDifference(c.fields.front()));
+    if (c.fields.size() > 1) text += " and " + std::to_string(c.fields.size() - 1) + " more";
     return text;
   };
 }

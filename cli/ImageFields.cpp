@@ -2,135 +2,116 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace tq::cli {
 
 namespace {
 
-constexpr std::array<const char*, kAlertSize> kAlertNames{
-    "AlarmType", "AlarmIdType", "AlarmIdCode", "AlarmTime", "AlarmTxTime",
-    "AlarmRxTime", "AlarmChannelSelect", "AlarmGroup", "AlarmChannel", "AlarmCycle"};
-constexpr std::array<const char*, kScanSize> kScanNames{
-    "ScanMode", "PriorityMode", "RevertChoice", "ScanBackTimeA", "ScanBackTimeB", "RxResumeDelay",
-    "TxResumeDelay", "ScanEntryTone", "Priority1Group", "Priority1Channel", "Priority2Group",
-    "Priority2Channel"};
+using fields::Field;
+using fields::Storage;
 
-template <std::size_t N>
-void Txt(FieldVisitor& v, const char* name, const FixedText<N>& t) {
-  v.Text(name, t.Trimmed());
+// A field's value as it is meant: a number, the text up to its NUL without
+// trailing blanks, a DTMF code only up to its length.
+void Emit(FieldVisitor& v, const std::string& name, const Field& f, int number, const std::string& raw) {
+  switch (f.storage) {
+    case Storage::Integer:
+    case Storage::Byte: v.Number(name, number); return;
+    case Storage::Text: v.Text(name, TrimFixed(raw)); return;
+    case Storage::Code: {
+      v.BeginObject(name);
+      v.Number("Length", number);
+      const int n = std::clamp<int>(number, 0, f.textSize);
+      v.Text("Code", TrimFixed(std::string_view(raw).substr(0, static_cast<std::size_t>(n))));
+      v.EndObject();
+      return;
+    }
+  }
 }
 
-void VisitCode(FieldVisitor& v, const std::string& name, const DtmfCode& code) {
-  v.BeginObject(name);
-  v.Number("Length", code.Length);
-  // Only the first Length characters of the code count.
-  const int n = std::clamp<int>(code.Length, 0, 16);
-  v.Text("Code", TrimFixed(code.Code.View().substr(0, static_cast<std::size_t>(n))));
-  v.EndObject();
+// The records and arrays a dotted name lies in: "Settings.Dtmf.CodeTable[3]"
+// is object Settings, object Dtmf, array CodeTable, element 3.
+struct Step {
+  std::string name;
+  bool array = false;
+  int element = -1;  // an array's element, -1 for a record
+  bool operator==(const Step&) const = default;
+};
+
+// The steps down to a field and the field's own name ("" for an array element).
+std::vector<Step> StepsOf(const std::string& path, std::string& leaf) {
+  std::vector<std::string> parts;
+  for (std::size_t start = 0;;) {
+    const auto dot = path.find('.', start);
+    parts.push_back(path.substr(start, dot - start));
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  std::vector<Step> steps;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    const auto bracket = part.find('[');
+    const bool last = i + 1 == parts.size();
+    if (bracket == std::string::npos) {
+      if (last) leaf = part;
+      else steps.push_back({part, false, -1});
+      continue;
+    }
+    steps.push_back({part.substr(0, bracket), true, -1});
+    const int element = std::stoi(part.substr(bracket + 1));
+    if (last) leaf.clear();
+    else steps.push_back({{}, false, element});
+  }
+  return steps;
 }
 
-}  // namespace
+// Walks a run of catalogue fields, opening and closing the records and
+// arrays their names lie in.
+class Walker {
+ public:
+  explicit Walker(FieldVisitor& v) : v_(v) {}
+  ~Walker() { CloseTo(0); }
 
-void VisitChannel(const ChannelRecord& c, FieldVisitor& v) {
-  v.Number("ChNo", c.ChNo);
-  v.Number("Reserved", c.Reserved);
-  Txt(v, "RxFre", c.RxFre);
-  v.Number("OffSetDir", c.OffSetDir);
-  Txt(v, "OffSet", c.OffSet);
-  v.Number("RxTone", c.RxTone);
-  v.Number("TxTone", c.TxTone);
-  v.Number("RxStep", c.RxStep);
-  v.Number("TxStep", c.TxStep);
-  v.Number("TxInhibit", c.TxInhibit);
-  v.Number("RevTalkSel", c.RevTalkSel);
-  v.Number("Scramble", c.Scramble);
-  v.Number("BusyLock", c.BusyLock);
-  v.Number("TalkAround", c.TalkAround);
-  v.Number("SignalRelation", c.SignalRelation);
-  v.Number("Whisper", c.Whisper);
-  v.Number("PttId", c.PttId);
-  v.Number("ChSpace", c.ChSpace);
-  v.Number("OptSignal", c.OptSignal);
-  v.Number("Compander", c.Compander);
-  v.Number("Reverse", c.Reverse);
-  v.Number("TxPower", c.TxPower);
-  v.Number("AutoDial1", c.AutoDial1);
-  v.Number("AutoDial2", c.AutoDial2);
-  v.Number("ScanSkip", c.ScanSkip);
-}
+  void Field(const fields::Field& f, int number, const std::string& raw) {
+    std::string leaf;
+    const std::vector<Step> steps = StepsOf(f.name, leaf);
+    std::size_t common = 0;
+    while (common < open_.size() && common < steps.size() && open_[common] == steps[common]) ++common;
+    CloseTo(common);
+    for (std::size_t i = common; i < steps.size(); ++i) {
+      if (steps[i].array) v_.BeginArray(steps[i].name);
+      else v_.BeginObject(steps[i].name);
+      open_.push_back(steps[i]);
+    }
+    Emit(v_, leaf, f, number, raw);
+  }
 
-void VisitSettings(const SettingsRecord& s, FieldVisitor& v) {
-  const OptionalFeaturesRecord& f = s.Features;
-  v.BeginObject("Features");
-  v.Number("SquelchLevel", f.SquelchLevel);
-  v.Number("VoicePrompt", f.VoicePrompt);
-  v.Number("VoiceVolume", f.VoiceVolume);
-  v.Number("TailElimMode", f.TailElimMode);
-  v.Number("BatterySave", f.BatterySave);
-  v.Number("VoxEnable", f.VoxEnable);
-  v.Number("VoxTone", f.VoxTone);
-  v.Number("ChannelLock", f.ChannelLock);
-  v.Number("GroupSelect", f.GroupSelect);
-  v.Number("TotPreAlert", f.TotPreAlert);
-  v.Number("WiredClone", f.WiredClone);
-  v.Number("NoSigTailElim", f.NoSigTailElim);
-  v.Number("TotTime", f.TotTime);
-  v.Number("TotRekey", f.TotRekey);
-  v.Number("TotReset", f.TotReset);
-  v.Number("VoxLevel", f.VoxLevel);
-  v.Number("VoxDelay", f.VoxDelay);
-  v.Number("ChannelGroup", f.ChannelGroup);
-  v.EndObject();
+  void CloseTo(std::size_t depth) {
+    while (open_.size() > depth) {
+      if (open_.back().array) v_.EndArray();
+      else v_.EndObject();
+      open_.pop_back();
+    }
+  }
 
-  const DtmfRecord& d = s.Dtmf;
-  v.BeginObject("Dtmf");
-  v.Number("DtmfSpeed", d.DtmfSpeed);
-  v.Number("FirstDigitTime", d.FirstDigitTime);
-  v.Number("FirstDigitDelay", d.FirstDigitDelay);
-  v.Number("StarHashTime", d.StarHashTime);
-  v.Number("DKeySetting", d.DKeySetting);
-  v.Number("SideTone", d.SideTone);
-  v.Number("CallResponse", d.CallResponse);
-  v.Number("GroupCode", d.GroupCode);
-  v.Number("AutoResetTime", d.AutoResetTime);
-  Txt(v, "OwnId", d.OwnId);
-  v.Number("OwnIdLength", d.OwnIdLength);
-  VisitCode(v, "Bot", d.Bot);
-  VisitCode(v, "Eot", d.Eot);
-  VisitCode(v, "Stun", d.Stun);
-  v.BeginArray("CodeTable");
-  for (const DtmfCode& code : d.CodeTable) VisitCode(v, "", code);
-  v.EndArray();
-  v.EndObject();
+ private:
+  FieldVisitor& v_;
+  std::vector<Step> open_;
+};
 
-  v.BeginArray("MessageLines");
-  for (const auto& line : s.MessageLines) v.Text("", line.Trimmed());
-  v.EndArray();
+int NumberOf(const Field& f, const fields::Holder& h) { return f.access.number ? f.NumberIn(h) : 0; }
+std::string TextOf(const Field& f, const fields::Holder& h) { return f.access.text ? f.TextIn(h) : std::string(); }
 
-  const KeyRecord& k = s.Keys;
-  v.BeginObject("Keys");
-  v.Number("LongPressTime", k.LongPressTime);
-  v.Number("AlarmLongPressTime", k.AlarmLongPressTime);
-  v.Number("Pf1LongFunction", k.Pf1LongFunction);
-  v.Number("Pf1ShortFunction", k.Pf1ShortFunction);
-  v.Number("Pf2LongFunction", k.Pf2LongFunction);
-  v.Number("Pf2ShortFunction", k.Pf2ShortFunction);
-  v.EndObject();
-
-  v.BeginObject("Alert");
-  for (std::size_t i = 0; i < kAlertNames.size(); ++i) v.Number(kAlertNames[i], s.Alert[i]);
-  v.EndObject();
-  v.BeginObject("Scan");
-  for (std::size_t i = 0; i < kScanNames.size(); ++i) v.Number(kScanNames[i], s.Scan[i]);
-  v.EndObject();
-}
-
-namespace {
-
-void VisitImageExceptChannels(const RadioImage& image, FieldVisitor& v, bool withChannels) {
-  Txt(v, "FormatTag", image.FormatTag);
-  v.Number("ChannelCount", image.ChannelCount);
-  if (withChannels) {
+void WalkImage(const RadioImage& image, FieldVisitor& v, bool withChannels) {
+  SideRecord unused;
+  const fields::Holder h{const_cast<RadioImage*>(&image), &unused, nullptr};
+  Walker w(v);
+  for (const Field& f : fields::DocumentFields()) {
+    if (f.scope != fields::Scope::Image) continue;
+    w.Field(f, NumberOf(f, h), TextOf(f, h));
+    if (!f.Has(fields::kChannelCount) || !withChannels) continue;
+    // The entries in use follow their count.
+    w.CloseTo(0);
     v.BeginArray("Channels");
     const int count = std::clamp<int>(image.ChannelCount, 0, kMaxChannels);
     for (int i = 0; i < count; ++i) {
@@ -140,39 +121,31 @@ void VisitImageExceptChannels(const RadioImage& image, FieldVisitor& v, bool wit
     }
     v.EndArray();
   }
-  v.BeginArray("FmPresets");
-  for (const auto& p : image.FmPresets) {
-    v.BeginObject("");
-    v.Number("Blank", p.Blank);
-    Txt(v, "Frequency", p.Frequency);
-    v.EndObject();
-  }
-  v.EndArray();
-  v.BeginArray("TestPairs");
-  for (const auto& p : image.TestPairs) {
-    v.BeginObject("");
-    Txt(v, "RxFre", p.RxFre);
-    Txt(v, "TxFre", p.TxFre);
-    v.EndObject();
-  }
-  v.EndArray();
-  v.BeginObject("Model");
-  Txt(v, "ModelName", image.Model.ModelName);
-  v.Number("BandCode", image.Model.BandCode);
-  v.EndObject();
-  v.BeginObject("Settings");
-  VisitSettings(image.Settings, v);
-  v.EndObject();
-  v.Number("ResetInhibit", image.ResetInhibit);
+}
+
+template <std::size_t N>
+void Txt(FieldVisitor& v, const char* name, const FixedText<N>& t) {
+  v.Text(name, t.Trimmed());
 }
 
 }  // namespace
 
-void VisitImage(const RadioImage& image, FieldVisitor& v) { VisitImageExceptChannels(image, v, true); }
+void VisitChannel(const ChannelRecord& c, FieldVisitor& v) {
+  const fields::Holder h{nullptr, nullptr, const_cast<ChannelRecord*>(&c)};
+  Walker w(v);
+  for (const Field& f : fields::ChannelFields()) w.Field(f, NumberOf(f, h), TextOf(f, h));
+}
+
+void VisitImage(const RadioImage& image, FieldVisitor& v) { WalkImage(image, v, true); }
 
 void VisitSide(const SideRecord& side, FieldVisitor& v) {
-  Txt(v, "Tag", side.Tag);
-  v.Number("Flag", side.Flag);
+  RadioImage unused;
+  const fields::Holder h{&unused, const_cast<SideRecord*>(&side), nullptr};
+  for (const Field& f : fields::DocumentFields()) {
+    if (f.scope != fields::Scope::Side) continue;
+    // Inside the side record: "SideRecord.Flag" is its field Flag.
+    Emit(v, f.name.substr(f.name.find('.') + 1), f, NumberOf(f, h), TextOf(f, h));
+  }
 }
 
 void VisitRadioInfo(const RadioInfoRecord& r, FieldVisitor& v) {
@@ -239,6 +212,14 @@ void FlatCollector::Text(const std::string& name, const std::string& value) {
   fields_.push_back(std::move(f));
 }
 
+const fields::Field* FieldOfPath(const std::string& path) {
+  if (const fields::Field* f = fields::Find(path)) return f;
+  const auto dot = path.rfind('.');
+  if (dot == std::string::npos) return nullptr;
+  const fields::Field* code = fields::Find(path.substr(0, dot));
+  return code && code->storage == fields::Storage::Code ? code : nullptr;
+}
+
 std::vector<FlatField> FlattenChannel(const ChannelRecord& channel) {
   FlatCollector c;
   VisitChannel(channel, c);
@@ -247,7 +228,7 @@ std::vector<FlatField> FlattenChannel(const ChannelRecord& channel) {
 
 std::vector<FlatField> FlattenImageWithoutChannels(const RadioImage& image) {
   FlatCollector c;
-  VisitImageExceptChannels(image, c, false);
+  WalkImage(image, c, false);
   return c.Fields();
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // Every field of the radio data image, its side record and the radio
 // information record, under the name its record gives it (ChNo, RxFre, ...,
-// Settings.Features.SquelchLevel). One walk over the records serves the JSON
-// output, the settings listing of `show` and the field names of `verify`, so
-// a field is named the same everywhere.
+// Settings.Features.SquelchLevel). One walk over the field catalogue
+// (model/FieldCatalogue.h) serves the JSON output, the settings listing of
+// `show` and the field names of `verify`, so a field is named the same
+// everywhere: the records and arrays a field lies in follow from its name.
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/FieldCatalogue.h"
 #include "model/RadioImage.h"
 #include "model/RadioInfo.h"
 
@@ -29,8 +31,6 @@ class FieldVisitor {
 
 // One channel record, every field in record order.
 void VisitChannel(const ChannelRecord& channel, FieldVisitor& visitor);
-// The settings record (Features, Dtmf, MessageLines, Keys, Alert, Scan).
-void VisitSettings(const SettingsRecord& settings, FieldVisitor& visitor);
 // The image in field order: FormatTag, ChannelCount, Channels (the entries in
 // use), FmPresets, TestPairs, Model, Settings, ResetInhibit.
 void VisitImage(const RadioImage& image, FieldVisitor& visitor);
@@ -81,6 +81,10 @@ class FlatCollector : public FieldVisitor {
   std::vector<Level> stack_;
   std::vector<FlatField> fields_;
 };
+
+// The catalogue field of a flattened path (a DTMF code's ".Length" and
+// ".Code" are parts of their code), or null.
+const fields::Field* FieldOfPath(const std::string& path);
 
 std::vector<FlatField> FlattenChannel(const ChannelRecord& channel);
 // The image without its channels, and the side record under "SideRecord".

@@ -48,8 +48,9 @@ void CompareFlat(const std::vector<FlatField>& radio, const std::vector<FlatFiel
   // Both come from the same walk, so the fields stand in the same order.
   const std::size_t n = std::min(radio.size(), file.size());
   for (std::size_t i = 0; i < n; ++i) {
-    if (radio[i].path == "FormatTag" || radio[i].path.rfind("FmPresets", 0) == 0) continue;
-    if (radio[i].path == "ChannelCount" || radio[i].path == "SideRecord.Tag") continue;
+    // What the radio does not keep cannot differ (the format tag, FM presets, the side record's tag).
+    const fields::Field* f = FieldOfPath(radio[i].path);
+    if (!f || !f->HeldByRadio()) continue;
     if (!radio[i].SameValue(file[i])) out.push_back({radio[i].path, radio[i].Shown(), file[i].Shown()});
   }
 }
@@ -91,7 +92,8 @@ std::vector<Difference> CompareImages(const RadioImage& radio, const SideRecord&
     const auto rf = FlattenChannel(*r->second);
     const auto ff = FlattenChannel(*f->second);
     for (std::size_t i = 0; i < rf.size() && i < ff.size(); ++i) {
-      if (rf[i].path == "ChNo" || rf[i].path == "Reserved") continue;
+      const fields::Field* field = FieldOfPath(rf[i].path);
+      if (!field || !field->HeldByRadio()) continue;
       if (rf[i].SameValue(ff[i])) continue;
       out.push_back({name + " " + rf[i].path, ShownChannelField(*r->second, rf[i], texts, fre),
                      ShownChannelField(*f->second, ff[i], texts, fre)});
@@ -104,15 +106,6 @@ std::vector<Difference> CompareImages(const RadioImage& radio, const SideRecord&
 
 std::string FormatDifference(const Difference& d) {
   return d.field + ": radio " + d.radio + ", file " + d.file;
-}
-
-Document AsReadBack(const Document& file, const MainBuffer& packed) {
-  Document view = file;
-  RememberedOptionBits unused{};
-  ModCommFun unpacker(view, unused);
-  unpacker.Main() = packed;
-  unpacker.UnpackImage();
-  return view;
 }
 
 }  // namespace tq::cli

@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "link/MemoryMap.h"
-#include "link/ModCommFun.h"
-#include "model/Document.h"
 #include "model/ModShowFreFun.h"
 #include "model/RadioImage.h"
 #include "model/Ui.h"
@@ -35,10 +32,6 @@ struct Difference {
 // record's Tag; the side record's Flag is.
 std::vector<Difference> CompareImages(const RadioImage& radio, const SideRecord& radioSide, const RadioImage& file,
                                       const SideRecord& fileSide, const TextSource& texts, const FreContext& fre);
-
-// The file as a read takes it back from a radio it was written to: the
-// document with its image unpacked from the buffer the write packed.
-Document AsReadBack(const Document& file, const MainBuffer& packed);
 
 // "CH 5 TxPower: radio High, file Low".
 std::string FormatDifference(const Difference& d);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Bands.h"
+#include "FieldCatalogue.h"
 #include "ImageFile.h"
 #include "TestDataFile.h"
 
@@ -36,40 +37,33 @@ bool IsDataFileLength(std::uint64_t size) {
 
 bool SameText(std::string_view a, std::string_view b) { return TrimFixed(a) == TrimFixed(b); }
 
+// Whether a field holds the same in two records, as a person would see it:
+// numbers alike; texts alike up to their NUL, trailing blanks aside; of a
+// text counted by another field (the own ID) only that many characters.
+bool SameField(const fields::Field& f, const fields::Holder& a, const fields::Holder& b) {
+  switch (f.storage) {
+    case fields::Storage::Integer:
+    case fields::Storage::Byte: return f.NumberIn(a) == f.NumberIn(b);
+    case fields::Storage::Code:
+      return f.NumberIn(a) == f.NumberIn(b) && SameText(f.TextIn(a), f.TextIn(b));
+    case fields::Storage::Text: {
+      if (f.countedBy.empty()) return SameText(f.TextIn(a), f.TextIn(b));
+      auto part = [&](const fields::Holder& h) {
+        const int n = std::clamp<int>(fields::Get(f.countedBy).NumberIn(h), 0, f.textSize);
+        return f.TextIn(h).substr(0, static_cast<std::size_t>(n));
+      };
+      return SameText(part(a), part(b));
+    }
+  }
+  return true;
+}
+
 bool SameChannel(const ChannelRecord& a, const ChannelRecord& b) {
   // ChNo is the key the two were matched by; Reserved only marks packing.
-  return SameText(a.RxFre.View(), b.RxFre.View()) && SameText(a.OffSet.View(), b.OffSet.View()) &&
-         a.OffSetDir == b.OffSetDir && a.RxTone == b.RxTone && a.TxTone == b.TxTone &&
-         a.RxStep == b.RxStep && a.TxStep == b.TxStep && a.TxInhibit == b.TxInhibit &&
-         a.RevTalkSel == b.RevTalkSel && a.Scramble == b.Scramble && a.BusyLock == b.BusyLock &&
-         a.TalkAround == b.TalkAround && a.SignalRelation == b.SignalRelation &&
-         a.Whisper == b.Whisper && a.PttId == b.PttId && a.ChSpace == b.ChSpace &&
-         a.OptSignal == b.OptSignal && a.Compander == b.Compander && a.Reverse == b.Reverse &&
-         a.TxPower == b.TxPower && a.AutoDial1 == b.AutoDial1 && a.AutoDial2 == b.AutoDial2 &&
-         a.ScanSkip == b.ScanSkip;
-}
-
-bool SameCode(const DtmfCode& a, const DtmfCode& b) {
-  return a.Length == b.Length && SameText(a.Code.View(), b.Code.View());
-}
-
-// The first OwnIdLength characters of the own ID (the length kept within the field).
-std::string_view OwnIdPart(const DtmfRecord& d) {
-  const auto n = static_cast<std::size_t>(std::clamp<int>(d.OwnIdLength, 0, 10));
-  return d.OwnId.View().substr(0, n);
-}
-
-bool SameDtmf(const DtmfRecord& a, const DtmfRecord& b) {
-  if (a.DtmfSpeed != b.DtmfSpeed || a.FirstDigitTime != b.FirstDigitTime ||
-      a.FirstDigitDelay != b.FirstDigitDelay || a.StarHashTime != b.StarHashTime ||
-      a.DKeySetting != b.DKeySetting || a.SideTone != b.SideTone ||
-      a.CallResponse != b.CallResponse || a.GroupCode != b.GroupCode ||
-      a.AutoResetTime != b.AutoResetTime)
-    return false;
-  if (a.OwnIdLength != b.OwnIdLength || !SameText(OwnIdPart(a), OwnIdPart(b))) return false;
-  if (!SameCode(a.Bot, b.Bot) || !SameCode(a.Eot, b.Eot) || !SameCode(a.Stun, b.Stun)) return false;
-  for (int i = 0; i < kDtmfCodeTableSize; ++i)
-    if (!SameCode(a.CodeTable[i], b.CodeTable[i])) return false;
+  const fields::Holder ha{nullptr, nullptr, const_cast<ChannelRecord*>(&a)};
+  const fields::Holder hb{nullptr, nullptr, const_cast<ChannelRecord*>(&b)};
+  for (const fields::Field& f : fields::ChannelFields())
+    if (!f.Has(fields::kChannelKey) && !f.Has(fields::kPackingMark) && !SameField(f, ha, hb)) return false;
   return true;
 }
 
@@ -389,28 +383,14 @@ bool Changed(const Document& doc) {
   const RadioImage& r = doc.reference;
   if (!SameChannels(w, r)) return true;
 
-  if (!SameText(w.Model.ModelName.View(), r.Model.ModelName.View()) ||
-      w.Model.BandCode != r.Model.BandCode)
-    return true;
-
-  const SettingsRecord& ws = w.Settings;
-  const SettingsRecord& rs = r.Settings;
-  for (int i = 0; i < kMessageLineCount; ++i)
-    if (!SameText(ws.MessageLines[i].View(), rs.MessageLines[i].View())) return true;
-  if (!(ws.Keys == rs.Keys) || ws.Scan != rs.Scan || ws.Alert != rs.Alert) return true;
-  if (!SameText(doc.workingSide.Tag.View(), doc.referenceSide.Tag.View()) ||
-      doc.workingSide.Flag != doc.referenceSide.Flag)
-    return true;
-
-  if (!(ws.Features == rs.Features) || w.ResetInhibit != r.ResetInhibit) return true;
-
-  for (int i = 0; i < kTestPairCount; ++i) {
-    if (!SameText(w.TestPairs[i].RxFre.View(), r.TestPairs[i].RxFre.View()) ||
-        !SameText(w.TestPairs[i].TxFre.View(), r.TestPairs[i].TxFre.View()))
-      return true;
+  // Every other field of the image and the side record that a page or a
+  // command edits (the format tag and the FM presets are not edited).
+  const fields::Holder hw{const_cast<RadioImage*>(&w), const_cast<SideRecord*>(&doc.workingSide), nullptr};
+  const fields::Holder hr{const_cast<RadioImage*>(&r), const_cast<SideRecord*>(&doc.referenceSide), nullptr};
+  for (const fields::Field& f : fields::DocumentFields()) {
+    if (f.Has(fields::kNotEdited) || f.Has(fields::kChannelCount)) continue;
+    if (!SameField(f, hw, hr)) return true;
   }
-
-  if (!SameDtmf(ws.Dtmf, rs.Dtmf)) return true;
 
   if (doc.testMode && doc.workingTest != doc.referenceTest) return true;
   return false;

@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "ChannelFrequency.h"
+#include "ChannelRules.h"
+#include "FieldCatalogue.h"
 #include "FixedText.h"
 
 namespace tq {
@@ -375,39 +377,16 @@ void ApplyChannelItem(ChannelRecord& ch, int item, std::string_view value, bool 
   Integer v = 0;
   if (!ItemValue(value, v)) return;
   switch (item) {
-    case kItemRxTone: {
-      const Integer before = ch.RxTone;
-      ch.RxTone = v;
-      if (v == 0 && ch.BusyLock == 2) ch.BusyLock = 1;
-      if (before == 0 && ch.TxTone == 0) ch.TxTone = v;
+    case kItemRxTone: SetRxToneItem(ch, v); break;
+    case kItemTxTone: SetTxToneItem(ch, v); break;
+    case kItemOptSignal: SetOptSignalItem(ch, v); break;
+    default:
+      // Every other list and check item: its field takes the value unchanged.
+      // 3 (name), 20 (own ID) and unknown numbers have no field.
+      if (const fields::Field* f = fields::ChannelItemField(item);
+          f && (f->values.kind == fields::ValueKind::List || f->values.kind == fields::ValueKind::Check))
+        f->SetNumber(ch, v);
       break;
-    }
-    case kItemTxTone: {
-      const Integer before = ch.TxTone;
-      ch.TxTone = v;
-      if (before == 0 && ch.RxTone == 0) ch.RxTone = v;
-      break;
-    }
-    case kItemOptSignal:
-      ch.OptSignal = v;
-      if (ch.RxTone == 0 && ch.BusyLock > 1) ch.BusyLock = 1;
-      break;
-    case kItemTxPower: ch.TxPower = v; break;
-    case kItemScanSkip: ch.ScanSkip = v; break;
-    case kItemChSpace: ch.ChSpace = v; break;
-    case kItemPttId: ch.PttId = v; break;
-    case kItemBusyLock: ch.BusyLock = v; break;
-    case kItemRevTalkSel: ch.RevTalkSel = v; break;
-    case kItemAutoDial1: ch.AutoDial1 = v; break;
-    case kItemScramble: ch.Scramble = v; break;
-    case kItemTxInhibit: ch.TxInhibit = v; break;
-    case kItemTalkAround: ch.TalkAround = v; break;
-    case kItemReverse: ch.Reverse = v; break;
-    case kItemWhisper: ch.Whisper = v; break;
-    case kItemCompander: ch.Compander = v; break;
-    case kItemSignalRelation: ch.SignalRelation = v; break;
-    case kItemAutoDial2: ch.AutoDial2 = v; break;
-    default: break;  // 3 (name), 20 (own ID) and unknown numbers: no field
   }
 }
 

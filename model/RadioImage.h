@@ -16,7 +16,6 @@ constexpr int kMaxChannels = 128;
 constexpr int kFmPresetCount = 20;
 constexpr int kTestPairCount = 11;
 constexpr int kExtraTestPairCount = 5;
-constexpr int kFeatureCount = 18;
 constexpr int kDtmfCodeTableSize = 17;
 constexpr int kMessageLineCount = 4;
 constexpr int kAlertSize = 10;

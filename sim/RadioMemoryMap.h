@@ -1,6 +1,12 @@
 #pragma once
 // Where things live in the simulated radio's memory, and the bytes of its
 // wire protocol. Every address and code the radio side uses is named here.
+//
+// This map is kept apart from the program's own (model/MemoryMap.h and the
+// field catalogue) on purpose: the simulated radio stands for the real one,
+// so it must not take the program's word for where anything lies. A field
+// the program places wrongly then shows up as a difference against the radio
+// instead of being mirrored by it.
 #include <cstddef>
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "AccessCode.h"
+#include "SafeWrite.h"
 #include "model/Bands.h"
 #include "platform/core/IniFile.h"
 
@@ -70,6 +71,7 @@ constexpr MenuDef kMenuDefs[] = {
     {"mnuHelp", 10700, "", "", false},
     {"mnuHelpTopics", 10701, "mnuHelp", "", false},
     {"mnuAbout", 10702, "mnuHelp", "", false},
+    {"mnuOpenBackups", kKeyOpenBackupsMenu, "mnuHelp", "", true},
     {"MnuCHEdit", 10800, "", "", false},
     {"MnuCHCut", 10801, "MnuCHEdit", "Ctrl+X", false},
     {"MnuCHCopy", 10802, "MnuCHEdit", "Ctrl+C", false},
@@ -529,6 +531,8 @@ void MainWindowModel::OnMenu(const std::string& name) {
     children_.Tile();
   } else if (name == "mnuAbout") {
     services_.ShowAbout();
+  } else if (name == "mnuOpenBackups") {
+    services_.OpenBackupsFolder();
   }
   Changed();
 }

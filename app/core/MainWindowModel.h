@@ -11,19 +11,20 @@
 #include <vector>
 
 #include "AppCore.h"
+#include "model/WindowNames.h"
 
 namespace tq {
 
 // Window names of the child windows (at most one instance of each is open).
-inline constexpr const char* kChannelPageName = "frmCommChInfo";
-inline constexpr const char* kChannelEditorPageName = "FrmCHInfoEdit";
-inline constexpr const char* kOptionalFeaturesPageName = "FrmOptional";
-inline constexpr const char* kDtmfPageName = "FrmDTMF";
-inline constexpr const char* kMessagePageName = "FrmEMG";
-inline constexpr const char* kKeyPageName = "FrmKeySet";
-inline constexpr const char* kScanPageName = "FrmScan";
-inline constexpr const char* kAlertPageName = "FrmAlert";
-inline constexpr const char* kRadioInfoPageName = "FrmLocalInfo";
+inline constexpr const char* kChannelPageName = kWindowChannelTable;
+inline constexpr const char* kChannelEditorPageName = kWindowChannelEditor;
+inline constexpr const char* kOptionalFeaturesPageName = kWindowOptional;
+inline constexpr const char* kDtmfPageName = kWindowDtmf;
+inline constexpr const char* kMessagePageName = kWindowMessage;
+inline constexpr const char* kKeyPageName = kWindowKeys;
+inline constexpr const char* kScanPageName = kWindowScan;
+inline constexpr const char* kAlertPageName = kWindowAlert;
+inline constexpr const char* kRadioInfoPageName = kWindowRadioInfo;
 
 // Channel-edit command codes.
 enum ChannelEditCode {
@@ -121,6 +122,8 @@ class MainWindowServices {
   virtual void ShowPortSettings() {}
   virtual void ShowLanguage() {}
   virtual void ShowAbout() {}
+  // Help > Open backups folder: the folder of the backups kept before writes.
+  virtual void OpenBackupsFolder() {}
   virtual void ShowBatchEdit() {}
   virtual void ShowTestData() {}
   // The access-code entry (the password dialog in access-code mode): the

@@ -11,6 +11,7 @@
 #include "GuiText.h"
 #include "StandardButtons.h"
 #include "app/core/WindowPlacement.h"
+#include "model/WindowNames.h"
 
 namespace tq::gui {
 namespace {
@@ -26,7 +27,7 @@ FrmLocalInfo::FrmLocalInfo(const RadioInfoRecord& info, const TextSource& texts,
       model_(new QComboBox(this)),
       band_(new QComboBox(this)),
       description_(new QPlainTextEdit(this)) {
-  setObjectName("FrmLocalInfo");
+  setObjectName(kWindowRadioInfo);
   setWindowTitle(Q(page_.Title()));
   const int gap = TwipsToPixels(50, logicalDpiX());  // labels stand 50 twips left of their control
 

@@ -33,6 +33,8 @@
 #include "platform/qt/QtLinkTimers.h"
 #include "platform/qt/QtSerialPort.h"
 #include "platform/qt/QtUserFolder.h"
+#include "platform/qt/desktop/QtDesktopFolder.h"
+#include "app/core/WriteOptions.h"
 #include "platform/core/PreferenceFiles.h"
 #include "print/qt/FrmPrintList.h"
 
@@ -344,6 +346,10 @@ void Program::ShowLanguage() {
 void Program::ShowAbout() {
   FrmAbout dialog(main_.get(), app_->texts);
   dialog.exec();
+}
+
+void Program::OpenBackupsFolder() {
+  tq::OpenBackupsFolder(app_->MySetupPath(), app_->ui(), ShowFolderOnDesktop);
 }
 
 void Program::ShowTestData() {

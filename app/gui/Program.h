@@ -130,6 +130,7 @@ class Program : public QObject,
   void ShowPortSettings() override;
   void ShowLanguage() override;
   void ShowAbout() override;
+  void OpenBackupsFolder() override;
   void ShowTestData() override;
   std::string AskAccessCode() override;
   void RunChannelCommand(int code) override;

@@ -377,8 +377,7 @@ bool FrmCHBatch::Apply() {
     // 4.6 Busy lock, with the rule that position 2 needs a relevant tone.
     if (flags_.Offered(kBatchBusyLock)) {
       ch.BusyLock = static_cast<Integer>(listSel_[4]);
-      const int tone = ch.Reverse != 0 ? ch.TxTone : ch.RxTone;
-      if (tone == 0 && ch.BusyLock == 2) ch.BusyLock = 1;
+      NormaliseBusyLock(ch);
     }
   }
 

@@ -300,11 +300,7 @@ void ApplyPlan(ChannelStore& store, int channel, const Plan& plan) {
   // The row gives a transmit frequency: said as one, whatever the channel
   // windows show in their transmit column.
   if (plan.tx != plan.rx) store.SetTxFrequency(g, m, FormatUnits(plan.tx));
-  // The tone rule copies a tone into the other one when that one is off;
-  // setting the receive tone again restores what the row asks for.
-  store.SetChannelItem(g, m, kItemRxTone, plan.rxTone);
-  store.SetChannelItem(g, m, kItemTxTone, plan.txTone);
-  store.SetChannelItem(g, m, kItemRxTone, plan.rxTone);
+  store.SetChannelTones(g, m, plan.rxTone, plan.txTone);
   store.SetChannelItem(g, m, kItemTxPower, plan.power);
   store.SetChannelItem(g, m, kItemScanSkip, plan.skip);
   store.SetChannelItem(g, m, kItemChSpace, plan.space);

@@ -6,14 +6,9 @@
 #include "model/ChannelAddress.h"
 #include "model/ChannelFrequency.h"
 #include "model/ModShowFreFun.h"
+#include "model/WindowNames.h"
 
 namespace tq {
-
-namespace {
-constexpr const char* kAlertWindow = "FrmAlert";
-constexpr const char* kScanWindow = "FrmScan";
-
-}  // namespace
 
 int LiveChannelCount(const RadioImage& image) {
   return std::clamp<int>(image.ChannelCount, 0, kMaxChannels);
@@ -60,14 +55,6 @@ bool IsChannelValid(const RadioImage& image, int channel) {
   if (i < 0) return false;
   const ChannelRecord& c = image.Channels[i];
   return HasFrequency(c) && c.Reserved == 0;
-}
-
-int BusyLockTone(const ChannelRecord& channel) {
-  return channel.Reverse == 1 ? channel.TxTone : channel.RxTone;
-}
-
-void NormaliseBusyLock(ChannelRecord& channel) {
-  if (BusyLockTone(channel) == 0 && channel.BusyLock == 2) channel.BusyLock = 1;
 }
 
 int ChannelStore::AddChannel(int channel, std::string_view text) {
@@ -143,6 +130,16 @@ void ChannelStore::SetItem(int groupIndex, int member, int item, std::string_vie
   RefreshChannel(n);
 }
 
+void ChannelStore::SetChannelTones(int groupIndex, int member, int rxTone, int txTone) {
+  const int n = ChannelNumber(groupIndex, member);
+  const int index = tq::FindChannel(doc_.working, n);
+  if (index < 0) return;
+  pendingLabel_ = ChannelItemLabelKey(kItemTxTone, habits_.offsetDisplay);
+  pendingChannel_ = n;
+  SetBothTones(doc_.working.Channels[index], static_cast<Integer>(rxTone), static_cast<Integer>(txTone));
+  RefreshChannel(n);
+}
+
 void ChannelStore::MarkItemEdit() {
   if (pendingChannel_ == 0) return;
   const UndoStepName name{pendingLabel_, pendingChannel_, {}};
@@ -171,8 +168,8 @@ void ChannelStore::FixChannelRefs() {
   fix(s.Scan[Priority1Group], s.Scan[Priority1Channel]);
   fix(s.Scan[Priority2Group], s.Scan[Priority2Channel]);
   if (refViews_) {
-    refViews_->ReshowByCh(kAlertWindow);
-    refViews_->ReshowByCh(kScanWindow);
+    refViews_->ReshowByCh(kWindowAlert);
+    refViews_->ReshowByCh(kWindowScan);
   }
 }
 

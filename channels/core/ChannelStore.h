@@ -9,6 +9,7 @@
 
 #include "ChannelViews.h"
 #include "Habits.h"
+#include "model/ChannelRules.h"
 #include "model/Document.h"
 #include "model/RadioImage.h"
 #include "model/Ui.h"
@@ -30,11 +31,7 @@ int NearestChannel(const RadioImage& image, int group, int member);
 // A channel the clipboard commands may act on: present, with a receive
 // frequency (neither blank nor "FFFFFFFF") and Reserved 0.
 bool IsChannelValid(const RadioImage& image, int channel);
-// Drops BusyLock 2 to 1 when the channel's relevant tone (TxTone with Reverse
-// 1, else RxTone) is off.
-void NormaliseBusyLock(ChannelRecord& channel);
-// The relevant tone of the busy-lock rule.
-int BusyLockTone(const ChannelRecord& channel);
+// The busy-lock rule (NormaliseBusyLock, BusyLockTone): model/ChannelRules.h.
 
 // Where the channel views stand: the table's displayed and editing group
 // (0..7) and its current row (member 1..16). The editor shares them.
@@ -85,6 +82,9 @@ class ChannelStore {
   // Imports, batches and commands use these; nothing for an absent channel.
   void SetTxFrequency(int groupIndex, int member, std::string_view mhz);
   void SetTxOffset(int groupIndex, int member, std::string_view signedOffset);
+  // Both tones of a present channel as given (a channel described whole,
+  // such as a CSV row): neither follows the other (SetBothTones).
+  void SetChannelTones(int groupIndex, int member, int rxTone, int txTone);
 
   // --- Undo steps ---
   // Ends a user action of a channel page: a step named after the last item

@@ -2,15 +2,16 @@
 
 #include "ChannelStore.h"
 #include "PageGuard.h"
-#include "model/FieldRanges.h"
+#include "model/FieldCatalogue.h"
 #include "model/ChannelAddress.h"
 #include "model/NumberText.h"
 
 namespace tq {
 
 int ChannelItemMaximum(int item) {
-  const FieldRange* range = ChannelItemRange(item);
-  return range ? range->max : 0;
+  const fields::Field* f = fields::ChannelItemField(item);
+  const bool number = f && (f->values.kind == fields::ValueKind::List || f->values.kind == fields::ValueKind::Check);
+  return number ? f->values.Max() : 0;
 }
 
 bool ChannelItemTakesText(int item) {

@@ -12,6 +12,7 @@
 #include "channels/core/ChannelEditorPage.h"
 #include "channels/core/ChannelTablePage.h"
 #include "channels/core/ChannelsContext.h"
+#include "model/WindowNames.h"
 
 class QCheckBox;
 class QComboBox;
@@ -24,8 +25,8 @@ class QTimer;
 
 namespace tq {
 
-inline constexpr const char* kChannelTableName = "frmCommChInfo";
-inline constexpr const char* kChannelEditorName = "FrmCHInfoEdit";
+inline constexpr const char* kChannelTableName = kWindowChannelTable;
+inline constexpr const char* kChannelEditorName = kWindowChannelEditor;
 
 // A window's children outlive the window's own part of its destruction:
 // nothing they do while being destroyed may reach its page.

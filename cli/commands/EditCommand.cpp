@@ -3,26 +3,39 @@
 #include "channels/core/EditChannelItems.h"
 #include "cli/CommandSupport.h"
 #include "cli/Session.h"
+#include "model/FieldCatalogue.h"
 
 namespace tq::cli {
 
 namespace {
 
+// The values a channel item takes, as the field catalogue accepts them:
+// "0/1" for a check or a two-item list, else "min..max".
+std::string ItemMax(int item) { return std::to_string(fields::ChannelItemField(item)->values.Max()); }
+std::string ItemRange(int item) {
+  const fields::Values& v = fields::ChannelItemField(item)->values;
+  if (v.Min() == 0 && v.Max() == 1) return "0/1";
+  return std::to_string(v.Min()) + ".." + std::to_string(v.Max());
+}
+
 // The items --item takes, as the help lists them.
-constexpr const char* kItemsHelp =
-    "item number and value:\n"
-    "1 receive frequency (MHz, e.g. 435.1)\n"
-    "2 transmit column: frequency, or offset such as +5\n"
-    "  with --offset-display\n"
-    "4 receive tone, 5 transmit tone (0 off, 1..50 CTCSS,\n"
-    "  51..166 DCS normal, 167..282 DCS inverted)\n"
-    "6 power (0..2), 7 scan skip (0/1), 8 optional\n"
-    "  signalling (0/1), 9 spacing (0..2), 10 PTT ID (0..3),\n"
-    "11 busy lock (0..2), 12 reverse/talkaround (0/1),\n"
-    "13 call 1, 22 call 2 (0 off, 1..16 DTMF code memory),\n"
-    "14 scramble, 15 transmit inhibit, 16 talkaround,\n"
-    "17 reverse, 18 whisper, 19 compander,\n"
-    "21 signalling relation (all 0/1)";
+std::string ItemsHelp() {
+  return "item number and value:\n"
+         "1 receive frequency (MHz, e.g. 435.1)\n"
+         "2 transmit column: frequency, or offset such as +5\n"
+         "  with --offset-display\n"
+         "4 receive tone, 5 transmit tone (0 off, 1..50 CTCSS,\n"
+         "  51..166 DCS normal, 167.." + ItemMax(kItemRxTone) + " DCS inverted)\n"
+         "6 power (" + ItemRange(kItemTxPower) + "), 7 scan skip (" + ItemRange(kItemScanSkip) + "), 8 optional\n"
+         "  signalling (" + ItemRange(kItemOptSignal) + "), 9 spacing (" + ItemRange(kItemChSpace) +
+         "), 10 PTT ID (" + ItemRange(kItemPttId) + "),\n"
+         "11 busy lock (" + ItemRange(kItemBusyLock) + "), 12 reverse/talkaround (" + ItemRange(kItemRevTalkSel) +
+         "),\n"
+         "13 call 1, 22 call 2 (0 off, 1.." + ItemMax(kItemAutoDial1) + " DTMF code memory),\n"
+         "14 scramble, 15 transmit inhibit, 16 talkaround,\n"
+         "17 reverse, 18 whisper, 19 compander,\n"
+         "21 signalling relation (all " + ItemRange(kItemSignalRelation) + ")";
+}
 
 int RunEdit(const Options& options, CommandContext& context) {
   Session s(options, context.executablePath, context.console);
@@ -60,7 +73,7 @@ const CommandSpec& EditCommand() {
                  if (!ParseInt(v, 1, 128, o.channel)) return "--channel takes a channel number from 1 to 128";
                  return {};
                }},
-              {.name = "item", .value = "K", .row = "--item K --value V", .text = kItemsHelp,
+              {.name = "item", .value = "K", .row = "--item K --value V", .text = ItemsHelp(),
                .take = [](Options& o, const std::string& v) -> std::string {
                  if (o.itemAwaitsValue) return "each --item needs its --value before the next --item";
                  int n = 0;

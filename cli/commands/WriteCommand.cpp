@@ -1,6 +1,8 @@
 // tq318 write FILE.dat --port DEV: a data file to the radio.
 #include "cli/CommandSupport.h"
 #include "cli/FleetRun.h"
+#include "cli/SafeWrite.h"
+#include "cli/Session.h"
 #include "cli/TestDataOption.h"
 #include "cli/Transfer.h"
 
@@ -11,14 +13,8 @@ namespace {
 int RunWrite(const Options& options, CommandContext& context) {
   EventLoopApplication app(context);
   Session s(options, context.executablePath, context.console);
-  if (!EnterTestMode(s.options, s.core.ProgramFolder(), s.core.MySetupPath(), s.core.document, s.console))
-    return kExitUsage;
-  s.files.CreateNewDocument(false);
-  if (!s.files.OpenFile(s.options.file)) return kExitUsage;
-  if (!TakeTestDataForWrite(s.options, s.core.document, s.console)) return kExitUsage;
   if (options.fleet.each) return RunFleetWrite(s, options.fleet);
-  Transfer t(s, Transfer::Kind::Write);
-  return t.Run();
+  return RunSafeWrite(s);
 }
 
 }  // namespace
@@ -31,15 +27,17 @@ const CommandSpec& WriteCommand() {
       .help = "Usage: tq318 write FILE.dat --port DEV [OPTIONS]\n"
               "\n"
               "Opens FILE.dat as the program opens a data file and writes it to the radio.\n"
+              "First the radio is read and its data kept as a backup (a data file named\n"
+              "after its serial number and the time, in the folder backups beside your\n"
+              "settings); when the backup cannot be kept, nothing is sent.\n"
               "\n",
-      .options = Joined(Joined({TestDataOption("factory test mode only: also write the 16-byte\n"
-                                               "test-data record of FILE.ted (its last byte is sent\n"
-                                               "as 0xA5, as the program sends it)")},
-                               LinkOptions()),
-                        FleetOptions()),
+      .options = Joined(Joined(SafeWriteOptions(), {TestDataOption("factory test mode only: also write the 16-byte\n"
+                                        "test-data record of FILE.ted (its last byte is sent\n"
+                                        "as 0xA5, as the program sends it)")}),
+                        Joined(LinkOptions(), FleetOptions())),
       .check = [](Options& o, const std::vector<std::string>& arguments) {
         const std::string error = TakeDataFile(o, arguments);
-        return error.empty() ? CheckFleetRequest(o.fleet) : error;
+        return error.empty() ? CheckFleetRequest(o) : error;
       },
       .run = RunWrite,
   };

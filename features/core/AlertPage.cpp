@@ -3,17 +3,10 @@
 #include <cstdlib>
 
 #include "FeatureNames.h"
-#include "ScanPage.h"
 
 namespace tq {
 
 using namespace alert;
-
-namespace {
-constexpr const char* kFields[kListCount] = {"AlarmType",   "AlarmIdType",        "AlarmIdCode", "AlarmTime",
-                                             "AlarmTxTime", "AlarmRxTime",        "AlarmChannelSelect",
-                                             "AlarmGroup",  "AlarmChannel",       "AlarmCycle",  ""};
-}  // namespace
 
 std::vector<std::string> AlarmCodeItems(const DtmfRecord& dtmf) {
   std::vector<std::string> items;
@@ -22,26 +15,17 @@ std::vector<std::string> AlarmCodeItems(const DtmfRecord& dtmf) {
   return items;
 }
 
-FrmAlert::FrmAlert(FeatureContext& ctx) : FeaturePage(ctx, kFeatureAlert) {}
+FrmAlert::FrmAlert(FeatureContext& ctx) : FeaturePage(ctx, kWindowAlert) {}
 
 void FrmAlert::Build() {
   caption_ = T(kKeyCaption);
-  std::vector<std::string> items[kListCount];
-  items[0] = {T(27030), T(27031), T(27032), T(27033)};
-  items[1] = {T(27037), T(27038)};
-  items[3] = items[4] = items[5] = NumberItems(1, 255);
-  items[6] = {T(27034), T(27035)};
-  items[9] = NumberItems(1, 255);
-  items[9].insert(items[9].begin(), T(27036));
-  items[10] = {T(scan::kKeyOff), T(scan::kKeyOn)};
   // Left: the switch, type, identity code and times; right: channel and cycles.
   const int columns[kListCount] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0};
   const int rows[kListCount] = {1, 2, 3, 4, 5, 6, 0, 1, 2, 3, 0};
-  for (int k = 0; k < kListCount; ++k) {
-    Add(ListControl("Combo" + std::to_string(k), T(kKeyLabel + k),
-                    k == kListSwitch ? std::string("SideRecord.Flag") : std::string("Settings.Alert.") + kFields[k],
-                    items[k], {columns[k], rows[k]}));
-  }
+  for (int k = 0; k < kListCount; ++k) AddControl("Combo" + std::to_string(k), {columns[k], rows[k]});
+  // Built from the document: the defined group-call codes, the groups and
+  // channels that exist.
+  for (int k : {kListIdCode, kListGroup, kListChannel}) SetItems(ListId(k), {});
 }
 
 int FrmAlert::CodeShown() const {
@@ -52,16 +36,16 @@ int FrmAlert::CodeShown() const {
 
 void FrmAlert::Show() {
   AlertRecord& a = Image().Settings.Alert;
-  Select(ListId(kListType), a[AlarmType]);
-  Select(ListId(kListIdType), a[AlarmIdType]);
+  ShowStored(ListId(kListType));
+  ShowStored(ListId(kListIdType));
   SetItems(ListId(kListIdCode), At(ListId(kListIdType)).selected == 1 ? AlarmCodeItems(Image().Settings.Dtmf)
                                                                        : std::vector<std::string>{});
   SelectByText(ListId(kListIdCode), kCodePrefix + std::to_string(a[AlarmIdCode]));
-  for (int k = 3; k <= 5; ++k) Select(ListId(k), a[static_cast<std::size_t>(k)] - 1);
-  Select(ListId(kListChannelSelect), a[AlarmChannelSelect]);
+  for (int k = 3; k <= 5; ++k) ShowStored(ListId(k));
+  ShowStored(ListId(kListChannelSelect));
   ShowChannelRef(ListId(kListGroup), ListId(kListChannel), a[AlarmGroup]);
-  Select(ListId(kListCycle), a[AlarmCycle]);
-  Select(ListId(kListSwitch), Doc().workingSide.Flag);
+  ShowStored(ListId(kListCycle));
+  ShowStored(ListId(kListSwitch));
 }
 
 void FrmAlert::ReshowByCh() {
@@ -96,32 +80,32 @@ void FrmAlert::Picked(int id) {
   switch (id) {
     case kListType:
       TypeRule();
-      a[AlarmType] = static_cast<Byte>(position);
+      StorePicked(id);
       return;
     case kListIdType:
       SetItems(ListId(kListIdCode), position == 1 ? AlarmCodeItems(Image().Settings.Dtmf) : std::vector<std::string>{});
       if (position == 1) SelectByText(ListId(kListIdCode), kCodePrefix + std::to_string(a[AlarmIdCode]));
-      a[AlarmIdCode] = static_cast<Byte>(position == 1 ? CodeShown() : 0);
-      a[AlarmIdType] = static_cast<Byte>(position);
+      Store(ListId(kListIdCode), position == 1 ? CodeShown() : 0);
+      StorePicked(id);
       return;
-    case kListIdCode: a[AlarmIdCode] = static_cast<Byte>(a[AlarmIdType] == 0 ? 0 : CodeShown()); return;
+    case kListIdCode: Store(id, a[AlarmIdType] == 0 ? 0 : CodeShown()); return;
     case 3:
     case 4:
-    case 5: a[static_cast<std::size_t>(id)] = static_cast<Byte>(position + 1); return;
+    case 5: StorePicked(id); return;
     case kListChannelSelect:
       ChannelSelectRule();
-      a[AlarmChannelSelect] = static_cast<Byte>(position);
+      StorePicked(id);
       return;
     case kListGroup: GroupPicked(ListId(kListGroup), ListId(kListChannel), a[AlarmGroup], a[AlarmChannel]); return;
-    case kListChannel: a[AlarmChannel] = static_cast<Byte>(ShownNumber(id)); return;
-    case kListCycle: a[AlarmCycle] = static_cast<Byte>(position); return;
+    case kListChannel: Store(id, ShownNumber(id)); return;
+    case kListCycle: StorePicked(id); return;
     case kListSwitch:
       for (int k = 0; k < kListSwitch; ++k) C(ListId(k)).enabled = position != 0;
       if (position != 0) {
         TypeRule();
         ChannelSelectRule();
       }
-      Doc().workingSide.Flag = static_cast<Byte>(position);
+      StorePicked(id);
       return;
     default: return;
   }

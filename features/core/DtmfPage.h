@@ -10,19 +10,12 @@ namespace tq {
 namespace dtmf {
 inline constexpr int kKeyCaption = 18000;
 inline constexpr int kKeyTabs[3] = {18002, 18003, 18004};
-inline constexpr int kListLabelKeys[8] = {18005, 18006, 18007, 18008, 18009, 18011, 18014, 18015};
-inline constexpr int kCodeLabelKeys[4] = {18016, 18017, 18018, 18019};
-inline constexpr int kKeyOwnId = 18022;
-inline constexpr int kKeySideTone = 18030;
-inline constexpr int kKeyDOff = 18040;
-inline constexpr int kKeyNone = 18043;
 inline constexpr int kListCount = 8;
 inline constexpr int kCodeBoxes = 4;      // Bot, Eot, Stun, kill code (CodeTable entry 0)
 inline constexpr int kGroupBoxes = 16;    // CodeTable entries 1..16
 inline constexpr int kMaxCode = 16;
 inline constexpr int kMinId = 3;
 inline constexpr int kMaxId = 10;
-inline constexpr int kTimeUnitMs = 50;
 inline constexpr const char* kEmptyId = "000";
 }  // namespace dtmf
 
@@ -56,7 +49,6 @@ class FrmDTMF : public FeaturePage {
   void Committed(int id) override;
 
  private:
-  DtmfCode* CodeOf(int id);
   void CommitId();
 
   int lists_[dtmf::kListCount]{};

@@ -27,18 +27,18 @@ void FeatureEvents::AddGroupCodeListener(GroupCodeListener* listener) {
 void FeatureEvents::RemoveGroupCodeListener(GroupCodeListener* listener) { std::erase(listeners_, listener); }
 
 void FeatureEvents::GroupCodesChanged() {
-  if (FeaturePage* alert = Find(kFeatureAlert)) alert->GroupCodesChanged();
+  if (FeaturePage* alert = Find(kWindowAlert)) alert->GroupCodesChanged();
   // A listener may remove itself while told.
   const std::vector<GroupCodeListener*> listeners = listeners_;
   for (GroupCodeListener* l : listeners) l->GroupCodesChanged();
 }
 
 void FeatureEvents::ScanTurnedOff() {
-  if (FeaturePage* keys = Find(kFeatureKeys)) keys->Reshow();
+  if (FeaturePage* keys = Find(kWindowKeys)) keys->Reshow();
 }
 
 void FeatureEvents::ReshowByCh(std::string_view windowName) {
-  if (windowName != kFeatureScan && windowName != kFeatureAlert) return;
+  if (windowName != kWindowScan && windowName != kWindowAlert) return;
   if (FeaturePage* page = Find(windowName)) page->ReshowByCh();
 }
 

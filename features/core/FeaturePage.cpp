@@ -1,6 +1,7 @@
 #include "FeaturePage.h"
 
 #include <charconv>
+#include <cstdlib>
 
 #include "ChannelRefLists.h"
 #include "FeatureEvents.h"
@@ -64,6 +65,27 @@ int FeaturePage::FindField(const std::string& field) const {
 int FeaturePage::Add(FeatureControl control) {
   controls_.push_back(std::move(control));
   return Count() - 1;
+}
+
+int FeaturePage::AddControl(const std::string& controlName, Place place) {
+  const fields::Field* field = fields::FindControl(name_, controlName);
+  if (!field) std::abort();  // the page and the catalogue disagree: a programming error
+  return Add(FieldControl(*field, ctx_.texts, place));
+}
+
+int FeaturePage::Stored(int id) const {
+  return At(id).entry->Number(ctx_.doc.working, ctx_.doc.workingSide);
+}
+
+void FeaturePage::Store(int id, int value) {
+  At(id).entry->SetNumber(ctx_.doc.working, ctx_.doc.workingSide, value);
+}
+
+void FeaturePage::ShowStored(int id) { Select(id, At(id).entry->values.PositionOf(Stored(id))); }
+
+void FeaturePage::StorePicked(int id) {
+  const int selected = At(id).selected;
+  if (selected >= 0) Store(id, At(id).entry->values.ValueAt(selected));
 }
 
 void FeaturePage::Changed() {
@@ -200,16 +222,22 @@ FeatureControl BoxControl(std::string name, std::string label, std::string field
 }
 
 
-std::vector<std::string> NumberItems(int first, int last, int step, const std::string& suffix) {
-  std::vector<std::string> items;
-  for (int v = first; v <= last; v += step) items.push_back(std::to_string(v) + suffix);
-  return items;
-}
-
-std::vector<std::string> TenthsItems(int first, int last) {
-  std::vector<std::string> items;
-  for (int k = first; k <= last; ++k) items.push_back(std::to_string(k / 10) + "." + std::to_string(k % 10));
-  return items;
+FeatureControl FieldControl(const fields::Field& field, const TextSource& texts, Place place) {
+  FeatureControl c;
+  switch (field.values.kind) {
+    case fields::ValueKind::Check:
+      c = CheckControl(field.control.name, field.caption.Render(texts), field.name, place);
+      break;
+    case fields::ValueKind::Text:
+      c = BoxControl(field.control.name, field.caption.Render(texts), field.name, field.values.maxLength, place);
+      break;
+    case fields::ValueKind::List:
+    case fields::ValueKind::None:
+      c = ListControl(field.control.name, field.caption.Render(texts), field.name, field.values.Texts(texts), place);
+      break;
+  }
+  c.entry = &field;
+  return c;
 }
 
 int PositionOf(const std::vector<std::string>& items, const std::string& text) {

@@ -4,13 +4,16 @@
 // controls (lists, checks, text boxes) that the page fills, selects, enables
 // and stores from. The window copies the controls into widgets and forwards
 // the user's picks, clicks and typing; the command-line tool drives the same
-// calls. Each control may carry the field name under which `tq318 show`
-// prints the value it edits.
+// calls. A control that edits a field of the document is built from the
+// field's catalogue entry (model/FieldCatalogue.h): its kind, caption, items
+// and the value each item stores come from there; the page keeps only its
+// layout and the rules that tie one field to another.
 #include <string>
 #include <vector>
 
 #include "channels/core/ChannelViews.h"
 #include "model/Document.h"
+#include "model/FieldCatalogue.h"
 #include "model/Ui.h"
 
 namespace tq {
@@ -33,6 +36,7 @@ struct FeatureControl {
   std::string name;   // the control's object name ("Combo0", "Check1", "txtCode2")
   std::string label;  // the caption beside a list or box, or the check's own text
   std::string field;  // the field it edits, as `tq318 show` names it; empty for none
+  const fields::Field* entry = nullptr;  // that field's catalogue entry
   // List
   std::vector<std::string> items;
   int selected = -1;
@@ -65,6 +69,9 @@ FeatureControl ListControl(std::string name, std::string label, std::string fiel
                            Place place);
 FeatureControl CheckControl(std::string name, std::string label, std::string field, Place place);
 FeatureControl BoxControl(std::string name, std::string label, std::string field, int maxLength, Place place);
+// The control of a catalogue field: a list with the field's items, a check,
+// or a box for its longest text; captioned with the field's caption.
+FeatureControl FieldControl(const fields::Field& field, const TextSource& texts, Place place);
 
 class FeaturePage {
  public:
@@ -136,6 +143,16 @@ class FeaturePage {
   FeatureEvents* Events() const { return ctx_.events; }
   FeatureControl& C(int id) { return controls_[static_cast<std::size_t>(id)]; }
   int Add(FeatureControl control);
+  // Adds the control of this page's window that the catalogue names.
+  int AddControl(const std::string& controlName, Place place);
+  // The value of the field a control edits, and storing one.
+  int Stored(int id) const;
+  void Store(int id, int value);
+  // Shows a list's field: selects the item that stands for the stored value
+  // (the first item when none does; the storing rule runs).
+  void ShowStored(int id);
+  // Stores the value of a list's selected item.
+  void StorePicked(int id);
   // Selects an item as if the user had picked it: the storing rule runs. A
   // position outside the list selects the first item; in an empty list
   // nothing is selected and nothing runs.
@@ -174,10 +191,6 @@ class FeaturePage {
   int depth_ = 0;
 };
 
-// Items "first", "first+step", ... while <= last, as decimal texts.
-std::vector<std::string> NumberItems(int first, int last, int step = 1, const std::string& suffix = {});
-// Items k * tenths (one decimal), for k from first to last ("0.5" ... "5.0").
-std::vector<std::string> TenthsItems(int first, int last);
 // The position of a number among items, or -1.
 int PositionOf(const std::vector<std::string>& items, const std::string& text);
 

@@ -11,18 +11,18 @@
 namespace tq {
 
 const std::vector<const char*>& FeaturePageNames() {
-  static const std::vector<const char*> names{kFeatureOptional, kFeatureDtmf, kFeatureKeys,
-                                              kFeatureScan,     kFeatureAlert, kFeatureMessage};
+  static const std::vector<const char*> names{kWindowOptional, kWindowDtmf, kWindowKeys,
+                                              kWindowScan,     kWindowAlert, kWindowMessage};
   return names;
 }
 
 std::unique_ptr<FeaturePage> CreateFeaturePage(std::string_view name, FeatureContext& ctx) {
-  if (name == kFeatureOptional) return std::make_unique<FrmOptional>(ctx);
-  if (name == kFeatureDtmf) return std::make_unique<FrmDTMF>(ctx);
-  if (name == kFeatureMessage) return std::make_unique<FrmEMG>(ctx);
-  if (name == kFeatureKeys) return std::make_unique<FrmKeySet>(ctx);
-  if (name == kFeatureScan) return std::make_unique<FrmScan>(ctx);
-  if (name == kFeatureAlert) return std::make_unique<FrmAlert>(ctx);
+  if (name == kWindowOptional) return std::make_unique<FrmOptional>(ctx);
+  if (name == kWindowDtmf) return std::make_unique<FrmDTMF>(ctx);
+  if (name == kWindowMessage) return std::make_unique<FrmEMG>(ctx);
+  if (name == kWindowKeys) return std::make_unique<FrmKeySet>(ctx);
+  if (name == kWindowScan) return std::make_unique<FrmScan>(ctx);
+  if (name == kWindowAlert) return std::make_unique<FrmAlert>(ctx);
   return nullptr;
 }
 

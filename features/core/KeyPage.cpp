@@ -9,11 +9,6 @@ namespace tq {
 
 using namespace keys;
 
-namespace {
-constexpr const char* kFields[kFunctionLists] = {"Pf1LongFunction", "Pf1ShortFunction", "Pf2LongFunction",
-                                                 "Pf2ShortFunction"};
-}  // namespace
-
 bool KeyFunctionOffered(int f, int list, const std::string& modelName) {
   const bool longList = list == 0 || list == 2;
   if (std::find(std::begin(kLongOnly), std::end(kLongOnly), f) != std::end(kLongOnly) && !longList) return false;
@@ -21,48 +16,37 @@ bool KeyFunctionOffered(int f, int list, const std::string& modelName) {
   return true;
 }
 
-FrmKeySet::FrmKeySet(FeatureContext& ctx) : FeaturePage(ctx, kFeatureKeys) {}
+FrmKeySet::FrmKeySet(FeatureContext& ctx) : FeaturePage(ctx, kWindowKeys) {}
 
 void FrmKeySet::Build() {
   caption_ = T(kKeyCaption);
   tabsAreFrames_ = true;
   for (int key : kKeyFrames) tabs_.push_back(T(key));
-  master_.clear();
-  for (int f = 0; f < kFunctionCount; ++f) master_.push_back(T(kKeyFunctionBase + f));
   for (int k = 0; k < kFunctionLists; ++k) {
+    const int id = AddControl("Combo" + std::to_string(k), {0, k % 2, k / 2});
+    // The master list is the whole key-function table; each list offers
+    // the functions its rules allow.
+    if (k == 0) master_ = At(id).items;
     std::vector<std::string> items;
     for (int f = 0; f < kFunctionCount; ++f)
       if (KeyFunctionOffered(f, k, Doc().modelName)) items.push_back(master_[static_cast<std::size_t>(f)]);
-    Add(ListControl("Combo" + std::to_string(k), T(k % 2 == 0 ? kKeyLong : kKeyShort),
-                    std::string("Settings.Keys.") + kFields[k], std::move(items), {0, k % 2, k / 2}));
+    SetItems(id, std::move(items));
   }
-  const int timeLabels[2] = {kKeyLongTime, kKeyAlarmTime};
-  const char* timeFields[2] = {"Settings.Keys.LongPressTime", "Settings.Keys.AlarmLongPressTime"};
-  for (int t = 0; t < 2; ++t) {
-    // Below the frames.
-    Add(ListControl("Combo" + std::to_string(9 + t), T(timeLabels[t]), timeFields[t], TenthsItems(10, 25), {0, t, 2}));
-  }
-}
-
-Integer& FrmKeySet::Field(int list) {
-  KeyRecord& k = Image().Settings.Keys;
-  Integer* const fields[kFunctionLists] = {&k.Pf1LongFunction, &k.Pf1ShortFunction, &k.Pf2LongFunction,
-                                           &k.Pf2ShortFunction};
-  return *fields[list];
+  // Below the frames.
+  for (int t = 0; t < 2; ++t) AddControl("Combo" + std::to_string(9 + t), {0, t, 2});
 }
 
 void FrmKeySet::ShowFunctions() {
   for (int k = 0; k < kFunctionLists; ++k) {
-    const int f = Field(k);
+    const int f = Stored(FunctionListId(k));
     SelectByText(FunctionListId(k), master_[static_cast<std::size_t>(f >= 0 && f < kFunctionCount ? f : 0)]);
   }
 }
 
 void FrmKeySet::Show() {
   ShowFunctions();
-  const KeyRecord& k = Image().Settings.Keys;
-  Select(LongTimeId(), k.LongPressTime - kTimeBase);
-  Select(AlarmTimeId(), k.AlarmLongPressTime - kTimeBase);
+  ShowStored(LongTimeId());
+  ShowStored(AlarmTimeId());
 }
 
 void FrmKeySet::Reshow() {
@@ -71,9 +55,8 @@ void FrmKeySet::Reshow() {
 }
 
 void FrmKeySet::Picked(int id) {
-  KeyRecord& k = Image().Settings.Keys;
   if (id == LongTimeId() || id == AlarmTimeId()) {
-    (id == LongTimeId() ? k.LongPressTime : k.AlarmLongPressTime) = static_cast<Integer>(At(id).selected + kTimeBase);
+    StorePicked(id);
     return;
   }
   if (id < 0 || id >= kFunctionLists) return;
@@ -83,7 +66,7 @@ void FrmKeySet::Picked(int id) {
   const bool noVox = shown == master_[kNeedsVox] && Image().Settings.Features.VoxEnable == 0;
   if (noScan || noVox) C(id).selected = 0;
   const int f = PositionOf(master_, At(id).Shown());
-  Field(id) = static_cast<Integer>(f < 0 ? 0 : f);
+  Store(id, f < 0 ? 0 : f);
 }
 
 }  // namespace tq

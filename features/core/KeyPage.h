@@ -8,11 +8,7 @@ namespace tq {
 
 namespace keys {
 inline constexpr int kKeyCaption = 25000;
-inline constexpr int kKeyLongTime = 25001;
-inline constexpr int kKeyAlarmTime = 25002;
 inline constexpr int kKeyFrames[2] = {25003, 25004};
-inline constexpr int kKeyLong = 25005;
-inline constexpr int kKeyShort = 25006;
 inline constexpr int kKeyFunctionBase = 25040;  // + function number
 inline constexpr int kFunctionCount = 23;
 inline constexpr int kFunctionLists = 4;        // PF1 long, PF1 short, PF2 long, PF2 short
@@ -20,7 +16,6 @@ inline constexpr int kNeedsScan = 8;
 inline constexpr int kNeedsVox = 22;
 inline constexpr int kOneModelOnly = 21;        // offered for the MV734G model only
 inline constexpr int kLongOnly[] = {4, 11};     // offered for the long-press lists only
-inline constexpr int kTimeBase = 10;            // item k is (k + 10) tenths of a second
 }  // namespace keys
 
 // Whether function f is offered in function list k (0..3) for that model.
@@ -45,7 +40,6 @@ class FrmKeySet : public FeaturePage {
 
  private:
   void ShowFunctions();
-  Integer& Field(int list);
 
   std::vector<std::string> master_;
 };

@@ -13,24 +13,21 @@ FixedText<kLineLength> MessageLineValue(const std::string& text) {
   return FixedText<kLineLength>(line);  // padded with blanks
 }
 
-FrmEMG::FrmEMG(FeatureContext& ctx) : FeaturePage(ctx, kFeatureMessage) {}
+FrmEMG::FrmEMG(FeatureContext& ctx) : FeaturePage(ctx, kWindowMessage) {}
 
 void FrmEMG::Build() {
   caption_ = T(kKeyCaption);
-  for (int i = 0; i < kMessageLineCount; ++i) {
-    Add(BoxControl("Text" + std::to_string(i + 1), "", "Settings.MessageLines[" + std::to_string(i) + "]",
-                   kLineLength, {0, i}));
-  }
+  for (int i = 0; i < kMessageLineCount; ++i) AddControl("Text" + std::to_string(i + 1), {0, i});
 }
 
 void FrmEMG::Show() {
   for (int i = 0; i < kMessageLineCount; ++i)
-    SetText(LineId(i), Image().Settings.MessageLines[static_cast<std::size_t>(i)].Trimmed());
+    SetText(LineId(i), TrimFixed(At(LineId(i)).entry->Text(Image(), Doc().workingSide)));
 }
 
 void FrmEMG::Edited(int id) {
   if (id < 0 || id >= kMessageLineCount) return;
-  Image().Settings.MessageLines[static_cast<std::size_t>(id)] = MessageLineValue(At(id).text);
+  At(id).entry->SetText(Image(), Doc().workingSide, MessageLineValue(At(id).text).Raw());
 }
 
 }  // namespace tq

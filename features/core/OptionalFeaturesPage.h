@@ -8,10 +8,6 @@ namespace tq {
 
 namespace optional {
 inline constexpr int kKeyCaption = 16000;
-inline constexpr int kKeyListLabel = 16001;   // + list number
-inline constexpr int kKeyCheckLabel = 16020;  // + check number (0..5)
-inline constexpr int kKeyResetInhibit = 16036;
-inline constexpr int kKeyOff = 16040;
 inline constexpr int kListCount = 12;
 inline constexpr int kCheckCount = 7;
 inline constexpr int kListTotTime = 4;
@@ -22,7 +18,6 @@ inline constexpr int kListVoiceVolume = 11;
 inline constexpr int kCheckVoxEnable = 0;
 inline constexpr int kCheckVoxTone = 1;
 inline constexpr int kCheckResetInhibit = 6;
-inline constexpr int kTotStep = 15;
 }  // namespace optional
 
 class FrmOptional : public FeaturePage {

@@ -7,55 +7,34 @@ namespace tq {
 
 using namespace scan;
 
-namespace {
-constexpr const char* kFields[kListCount] = {"ScanMode",      "PriorityMode",  "Priority1Group",   "Priority1Channel",
-                                             "Priority2Group", "Priority2Channel", "RevertChoice", "ScanBackTimeA",
-                                             "ScanBackTimeB", "RxResumeDelay", "TxResumeDelay"};
-constexpr int kFieldIndex[kListCount] = {ScanMode,       PriorityMode,     Priority1Group, Priority1Channel,
-                                         Priority2Group, Priority2Channel, RevertChoice,   ScanBackTimeA,
-                                         ScanBackTimeB,  RxResumeDelay,    TxResumeDelay};
-constexpr int kBackBase = 5;    // scan-back times: item k is (k + 5) tenths
-constexpr int kResumeBase = 1;  // resume delays: item k is (k + 1) tenths
-}  // namespace
-
-FrmScan::FrmScan(FeatureContext& ctx) : FeaturePage(ctx, kFeatureScan) {}
+FrmScan::FrmScan(FeatureContext& ctx) : FeaturePage(ctx, kWindowScan) {}
 
 void FrmScan::Build() {
   caption_ = T(kKeyCaption);
-  const std::string p = T(kKeyPriority);
-  const std::string selected = T(26032), talkback = T(26033);
-  master_ = {selected, selected + " + " + talkback, p + "1", p + "2", T(26034), T(26035),
-             p + "1" + " + " + talkback, p + "2" + " + " + talkback};
-  std::vector<std::string> items[kListCount];
-  items[0] = {T(kKeyOff), T(kKeyOn)};
-  items[1] = {T(kKeyOff), p + "1", p + "2", p + "1" + " + " + p + "2"};
-  items[7] = items[8] = TenthsItems(5, 50);
-  items[9] = items[10] = TenthsItems(1, 50);
   // Left: scanning, priority and revert; right: the times and the tone.
   const int columns[kListCount] = {0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1};
   const int rows[kListCount] = {0, 1, 2, 2, 3, 3, 4, 0, 1, 2, 3};
   for (int k = 0; k < kListCount; ++k) {
-    FeatureControl c = ListControl("Combo" + std::to_string(k), kListLabelKeys[k] ? T(kListLabelKeys[k]) : std::string(),
-                                   std::string("Settings.Scan.") + kFields[k], items[k], {columns[k], rows[k]});
-    c.joinPrevious = k == 3 || k == 5;  // the channel list stands beside its group list
-    Add(std::move(c));
+    const int id = AddControl("Combo" + std::to_string(k), {columns[k], rows[k]});
+    C(id).joinPrevious = k == 3 || k == 5;  // the channel list stands beside its group list
   }
-  Add(CheckControl("Check1", T(kKeyTone), "Settings.Scan.ScanEntryTone", {1, 4}));
+  AddControl("Check1", {1, 4});
+  // The revert master list; list 6 offers the entries the priority mode
+  // allows, and the group and channel lists the channels that exist.
+  master_ = At(ListId(6)).items;
+  for (int k = 2; k <= 6; ++k) SetItems(ListId(k), {});
 }
 
 void FrmScan::Show() {
   ScanRecord& s = Image().Settings.Scan;
-  Select(ListId(0), s[ScanMode]);
-  Select(ListId(1), s[PriorityMode]);
+  ShowStored(ListId(0));
+  ShowStored(ListId(1));
   ShowChannelRef(ListId(2), ListId(3), s[Priority1Group]);
   ShowChannelRef(ListId(4), ListId(5), s[Priority2Group]);
   for (int k = 2; k <= 5; ++k) C(ListId(k)).enabled = false;
   InitRevertList();
   SelectRevert();
-  Select(ListId(7), s[ScanBackTimeA] - kBackBase);
-  Select(ListId(8), s[ScanBackTimeB] - kBackBase);
-  Select(ListId(9), s[RxResumeDelay] - kResumeBase);
-  Select(ListId(10), s[TxResumeDelay] - kResumeBase);
+  for (int k = 7; k <= 10; ++k) ShowStored(ListId(k));
   if (s[ScanEntryTone] > 1) s[ScanEntryTone] = 0;
   if (s[ScanEntryTone] == 1) SetCheck(ToneId(), true);
   EnableRule();
@@ -103,7 +82,7 @@ void FrmScan::Picked(int id) {
   const int position = At(id).selected;
   switch (id) {
     case 0:
-      s[ScanMode] = static_cast<Byte>(position);
+      StorePicked(id);
       if (position == 0) {
         // Without scanning no key may start it.
         KeyRecord& k = Image().Settings.Keys;
@@ -117,27 +96,27 @@ void FrmScan::Picked(int id) {
       InitRevertList();
       EnableRule();
       SelectRevert();
-      s[PriorityMode] = static_cast<Byte>(position);
+      StorePicked(id);
       return;
     case 2: GroupPicked(ListId(2), ListId(3), s[Priority1Group], s[Priority1Channel]); return;
     case 4: GroupPicked(ListId(4), ListId(5), s[Priority2Group], s[Priority2Channel]); return;
     case 3:
-    case 5: s[kFieldIndex[id]] = static_cast<Byte>(ShownNumber(id)); return;
+    case 5: Store(id, ShownNumber(id)); return;
     case 6: {
       const int master = PositionOf(master_, At(id).Shown());
-      s[RevertChoice] = static_cast<Byte>(master < 0 ? 0 : master);
+      Store(id, master < 0 ? 0 : master);
       return;
     }
     case 7:
-    case 8: s[kFieldIndex[id]] = static_cast<Byte>(position + kBackBase); return;
+    case 8:
     case 9:
-    case 10: s[kFieldIndex[id]] = static_cast<Byte>(position + kResumeBase); return;
+    case 10: StorePicked(id); return;
     default: return;
   }
 }
 
 void FrmScan::Clicked(int id) {
-  if (id == ToneId()) Image().Settings.Scan[ScanEntryTone] = At(id).checked ? 1 : 0;
+  if (id == ToneId()) Store(id, At(id).checked ? 1 : 0);
 }
 
 }  // namespace tq

@@ -9,15 +9,10 @@ namespace tq {
 
 namespace scan {
 inline constexpr int kKeyCaption = 26000;
-inline constexpr int kKeyPriority = 26002;  // "P", the priority-channel caption
-inline constexpr int kKeyTone = 26010;
-inline constexpr int kKeyOff = 26030;
-inline constexpr int kKeyOn = 26031;
+inline constexpr int kKeyOff = 26030;  // the first item of the scan-mode list
 inline constexpr int kListCount = 11;
 inline constexpr int kMasterCount = 8;
 inline constexpr int kScanOffFunction = 8;  // the key function that needs scanning
-// Label keys of lists 0..10 (0 for the channel lists, which share their group's row).
-inline constexpr int kListLabelKeys[kListCount] = {26001, 26002, 26003, 0, 26004, 0, 26005, 26006, 26007, 26008, 26009};
 // Master positions offered per priority mode.
 inline const std::vector<int> kRevertOffered[4] = {{0, 1, 4, 5}, {0, 1, 2, 4, 5, 6}, {0, 1, 3, 4, 5, 7},
                                                    {0, 1, 2, 3, 4, 5, 6, 7}};

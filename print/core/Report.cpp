@@ -387,18 +387,15 @@ std::unique_ptr<FeaturePage> OpenFeature(const char* name, FeatureContext& ctx) 
 }
 
 void PrintOptions(Writer& w, FeatureContext& ctx) {
-  auto page = OpenFeature(kFeatureOptional, ctx);
-  static constexpr const char* kOrder[] = {
-      "Settings.Features.SquelchLevel", "Settings.Features.VoicePrompt",  "Settings.Features.VoiceVolume",
-      "Settings.Features.TailElimMode", "Settings.Features.BatterySave",  "Settings.Features.TotTime",
-      "Settings.Features.TotPreAlert",  "Settings.Features.TotRekey",     "Settings.Features.TotReset",
-      "Settings.Features.ChannelGroup", "Settings.Features.VoxEnable",    "Settings.Features.VoxLevel",
-      "Settings.Features.VoxDelay",     "Settings.Features.VoxTone",      "Settings.Features.ChannelLock",
-      "Settings.Features.GroupSelect",  "Settings.Features.WiredClone",   "Settings.Features.NoSigTailElim",
-      "ResetInhibit"};
+  auto page = OpenFeature(kWindowOptional, ctx);
+  // The page's fields in the report's order.
+  std::vector<const fields::Field*> order;
+  for (const FeatureControl& c : page->Controls())
+    if (c.entry && c.entry->printRow > 0) order.push_back(c.entry);
+  std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) { return a->printRow < b->printRow; });
   std::vector<Pair> pairs;
-  for (const char* field : kOrder) {
-    const int id = page->FindField(field);
+  for (const fields::Field* field : order) {
+    const int id = page->FindField(field->name);
     if (id >= 0) pairs.push_back(ShownPair(*page, id, ctx.texts));
   }
   const std::vector<PairRow> rows = TwoPerLine(pairs);
@@ -409,7 +406,7 @@ void PrintOptions(Writer& w, FeatureContext& ctx) {
 }
 
 void PrintDtmf(Writer& w, FeatureContext& ctx) {
-  auto page = OpenFeature(kFeatureDtmf, ctx);
+  auto page = OpenFeature(kWindowDtmf, ctx);
   auto& d = static_cast<FrmDTMF&>(*page);
   std::vector<int> ids;
   for (int k = 0; k < 5; ++k) ids.push_back(d.ListId(k));
@@ -437,7 +434,7 @@ void PrintDtmf(Writer& w, FeatureContext& ctx) {
 }
 
 void PrintKeys(Writer& w, FeatureContext& ctx) {
-  auto page = OpenFeature(kFeatureKeys, ctx);
+  auto page = OpenFeature(kWindowKeys, ctx);
   auto& k = static_cast<FrmKeySet&>(*page);
   const std::vector<PairRow> times = {{ShownPair(k, k.LongTimeId(), ctx.texts)},
                                       {ShownPair(k, k.AlarmTimeId(), ctx.texts)}};
@@ -462,7 +459,7 @@ void PrintKeys(Writer& w, FeatureContext& ctx) {
 }
 
 void PrintScan(Writer& w, FeatureContext& ctx) {
-  auto page = OpenFeature(kFeatureScan, ctx);
+  auto page = OpenFeature(kWindowScan, ctx);
   auto& s = static_cast<FrmScan&>(*page);
   auto one = [&](int id) { return PairRow{ShownPair(s, id, ctx.texts)}; };
   const std::vector<PairRow> before = {one(s.ListId(0)), one(s.ListId(1))};
@@ -487,7 +484,7 @@ void PrintScan(Writer& w, FeatureContext& ctx) {
 }
 
 void PrintAlert(Writer& w, FeatureContext& ctx) {
-  auto page = OpenFeature(kFeatureAlert, ctx);
+  auto page = OpenFeature(kWindowAlert, ctx);
   std::vector<PairRow> rows;
   for (int list : {10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) rows.push_back({ShownPair(*page, list, ctx.texts)});
   w.StartSection(Section::Alert);
@@ -497,7 +494,7 @@ void PrintAlert(Writer& w, FeatureContext& ctx) {
 }
 
 void PrintMessage(Writer& w, FeatureContext& ctx) {
-  auto page = OpenFeature(kFeatureMessage, ctx);
+  auto page = OpenFeature(kWindowMessage, ctx);
   w.StartSection(Section::Message);
   for (int i = 0; i < page->Count(); ++i) {
     w.Room(1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/CliOptions.h"
+#include "model/FieldCatalogue.h"
 #include "support/TempDir.h"
 
 namespace tq::cli {
@@ -253,6 +254,23 @@ TEST(CliOptions, EveryCommandHasItsHelp) {
   EXPECT_NE(read.find("process list"), std::string::npos);
   EXPECT_NE(read.find("TQ318_PASSWORD"), std::string::npos);
   EXPECT_NE(read.find("--password-file"), std::string::npos);
+}
+
+// The edit help states each channel item's values as the catalogue accepts
+// them: the busy lock takes 0..3 (batch channel settings offer all four).
+TEST(CliOptions, EditHelpStatesTheCatalogueRanges) {
+  const std::string h = CommandHelp(*Parse({"edit", "--help"}).options.command);
+  EXPECT_NE(h.find("11 busy lock (0..3)"), std::string::npos) << h;
+  const struct {
+    int item;
+    const char* label;
+  } cases[] = {{kItemTxPower, "6 power ("},   {kItemChSpace, "9 spacing ("},
+               {kItemPttId, "10 PTT ID ("},   {kItemBusyLock, "11 busy lock ("}};
+  for (const auto& c : cases) {
+    const fields::Values& v = fields::ChannelItemField(c.item)->values;
+    const std::string range = std::to_string(v.Min()) + ".." + std::to_string(v.Max()) + ")";
+    EXPECT_NE(h.find(c.label + range), std::string::npos) << c.label << range;
+  }
 }
 
 }  // namespace

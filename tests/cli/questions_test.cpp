@@ -232,5 +232,23 @@ TEST(CliProgress, QuietShowsNothing) {
   EXPECT_EQ(console.err, "");
 }
 
+// A write with reads around it, confirmed once: the link's confirmations of
+// those reads and of the write pass without a word, the reads' success
+// boxes stay off the terminal; every other question is asked as before.
+TEST(CliQuestions, AWriteConfirmedOnceAsksNothingMoreOfItsReads) {
+  ScriptConsole console;
+  CliQuestions q(console, AnswerPolicy{});
+  q.ConfirmedForWrite();
+  EXPECT_EQ(q.Show(Box(kKeyReadConfirm, Buttons::OkCancel)), Answer::Ok);
+  EXPECT_EQ(q.Show(Box(kKeyWriteConfirm, Buttons::OkCancel)), Answer::Ok);
+  EXPECT_EQ(q.Show(Box(kKeyReadDone, Buttons::Ok, "read ok")), Answer::Ok);
+  EXPECT_EQ(q.Show(Box(kKeyInfoDone, Buttons::Ok, "info ok")), Answer::Ok);
+  EXPECT_EQ(console.err, "");
+  // The write's own success is still told, and the band-group question still needs an answer.
+  EXPECT_EQ(q.Show(Box(kKeyWriteDone, Buttons::Ok, "written")), Answer::Ok);
+  EXPECT_NE(console.err.find("written"), std::string::npos);
+  EXPECT_EQ(q.Show(Box(kKeyBandGroup, Buttons::OkCancel)), Answer::Cancel);
+}
+
 }  // namespace
 }  // namespace tq::cli

@@ -244,6 +244,23 @@ TEST(Tq318, VerifyMatchesAfterAWriteAndNamesAChangedField) {
   EXPECT_TRUE(Contains(refused.err, Text(9090))) << refused.err;
   EXPECT_TRUE(Contains(refused.err, "CH-5 TxPower = 7")) << refused.err;
   EXPECT_FALSE(Contains(refused.err, Text(9010))) << refused.err;
+
+  // The first-digit time and delay, like every other setting: only the steps
+  // of 100 ms their lists show (a stored 3 is 150 ms).
+  bytes[at] = 2;
+  for (const auto& [offset, name] : {std::pair{2, "Settings.Dtmf.FirstDigitTime = 3"},
+                                     std::pair{4, "Settings.Dtmf.FirstDigitDelay = 3"}}) {
+    auto bent2 = bytes;
+    bent2[file::kSettings + file::set::Dtmf + static_cast<std::size_t>(offset)] = 3;
+    WriteBytes(dir, "a.dat", bent2);
+    const RunResult odd = RunTool(Link(sim, {"verify", file, "--yes"}));
+    EXPECT_EQ(odd.exitCode, 1) << Describe(odd);
+    EXPECT_TRUE(Contains(odd.err, name)) << odd.err;
+    const RunResult oddWrite = RunTool(Link(sim, {"write", file, "--yes"}));
+    EXPECT_EQ(oddWrite.exitCode, 1) << Describe(oddWrite);
+    EXPECT_TRUE(Contains(oddWrite.err, Text(9090))) << oddWrite.err;
+    EXPECT_TRUE(Contains(oddWrite.err, name)) << oddWrite.err;
+  }
 }
 
 TEST(Tq318, InfoPrintsEveryFieldByItsLabel) {

@@ -8,7 +8,7 @@
 #include "cli/ShowText.h"
 #include "link/ModCommFun.h"
 #include "model/DataFile.h"
-#include "model/FieldRanges.h"
+#include "model/FieldCatalogue.h"
 #include "model/VersionTable.h"
 #include "support/FakeUi.h"
 
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)cli::ShowDocument(doc, fake.ui, false);
   (void)cli::ShowDocument(doc, fake.ui, true);
   (void)Changed(doc);
-  (void)FirstRangeProblem(doc.working, doc.workingSide);
+  (void)fields::FirstRangeProblem(doc.working, doc.workingSide);
 
   RememberedOptionBits remembered{};
   ModCommFun packer(doc, remembered);

@@ -173,29 +173,6 @@ TEST(Packing, WideFieldValuesStayInsideTheirBits) {
   EXPECT_EQ(r.doc.working.Channels[0].TxPower, 0);
 }
 
-// Every value a page offers fits the bits the radio gives it, except
-// VoxDelay, which the radio reads back as at most 3.
-TEST(Packing, OfferedRangesFitTheirBits) {
-  struct Case { const char* name; mem::BitField bits; };
-  for (const Case& c : std::vector<Case>{{"BusyLock", mem::kBusyLock}, {"RxStep", mem::kRxStep},
-                                         {"PttId", mem::kPttId}, {"ChSpace", mem::kChSpace},
-                                         {"OptSignal", mem::kOptSignal}, {"TxPower", mem::kTxPower},
-                                         {"Reverse", mem::kReverse}, {"OffSetDir", mem::kOffSetDir}})
-    EXPECT_LE(ChannelFieldRange(c.name)->max, c.bits.Max()) << c.name;
-  for (const Case& c : std::vector<Case>{{"Settings.Features.SquelchLevel", mem::kSquelchLevel},
-                                         {"Settings.Features.VoicePrompt", mem::kVoicePrompt},
-                                         {"Settings.Features.VoiceVolume", mem::kVoiceVolume},
-                                         {"Settings.Features.TotPreAlert", mem::kTotPreAlert},
-                                         {"Settings.Features.TailElimMode", mem::kTailElimMode},
-                                         {"Settings.Features.VoxLevel", mem::kVoxLevel},
-                                         {"Settings.Features.VoxDelay", mem::kVoxDelay},
-                                         {"Settings.Dtmf.CallResponse", mem::kCallResponse},
-                                         {"Settings.Scan.PriorityMode", mem::kScanElem1},
-                                         {"Settings.Scan.RevertChoice", mem::kScanElem2},
-                                         {"Settings.Alert.AlarmType", mem::kAlertElem0}})
-    EXPECT_LE(SettingRange(c.name)->max, c.bits.Max()) << c.name;
-}
-
 TEST(Packing, WideSettingValuesStayInsideTheirBits) {
   struct Case { const char* name; std::function<void(PackRig&, int)> set; mem::BitField bits; };
   auto feature = [](Integer OptionalFeaturesRecord::*f) {
@@ -237,7 +214,7 @@ TEST(Packing, WideSettingValuesStayInsideTheirBits) {
 // A receive field that starts with a NUL holds no frequency for the packer,
 // the codecs and the clipboard alike: the slot stays empty.
 TEST(Packing, NulFirstReceiveFieldIsAnEmptySlot) {
-  for (const std::string rx : {std::string(1, '\0') + "3510000", std::string(" ") + '\0' + "351000",
+  for (const std::string& rx : {std::string(1, '\0') + "3510000", std::string(" ") + '\0' + "351000",
                                std::string("FFFFFFFF"), std::string("        ")}) {
     PackRig r;
     r.Add(Channel(1, "43510000"));

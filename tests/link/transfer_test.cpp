@@ -236,7 +236,16 @@ TEST_F(Transfer, WriteRefusesAValueOutsideItsRangeAndSendsNothing) {
            {"tot", [](Document& d) { d.working.Settings.Features.TotTime = 100; }, "Settings.Features.TotTime = 100",
             kNoAddress},
            {"scan", [](Document& d) { d.working.Settings.Scan[1] = 4; }, "Settings.Scan.PriorityMode = 4", kNoAddress},
-           {"alarm switch", [](Document& d) { d.workingSide.Flag = 2; }, "SideRecord.Flag = 2", kNoAddress}}) {
+           {"alarm switch", [](Document& d) { d.workingSide.Flag = 2; }, "SideRecord.Flag = 2", kNoAddress},
+           // Between two steps of 100 ms that the DTMF page shows.
+           {"first-digit time", [](Document& d) { d.working.Settings.Dtmf.FirstDigitTime = 3; },
+            "Settings.Dtmf.FirstDigitTime = 3", kNoAddress},
+           {"first-digit delay",
+            [](Document& d) {
+              d.working.Settings.Dtmf.FirstDigitTime = 0;
+              d.working.Settings.Dtmf.FirstDigitDelay = 5;
+            },
+            "Settings.Dtmf.FirstDigitDelay = 5", kNoAddress}}) {
     SCOPED_TRACE(c.name);
     r.radio.frames.clear();
     r.ui.messages.shown.clear();
@@ -258,6 +267,7 @@ TEST_F(Transfer, WriteRefusesAValueOutsideItsRangeAndSendsNothing) {
   // In range but stored with fewer bits: written as before (read back as 3).
   r.ui.messages.shown.clear();
   FillSource(r.doc);
+  r.doc.working.Settings.Dtmf.FirstDigitDelay = 0;
   r.doc.working.Settings.Features.VoxDelay = 9;
   r.radio.SetIdent("MV734G", 0, "V100", 0x03);
   r.link.StartWrite();

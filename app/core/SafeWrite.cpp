@@ -1,0 +1,83 @@
+#include "app/core/SafeWrite.h"
+
+namespace tq {
+
+SafeWriteStep SafeWriteSequence::Go(SafeWriteStep next) {
+  step_ = next;
+  if (next == SafeWriteStep::Write) writeStarted_ = true;
+  return step_;
+}
+
+SafeWriteStep SafeWriteSequence::Stop(SafeWriteEnd end) {
+  if (end != SafeWriteEnd::Written) failedStep_ = step_;
+  end_ = end;
+  step_ = SafeWriteStep::Done;
+  return step_;
+}
+
+SafeWriteStep SafeWriteSequence::Start() {
+  if (step_ != SafeWriteStep::Idle) return step_;
+  if (safety_.backup) return Go(SafeWriteStep::InfoRead);
+  if (safety_.preview) return Go(SafeWriteStep::BackupRead);
+  return Go(SafeWriteStep::Write);
+}
+
+SafeWriteStep SafeWriteSequence::AfterBackupRead() {
+  if (safety_.backup) return Go(SafeWriteStep::SaveBackup);
+  if (safety_.preview) return Go(SafeWriteStep::Preview);
+  return Go(SafeWriteStep::Write);
+}
+
+SafeWriteStep SafeWriteSequence::TransferEnded(bool succeeded) {
+  switch (step_) {
+    case SafeWriteStep::InfoRead:
+      if (!succeeded) return Stop(SafeWriteEnd::TransferFailed);
+      return Go(SafeWriteStep::BackupRead);
+    case SafeWriteStep::BackupRead:
+      if (!succeeded) return Stop(SafeWriteEnd::TransferFailed);
+      return AfterBackupRead();
+    case SafeWriteStep::Write:
+      if (!succeeded) return Stop(SafeWriteEnd::TransferFailed);
+      if (safety_.verify) return Go(SafeWriteStep::VerifyRead);
+      return Stop(SafeWriteEnd::Written);
+    case SafeWriteStep::VerifyRead:
+      if (!succeeded) return Stop(SafeWriteEnd::TransferFailed);
+      return Go(SafeWriteStep::Compare);
+    default:
+      return step_;
+  }
+}
+
+SafeWriteStep SafeWriteSequence::BackupSaved(bool saved) {
+  if (step_ != SafeWriteStep::SaveBackup) return step_;
+  if (!saved) return Stop(SafeWriteEnd::BackupFailed);
+  return Go(safety_.preview ? SafeWriteStep::Preview : SafeWriteStep::Write);
+}
+
+SafeWriteStep SafeWriteSequence::Answered(bool write) {
+  if (step_ != SafeWriteStep::Preview) return step_;
+  if (!write) return Stop(SafeWriteEnd::Declined);
+  return Go(SafeWriteStep::Write);
+}
+
+SafeWriteStep SafeWriteSequence::Compared(bool same) {
+  if (step_ != SafeWriteStep::Compare) return step_;
+  return Stop(same ? SafeWriteEnd::Written : SafeWriteEnd::Mismatch);
+}
+
+const char* StepName(SafeWriteStep step) {
+  switch (step) {
+    case SafeWriteStep::Idle: return "idle";
+    case SafeWriteStep::InfoRead: return "radio information read";
+    case SafeWriteStep::BackupRead: return "backup read";
+    case SafeWriteStep::SaveBackup: return "backup";
+    case SafeWriteStep::Preview: return "preview";
+    case SafeWriteStep::Write: return "write";
+    case SafeWriteStep::VerifyRead: return "verify read";
+    case SafeWriteStep::Compare: return "compare";
+    case SafeWriteStep::Done: return "done";
+  }
+  return "";
+}
+
+}  // namespace tq

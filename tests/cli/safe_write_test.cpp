@@ -1,0 +1,225 @@
+// tq318 write with a backup, a preview and a read back, against the
+// simulated radio: the backup holds the radio as it was before the write,
+// a backup that cannot be kept stops the write before anything is sent, the
+// preview's question decides, and a radio that does not keep what it was
+// sent is caught.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CliProcess.h"
+#include "app/core/LanguageTexts.h"
+#include "cli/VerifyCompare.h"
+#include "link/ModCommFun.h"
+#include "model/BackupFolder.h"
+#include "support/TempDir.h"
+
+namespace tq::clitest {
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+const LanguageTexts& English() {
+  static const LanguageTexts texts(std::string(TQ_PROGRAM_DIR) + "/language/english.ini");
+  return texts;
+}
+std::string Text(int key) { return English().Text(key); }
+
+bool Contains(const std::string& haystack, const std::string& needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+std::string Describe(const RunResult& r) {
+  return "exit " + std::to_string(r.exitCode) + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err;
+}
+
+Args Link(const Radiosim& sim, Args args) {
+  for (const char* a : {"--port", "", "--lang", "en"}) args.push_back(a);
+  args[args.size() - 3] = sim.Device();
+  return args;
+}
+
+std::string SampleMemory() {
+  return (fs::path(TQ_DIST_ROOT).parent_path() / "sample" / "sample-radio.bin").string();
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& path) {
+  const std::string s = fakes::ReadAll(path);
+  return std::vector<std::uint8_t>(s.begin(), s.end());
+}
+
+// The programming part of a radio's memory dump, unpacked as a read takes it.
+Document Unpacked(const std::vector<std::uint8_t>& dump) {
+  Document doc;
+  RememberedOptionBits bits{};
+  ModCommFun fun(doc, bits);
+  EXPECT_GE(dump.size(), fun.Main().size());
+  std::copy_n(dump.begin(), std::min(dump.size(), fun.Main().size()), fun.Main().begin());
+  fun.UnpackImage();
+  return doc;
+}
+
+std::vector<cli::Difference> Compare(const Document& a, const Document& b) {
+  return cli::CompareImages(a.working, a.workingSide, b.working, b.workingSide, English(), a.Fre(nullptr));
+}
+
+class SafeWriteTest : public ::testing::Test {
+ protected:
+  // The sample radio's memory as radiosim holds it before any write (its
+  // dump when stopped untouched), and a data file that differs from it in
+  // one channel's power.
+  void SetUp() override {
+    {
+      Radiosim sim({"--memory", SampleMemory(), "--dump-on-exit", dir / "before.bin"});
+      ASSERT_TRUE(sim.Running());
+      ASSERT_EQ(RunTool(Link(sim, {"read", "--yes", "-q", "-o", dir / "radio.dat"})).exitCode, 0);
+    }
+    before = Bytes(dir / "before.bin");
+    ASSERT_EQ(before.size(), 8192u);
+    file = dir / "radio.dat";
+    ASSERT_EQ(RunTool({"edit", file, "--channel", "1", "--item", "1", "--value", "440.5"}).exitCode, 0);
+  }
+
+  std::vector<std::string> Backups() const { return ListBackups(dir / "backups"); }
+
+  fakes::TempDir dir;
+  std::vector<std::uint8_t> before;
+  std::string file;
+};
+
+TEST_F(SafeWriteTest, AWriteKeepsTheRadioAsItWasBeforeAsABackup) {
+  Radiosim sim({"--memory", SampleMemory(), "--dump-on-exit", dir / "after.bin"});
+  ASSERT_TRUE(sim.Running());
+  const RunResult r = RunTool(Link(sim, {"write", file, "--yes", "--backup-dir", dir / "backups"}));
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  EXPECT_TRUE(Contains(r.err, Text(9010))) << r.err;
+  sim.Stop();
+
+  const auto backups = Backups();
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_TRUE(Contains(r.err, Text(9131) + " " + backups[0])) << r.err;
+  EXPECT_TRUE(fs::exists(fs::path(backups[0]).replace_extension(".NVD")));
+  // Named after the radio's serial number.
+  EXPECT_FALSE(ParseBackupName(fs::path(backups[0]).filename().string()).serial.empty()) << backups[0];
+
+  // The backup is the radio before the write, field for field; the radio
+  // now holds the file, which differs from it.
+  const Document backup = OpenSaved(backups[0]);
+  EXPECT_TRUE(Compare(backup, Unpacked(before)).empty());
+  const auto after = Bytes(dir / "after.bin");
+  EXPECT_TRUE(Compare(OpenSaved(file), Unpacked(after)).empty());
+  EXPECT_FALSE(Compare(backup, Unpacked(after)).empty());
+}
+
+TEST_F(SafeWriteTest, NoBackupKeepsNone) {
+  Radiosim sim({"--memory", SampleMemory()});
+  ASSERT_TRUE(sim.Running());
+  const RunResult r = RunTool(Link(sim, {"write", file, "--yes", "--no-backup", "--backup-dir", dir / "backups"}));
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  EXPECT_FALSE(fs::exists(dir / "backups"));
+  EXPECT_FALSE(Contains(r.err, Text(9131))) << r.err;
+}
+
+TEST_F(SafeWriteTest, ABackupThatCannotBeKeptStopsTheWriteBeforeAnythingIsSent) {
+  // Under a regular file: no folder can be made there, not even by root.
+  const std::string plain = dir.Write("plain", "a file");
+  Radiosim sim({"--memory", SampleMemory(), "--dump-on-exit", dir / "after.bin"});
+  ASSERT_TRUE(sim.Running());
+  const RunResult r = RunTool(Link(sim, {"write", file, "--yes", "--backup-dir", plain + "/backups"}));
+  EXPECT_EQ(r.exitCode, 1) << Describe(r);
+  EXPECT_TRUE(Contains(r.err, Text(9130))) << r.err;
+  EXPECT_TRUE(Contains(r.err, plain + "/backups")) << r.err;
+  EXPECT_FALSE(Contains(r.err, Text(9010))) << r.err;
+  sim.Stop();
+  EXPECT_EQ(Bytes(dir / "after.bin"), before);
+}
+
+TEST_F(SafeWriteTest, TheDefaultFolderIsBesideTheSettingsAndKeepsTheNewestOnly) {
+  const std::string tool = CopyToolTree(dir / "tree");
+  const std::string setup = (fs::path(dir / "tree") / "language" / "mysetup.ini").string();
+  fs::create_directories(fs::path(setup).parent_path());
+  std::ofstream(setup) << "[WriteOptions]\nBackupsKept=2\n";
+  Radiosim sim({"--memory", SampleMemory()});
+  ASSERT_TRUE(sim.Running());
+  RunOptions options;
+  options.tool = tool;
+  for (int run = 0; run < 3; ++run) {
+    const RunResult r = RunTool(Link(sim, {"write", file, "--yes", "-q"}), options);
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  }
+  const auto kept = ListBackups(dir / "tree/backups");
+  ASSERT_EQ(kept.size(), 2u);
+  // The last two: the first backup (the radio before any write) is gone,
+  // the newest holds the file written by the runs before it.
+  EXPECT_TRUE(Compare(OpenSaved(kept[1]), OpenSaved(file)).empty());
+}
+
+TEST_F(SafeWriteTest, PreviewPrintsTheChangesAndAsks) {
+  const std::string dump = dir / "after.bin";
+  {
+    // Without a terminal and without -y: refused, nothing written.
+    Radiosim sim({"--memory", SampleMemory(), "--dump-on-exit", dump});
+    ASSERT_TRUE(sim.Running());
+    const RunResult r = RunTool(Link(sim, {"write", file, "--preview", "--no-backup"}));
+    EXPECT_EQ(r.exitCode, 2) << Describe(r);
+    EXPECT_TRUE(Contains(r.out, "CH 1 RxFre")) << r.out;
+    EXPECT_TRUE(Contains(r.err, Text(9133))) << r.err;
+    EXPECT_TRUE(Contains(r.err, "-y")) << r.err;
+    EXPECT_FALSE(Contains(r.err, Text(9010))) << r.err;
+  }
+  EXPECT_EQ(Bytes(dump), before);
+  {
+    // Answered no at the terminal: nothing written.
+    Radiosim sim({"--memory", SampleMemory(), "--dump-on-exit", dump});
+    ASSERT_TRUE(sim.Running());
+    RunOptions terminal;
+    terminal.terminal = true;
+    terminal.dialogue = {{"[yes / no]", "no\n"}};
+    const RunResult r = RunTool(Link(sim, {"write", file, "--preview", "--backup-dir", dir / "backups"}), terminal);
+    EXPECT_EQ(r.exitCode, 1) << Describe(r);
+    EXPECT_FALSE(Contains(r.err, Text(9010))) << r.err;
+  }
+  EXPECT_EQ(Bytes(dump), before);
+  EXPECT_EQ(Backups().size(), 1u);  // the backup is kept before the question
+  {
+    // -y answers yes; a second write finds nothing to change and says so.
+    Radiosim sim({"--memory", SampleMemory(), "--dump-on-exit", dump});
+    ASSERT_TRUE(sim.Running());
+    const RunResult r = RunTool(Link(sim, {"write", file, "--preview", "-y", "--no-backup"}));
+    EXPECT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_TRUE(Contains(r.out, "CH 1 RxFre")) << r.out;
+    EXPECT_TRUE(Contains(r.err, Text(9010))) << r.err;
+    const RunResult again = RunTool(Link(sim, {"write", file, "--preview", "-y", "--no-backup"}));
+    EXPECT_EQ(again.exitCode, 0) << Describe(again);
+    EXPECT_EQ(again.out, "");
+    EXPECT_TRUE(Contains(again.err, Text(9132))) << again.err;
+  }
+  EXPECT_TRUE(Compare(OpenSaved(file), Unpacked(Bytes(dump))).empty());
+}
+
+TEST_F(SafeWriteTest, VerifyReadsBackAndNamesWhatTheRadioDidNotKeep) {
+  {
+    Radiosim sim({"--memory", SampleMemory()});
+    ASSERT_TRUE(sim.Running());
+    const RunResult r = RunTool(Link(sim, {"write", file, "--yes", "--verify", "--no-backup"}));
+    EXPECT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_TRUE(Contains(r.err, Text(9134))) << r.err;
+  }
+  // A radio that acknowledges the block of channel 1 but keeps its old bytes.
+  Radiosim sim({"--memory", SampleMemory(), "--radio-bad-block", "1=0x0000"});
+  ASSERT_TRUE(sim.Running());
+  const RunResult r = RunTool(Link(sim, {"write", file, "--yes", "--verify", "--no-backup"}));
+  EXPECT_EQ(r.exitCode, 1) << Describe(r);
+  EXPECT_TRUE(Contains(r.err, Text(9135))) << r.err;
+  EXPECT_TRUE(Contains(r.out, "CH 1 RxFre")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "fields differ between the radio and")) << r.out;
+}
+
+}  // namespace
+}  // namespace tq::clitest

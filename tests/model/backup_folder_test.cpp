@@ -1,0 +1,141 @@
+// The backups folder: names a radio cannot steer out of the folder, names of
+// ours told from the user's own files, and a rotation that removes only the
+// oldest of ours.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "model/BackupFolder.h"
+#include "support/TempDir.h"
+
+namespace tq {
+namespace {
+
+namespace fs = std::filesystem;
+using fakes::TempDir;
+
+constexpr BackupTime kWhen{2026, 12, 13, 10, 15, 0};
+
+TEST(BackupNameTest, NamesCarryTheSerialNumberAndTheMoment) {
+  struct Case {
+    std::string serial;
+    int sequence;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"1234567", 1, "SN1234567_2026-12-13_101500"},
+      {"", 1, "2026-12-13_101500"},
+      {"        ", 1, "2026-12-13_101500"},             // a blank serial field
+      {"AB-12 34", 2, "SNAB-1234_2026-12-13_101500_2"},  // blanks dropped
+      {"../../etc/passwd", 1, "SNetcpasswd_2026-12-13_101500"},
+      {"a\\b:c*d?e\"f<g>h|i_j", 1, "SNabcdefghij_2026-12-13_101500"},
+      {"\xE4\xB8\xAD" "12", 1, "SN12_2026-12-13_101500"},  // non-ASCII bytes dropped
+      {std::string(40, '9'), 1, "SN" + std::string(16, '9') + "_2026-12-13_101500"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = BackupBaseName(c.serial, kWhen, c.sequence);
+    EXPECT_EQ(name, c.name) << c.serial;
+    const BackupName parsed = ParseBackupName(name + ".dat");
+    EXPECT_TRUE(parsed.ok) << name;
+    EXPECT_EQ(parsed.stamp, "2026-12-13_101500");
+    EXPECT_EQ(parsed.sequence, c.sequence);
+  }
+}
+
+TEST(BackupNameTest, OnlyOurNamesAreBackups) {
+  struct Case {
+    std::string file;
+    bool ours;
+  };
+  const Case cases[] = {
+      {"SN1234567_2026-12-13_101500.dat", true},
+      {"2026-12-13_101500.dat", true},
+      {"2026-12-13_101500_12.dat", true},
+      {"SN1_2026-12-13_101500.DAT", true},
+      {"SN1234567_2026-12-13_101500.NVD", false},
+      {"SN1234567_2026-12-13_101500.dat.bak", false},
+      {"my radio.dat", false},
+      {"SN_2026-12-13_101500.dat", false},
+      {"SN1234567_2026-12-13_1015.dat", false},
+      {"SN1234567_2026-12-13_101500_1.dat", false},
+      {"SN1234567_2026-12-13_101500_02.dat", false},
+      {"SN1234567_2026-12-13_101500 copy.dat", false},
+      {"x2026-12-13_101500.dat", false},
+      {"SN12/34_2026-12-13_101500.dat", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseBackupName(c.file).ok, c.ours) << c.file;
+}
+
+class BackupFolderTest : public ::testing::Test {
+ protected:
+  std::string Backup(const std::string& base) {
+    dir.Write("backups/" + base + ".NVD", "side");
+    return dir.Write("backups/" + base + ".dat", "data");
+  }
+  std::string Folder() const { return dir / "backups"; }
+  TempDir dir;
+};
+
+TEST_F(BackupFolderTest, RotationRemovesTheOldestOfOursOnly) {
+  // Written out of order, serials mixed: the moment in the name decides.
+  Backup("SN2_2026-12-13_101500");
+  Backup("SN1_2025-01-01_000000");
+  Backup("2026-12-13_101500_2");
+  Backup("SN1_2026-06-30_235959");
+  dir.Write("backups/my radio.dat", "mine");
+  dir.Write("backups/2000-01-01_000000.dat.old", "mine");
+  fs::create_directories(Folder() + "/2000-01-01_000001.dat");  // a folder with our kind of name
+
+  const auto listed = ListBackups(Folder());
+  ASSERT_EQ(listed.size(), 4u);
+  EXPECT_EQ(fs::path(listed[0]).filename(), "SN1_2025-01-01_000000.dat");
+  EXPECT_EQ(fs::path(listed[1]).filename(), "SN1_2026-06-30_235959.dat");
+  EXPECT_EQ(fs::path(listed[2]).filename(), "SN2_2026-12-13_101500.dat");
+  EXPECT_EQ(fs::path(listed[3]).filename(), "2026-12-13_101500_2.dat");
+
+  const auto removed = PruneBackups(Folder(), 2);
+  ASSERT_EQ(removed.size(), 2u);
+  EXPECT_FALSE(fs::exists(Folder() + "/SN1_2025-01-01_000000.dat"));
+  EXPECT_FALSE(fs::exists(Folder() + "/SN1_2025-01-01_000000.NVD"));
+  EXPECT_FALSE(fs::exists(Folder() + "/SN1_2026-06-30_235959.NVD"));
+  EXPECT_TRUE(fs::exists(Folder() + "/SN2_2026-12-13_101500.dat"));
+  EXPECT_TRUE(fs::exists(Folder() + "/2026-12-13_101500_2.NVD"));
+  EXPECT_TRUE(fs::exists(Folder() + "/my radio.dat"));
+  EXPECT_TRUE(fs::exists(Folder() + "/2000-01-01_000000.dat.old"));
+  EXPECT_TRUE(fs::is_directory(Folder() + "/2000-01-01_000001.dat"));
+
+  EXPECT_TRUE(PruneBackups(Folder(), 2).empty());
+  EXPECT_TRUE(PruneBackups(dir / "missing", 0).empty());
+}
+
+TEST_F(BackupFolderTest, ASecondBackupInTheSameSecondGetsANameOfItsOwn) {
+  std::string why;
+  ASSERT_TRUE(PrepareBackupFolder(Folder(), why)) << why;
+  EXPECT_EQ(fs::path(NewBackupPath(Folder(), "77", kWhen)).filename(), "SN77_2026-12-13_101500.dat");
+  Backup("SN77_2026-12-13_101500");
+  EXPECT_EQ(fs::path(NewBackupPath(Folder(), "77", kWhen)).filename(), "SN77_2026-12-13_101500_2.dat");
+  dir.Write("backups/SN77_2026-12-13_101500_2.NVD", "a side file alone");
+  EXPECT_EQ(fs::path(NewBackupPath(Folder(), "77", kWhen)).filename(), "SN77_2026-12-13_101500_3.dat");
+}
+
+TEST_F(BackupFolderTest, AFolderThatCannotBeMadeIsRefusedWithTheReason) {
+  // A path under a regular file fails for root too.
+  const std::string file = dir.Write("plain", "a file");
+  std::string why;
+  EXPECT_FALSE(PrepareBackupFolder(file + "/backups", why));
+  EXPECT_FALSE(why.empty());
+  why.clear();
+  EXPECT_FALSE(PrepareBackupFolder(file, why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_TRUE(PrepareBackupFolder(dir / "a/b/c", why)) << why;
+  EXPECT_TRUE(fs::is_directory(dir / "a/b/c"));
+  EXPECT_TRUE(fs::is_empty(dir / "a/b/c"));  // the probe is gone
+}
+
+TEST(BackupFolderPlaceTest, BesideTheSettingsFolder) {
+  EXPECT_EQ(BackupFolderBeside("/home/u/.config/tq318/language/mysetup.ini"), "/home/u/.config/tq318/backups");
+  EXPECT_EQ(BackupFolderBeside("build/dist/language/mysetup.ini"), "build/dist/backups");
+}
+
+}  // namespace
+}  // namespace tq
