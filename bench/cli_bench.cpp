@@ -99,12 +99,22 @@ struct Run {
   double seconds = 0;
 };
 
-Run Tq318(const std::vector<std::string>& arguments) {
+// out: when given, the tool's standard output.
+Run Tq318(const std::vector<std::string>& arguments, std::string* out = nullptr) {
   std::vector<std::string> argv{kProgramDir + "/tq318"};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
+  int fds[2] = {-1, -1};
+  if (out && ::pipe(fds) != 0) return {};
   const Clock::time_point start = Clock::now();
-  const pid_t pid = Spawn(argv);
+  const pid_t pid = Spawn(argv, out ? fds[1] : -1);
+  if (out) ::close(fds[1]);
   if (pid < 0) return {};
+  if (out) {
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) out->append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+  }
   Run run;
   run.status = WaitExit(pid);
   run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -114,10 +124,12 @@ Run Tq318(const std::vector<std::string>& arguments) {
 // radiosim at 9600 baud; it names its device on its first output line.
 class Radiosim {
  public:
-  Radiosim() {
+  explicit Radiosim(const std::vector<std::string>& more = {}) {
     int fds[2];
     if (::pipe(fds) != 0) return;
-    pid_ = Spawn({kProgramDir + "/radiosim", "--baud", "9600"}, fds[1]);
+    std::vector<std::string> argv{kProgramDir + "/radiosim", "--baud", "9600"};
+    argv.insert(argv.end(), more.begin(), more.end());
+    pid_ = Spawn(argv, fds[1]);
     ::close(fds[1]);
     std::string line;
     char c = 0;
@@ -244,10 +256,80 @@ void BM_CliWrite(benchmark::State& state) { WholeProcess(state, Command::Write);
 void BM_CliWriteVerify(benchmark::State& state) { WholeProcess(state, Command::WriteVerify); }
 void BM_CliSafeWrite(benchmark::State& state) { WholeProcess(state, Command::SafeWrite); }
 
+// --- Many radios in a row: tq318 write --each against a bench of radios ---
+
+// The information read: handshake, identification, the information blocks, end.
+constexpr int kInfoBytes = kHandshakeFrameLength + kHandshakeReplyLength + kIdentFrameLength + kIdentReplyLength +
+                           (mem::kInfoEnd + 1 - mem::kModelBlock - mem::kBlockLength) / mem::kBlockLength *
+                               (kReadFrameLength + kReadReplyLength) +
+                           kEndBytes;
+constexpr int kFleetRadios = 3;
+constexpr int kSwapAfterMs = 2000;   // the radio is taken off this long after the tool starts polling
+constexpr int kUnpluggedMs = 1500;   // the line is silent this long between two radios
+constexpr int kPollPauseMs = 250;    // the tool's pause before its first poll after a radio
+
+// Time per radio: what the tool reports from the radio's answer to its
+// result (information read, write, read back), against the wire time of the
+// three; and the wait beyond the bench's own swap time between two radios,
+// that is, from the next radio answering until the tool starts on it.
+void BM_CliFleet(benchmark::State& state) {
+  const double load = LoadAverage();
+  Scratch scratch;
+  Radiosim bench({"--radios", std::to_string(kFleetRadios), "--swap-after-write-ms", std::to_string(kSwapAfterMs),
+                  "--unplugged-ms", std::to_string(kUnpluggedMs)});
+  if (!scratch.Ok() || bench.Device().empty()) {
+    state.SkipWithError("radiosim did not start");
+    return;
+  }
+  const std::string source = scratch.File("source.dat");
+  if (Tq318({"new", "--model", "MV734G", "--band", "0", "--initialise", "-o", source, "-q"}).status != 0) {
+    state.SkipWithError("tq318 new failed");
+    return;
+  }
+  const double wire = WireSeconds(kInfoBytes + kWriteBytes + kReadBytes);
+  std::vector<double> perRadio;
+  double waitMs = 0;
+  for (auto _ : state) {
+    std::string out;
+    const Run r = Tq318({"write", source, "--port", bench.Device(), "--each", "--count", std::to_string(kFleetRadios),
+                         "-q"},
+                        &out);
+    if (r.status != 0) {
+      state.SkipWithError("tq318 write --each failed");
+      return;
+    }
+    // "n  SERIAL  written and verified  9.8 s"
+    double busy = 0;
+    std::size_t at = 0;
+    while ((at = out.find(" s\n", at)) != std::string::npos) {
+      const std::size_t from = out.rfind("  ", at) + 2;
+      const double s = std::atof(out.substr(from, at - from).c_str());
+      perRadio.push_back(s);
+      busy += s;
+      at += 3;
+    }
+    state.SetIterationTime(r.seconds);
+    const double swaps = kFleetRadios - 1;
+    const double idle = r.seconds - busy;  // start-up, and between radios
+    waitMs = (idle / swaps - (kPollPauseMs + kSwapAfterMs + kUnpluggedMs) / 1000.0) * 1000.0;
+  }
+  if (perRadio.empty()) return;
+  std::sort(perRadio.begin(), perRadio.end());
+  state.counters["radios"] = static_cast<double>(perRadio.size());
+  state.counters["wire_s"] = wire;
+  state.counters["radio_s_med"] = perRadio[perRadio.size() / 2];
+  state.counters["radio_s_max"] = perRadio.back();
+  state.counters["over_ms_med"] = (perRadio[perRadio.size() / 2] - wire) * 1000;
+  // Includes the tool's start once per run, spread over the swaps.
+  state.counters["next_wait_ms"] = waitMs;
+  state.counters["load1"] = load;
+}
+
 BENCHMARK(BM_CliRead)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliWrite)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliWriteVerify)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliSafeWrite)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliFleet)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tq

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/BatchRequest.h"
+#include "cli/FleetRequest.h"
 #include "cli/CommandTable.h"
 #include "cli/DealerRequest.h"
 #include "cli/PrintRequest.h"
@@ -63,6 +64,7 @@ struct Options {
 
   std::string testData;        // read, write --test-data: the factory test-data record (.ted)
   SafeWriteRequest safeWrite;  // write: --no-backup, --backup-dir, --preview, --verify
+  FleetRequest fleet;          // write --each and the per-radio options
 
   BatchRequest batch;          // batch: its items and range
   PrintRequest print;          // print: the sections and the paper

@@ -30,21 +30,20 @@ Transfer::Transfer(Session& s, Kind kind)
   timers_.SetHandler([this](LinkTimer t) { comm_.OnTimer(t); });
 }
 
-bool Transfer::Prepare(int& status) {
+bool LinkSettingsOf(Session& s, PortSettings& link, PasswordState& password, int& status) {
   // The port settings of the program, unless the command line says otherwise.
-  PortSettings& link = comm_.Settings();
-  link = ReadPortSettings(s_.core.MySetupPath());
-  if (!s_.options.port.empty()) {
-    const PortChoice p = ParsePort(s_.options.port);
+  link = ReadPortSettings(s.core.MySetupPath());
+  if (!s.options.port.empty()) {
+    const PortChoice p = ParsePort(s.options.port);
     link.comPort = p.number > 0 ? p.number : link.comPort;
     link.devicePath = p.devicePath;
   }
-  if (s_.options.flow) link.handshaking = *s_.options.flow;
-  if (s_.options.stopBits) link.stopBit = *s_.options.stopBits;
+  if (s.options.flow) link.handshaking = *s.options.flow;
+  if (s.options.stopBits) link.stopBit = *s.options.stopBits;
 
-  const PasswordSource pw = ResolvePassword(s_.options, std::getenv(kPasswordVariable));
+  const PasswordSource pw = ResolvePassword(s.options, std::getenv(kPasswordVariable));
   if (!pw.ok) {
-    s_.console.Err("tq318: " + pw.error + "\n");
+    s.console.Err("tq318: " + pw.error + "\n");
     status = kExitUsage;
     return false;
   }
@@ -53,12 +52,14 @@ bool Transfer::Prepare(int& status) {
   // the dialog appearing.
   if (pw.password) {
     AccessCodeState access;
-    PasswordDialogModel dialog(comm_.Password(), access, s_.core.texts);
+    PasswordDialogModel dialog(password, access, s.core.texts);
     dialog.Open();
     dialog.Ok(*pw.password);
   }
   return true;
 }
+
+bool Transfer::Prepare(int& status) { return LinkSettingsOf(s_, comm_.Settings(), comm_.Password(), status); }
 
 int Transfer::Run() {
   int status = kExitOk;

@@ -26,6 +26,11 @@ class EventLoopApplication {
   QCoreApplication app_;
 };
 
+// The link settings of the program with those of the command line, and the
+// password of the command line given to the password dialog's store rule.
+// False (with the status) when the password cannot be had.
+bool LinkSettingsOf(Session& s, PortSettings& settings, PasswordState& password, int& status);
+
 class Transfer : public LinkViews, public TransferObserver {
  public:
   enum class Kind { Read, Write, Verify, Info };

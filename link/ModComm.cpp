@@ -238,6 +238,13 @@ void ModComm::ReadRMGDataFromRadio() {
   BeginConversation();
 }
 
+void ModComm::Probe() {
+  if (Busy()) return;
+  if (!OpenTransfer(kKindProbe, 0)) return;
+  handshakeTries_ = 0;
+  SendHandshake();
+}
+
 // The progress window of every transfer: it carries the Cancel button. The
 // radio-information read has a caption of its own (9026 + kind would be the label).
 void ModComm::ShowProgress() {
@@ -334,7 +341,10 @@ void ModComm::OnReplyAccepted(ReplyKind kind, std::span<const std::uint8_t> repl
     case LinkPhase::Handshake:
       if (kind != ReplyKind::Handshake) return;
       StopReplyTimer();
-      SendIdentRequest();
+      if (transferKind_ == kKindProbe)
+        Finish(true);
+      else
+        SendIdentRequest();
       return;
     case LinkPhase::Ident:
       if (kind != ReplyKind::Ident) return;
@@ -360,12 +370,13 @@ void ModComm::OnReplyAccepted(ReplyKind kind, std::span<const std::uint8_t> repl
 }
 
 void ModComm::OnIdent(std::span<const std::uint8_t> reply) {
-  // The radio-information read neither keeps nor checks the identification.
+  std::copy_n(reply.begin() + static_cast<std::ptrdiff_t>(echoLength_), identReply_.size(), identReply_.begin());
+  // The radio-information read neither stores nor checks the identification
+  // (it is only there to be asked for: IdentReply).
   if (transferKind_ == kKindInfoRead) {
     NextBlock();
     return;
   }
-  std::copy_n(reply.begin() + static_cast<std::ptrdiff_t>(echoLength_), identReply_.size(), identReply_.begin());
   fun_.StoreIdentReply(identReply_, doc_.testMode);
   if (transferKind_ == kKindWrite) {
     if (fun_.RemoteKill()) {
@@ -523,6 +534,8 @@ void ModComm::OnTimeout() {
         ++handshakeTries_;
         echoExpected_ = !echoExpected_;
         SendHandshake();
+      } else if (transferKind_ == kKindProbe) {
+        Abort(TransferFailure::NoAnswer);
       } else {
         Fail();
       }
@@ -625,7 +638,8 @@ int ModComm::UnansweredAddress() const {
 
 void ModComm::Finish(bool success, TransferFailure why, int address) {
   const int kind = transferKind_;
-  if (!success) SendEnd();
+  // A probe that nobody answered has nobody to end a conversation with.
+  if (!success && kind != kKindProbe) SendEnd();
   receiveEnabled_ = false;
   env_.port.Close();
   env_.progress.Close();

@@ -25,6 +25,9 @@ inline constexpr int kIdle = 0;
 inline constexpr int kKindRead = 1;
 inline constexpr int kKindWrite = 2;
 inline constexpr int kKindInfoRead = 3;
+// A bare handshake, to learn whether a radio is on the cable (writing many
+// radios in a row waits for the next one with it).
+inline constexpr int kKindProbe = 4;
 
 // Where a transfer stands: the request it has sent and waits for the answer
 // to. A read and a write go Handshake, Ident, Password, (TestData in test
@@ -86,6 +89,10 @@ class ModComm {
   void StartRead();
   void StartWrite();
   void ReadRMGDataFromRadio();
+  // Sends the handshake with its resends and ends at the first answer: a
+  // success when a radio answered, NoAnswer when none did. No progress
+  // window, no question, no end request; the port is closed afterwards.
+  void Probe();
 
   // Takes the data of a read that ended well into the document: unpacks the
   // image (and the test data of a test-mode read), names the document
@@ -146,6 +153,9 @@ class ModComm {
   // Retry counter of the block at an address; -1 outside the counted range.
   int BlockRetries(int address) const;
   int LastPercent() const { return lastPercent_; }
+  // The last identification reply (model code, band, firmware, option bits
+  // at 1..13), of any transfer.
+  const std::array<std::uint8_t, 16>& IdentReply() const { return identReply_; }
   ModCommFun& Fun() { return fun_; }
   const ModCommFun& Fun() const { return fun_; }
 

@@ -55,6 +55,7 @@ constexpr MenuDef kMenuDefs[] = {
     {"mnuProgram", 10300, "", "", false},
     {"mnuReadFromRadio", 10301, "mnuProgram", "", false},
     {"mnuWriteToRadio", 10302, "mnuProgram", "", false},
+    {"mnuWriteMany", 10304, "mnuProgram", "", false},
     {"mnuPassword", 10303, "mnuProgram", "Ctrl+P", true},
     {"mnuSettings", 10400, "", "", false},
     {"mnuCommPort", 10401, "mnuSettings", "", false},
@@ -516,6 +517,10 @@ void MainWindowModel::OnMenu(const std::string& name) {
     ReadFromRadio();
   } else if (name == "mnuWriteToRadio") {
     WriteToRadio();
+  } else if (name == "mnuWriteMany") {
+    if (services_.TransferBusy()) return;
+    services_.StoreEditsForWrite();
+    services_.ShowWriteMany();
   } else if (name == "mnuPassword") {
     services_.ShowPassword();
   } else if (name == "mnuCommPort") {

@@ -122,6 +122,8 @@ class MainWindowServices {
   // Dialogs.
   virtual void ShowModelInfo() {}
   virtual void ShowPassword() {}
+  // Program > Write to many radios...: the document to radio after radio.
+  virtual void ShowWriteMany() {}
   virtual void ShowPortSettings() {}
   virtual void ShowLanguage() {}
   virtual void ShowAbout() {}

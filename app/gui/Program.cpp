@@ -16,6 +16,7 @@
 #include "FrmMain.h"
 #include "FrmModelInfo.h"
 #include "FrmProgress.h"
+#include "FrmFleet.h"
 #include "FrmSetComm.h"
 #include "FrmStart.h"
 #include "GuiText.h"
@@ -324,6 +325,12 @@ void Program::ShowModelInfo() {
 }
 
 void Program::ShowPassword() { passwordDialog_->ShowModal(link_->Password()); }
+
+void Program::ShowWriteMany() {
+  SyncLinkSettings();
+  FrmFleet dialog(main_.get(), *app_, app_->document, link_->Settings(), link_->Password().RadioPassword);
+  dialog.exec();
+}
 
 void Program::ShowPortSettings() {
   FrmSetComm dialog(main_.get(), *app_, portList_);

@@ -132,6 +132,7 @@ class Program : public QObject,
   bool TransferBusy() const override;
   void ShowModelInfo() override;
   void ShowPassword() override;
+  void ShowWriteMany() override;
   void ShowPortSettings() override;
   void ShowLanguage() override;
   void ShowAbout() override;

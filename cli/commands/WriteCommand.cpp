@@ -1,5 +1,6 @@
 // tq318 write FILE.dat --port DEV: a data file to the radio.
 #include "cli/CommandSupport.h"
+#include "cli/FleetRun.h"
 #include "cli/SafeWrite.h"
 #include "cli/Session.h"
 #include "cli/TestDataOption.h"
@@ -12,6 +13,7 @@ namespace {
 int RunWrite(const Options& options, CommandContext& context) {
   EventLoopApplication app(context);
   Session s(options, context.executablePath, context.console);
+  if (options.fleet.each) return RunFleetWrite(s, options.fleet);
   return RunSafeWrite(s);
 }
 
@@ -32,8 +34,11 @@ const CommandSpec& WriteCommand() {
       .options = Joined(Joined(SafeWriteOptions(), {TestDataOption("factory test mode only: also write the 16-byte\n"
                                         "test-data record of FILE.ted (its last byte is sent\n"
                                         "as 0xA5, as the program sends it)")}),
-                        LinkOptions()),
-      .check = TakeDataFile,
+                        Joined(LinkOptions(), FleetOptions())),
+      .check = [](Options& o, const std::vector<std::string>& arguments) {
+        const std::string error = TakeDataFile(o, arguments);
+        return error.empty() ? CheckFleetRequest(o) : error;
+      },
       .run = RunWrite,
   };
   return command;

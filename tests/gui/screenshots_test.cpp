@@ -30,6 +30,7 @@
 #include "app/gui/FrmModelInfo.h"
 #include "app/gui/FrmPassWord.h"
 #include "app/gui/FrmProgress.h"
+#include "app/gui/FrmFleet.h"
 #include "app/gui/FrmSetComm.h"
 #include "app/core/SettingsFileNotice.h"
 #include "app/gui/QtFileDialogs.h"
@@ -204,6 +205,26 @@ TEST_P(Screenshots, EveryWindow) {
   }
   FrmModelInfo model(&main, app, [] {});
   Shot(&model, "modelinfo" + suffix);
+  {
+    // Writing many radios: three done (one failed), waiting for the next.
+    FrmFleet fleet(&main, app, app.document, app.settings.port, "");
+    FleetPageModel& page = fleet.Model();
+    page.Started();
+    const std::vector<std::pair<FleetResult, std::string>> results{
+        {FleetResult::Verified, ""},
+        {FleetResult::Failed, "the radio does not fit the file (Band error!)"},
+        {FleetResult::Verified, ""}};
+    for (int n = 1; n <= 3; ++n) {
+      const FleetRadio radio{"20240101" + std::to_string(10000000 + n), "TQ-318", "400 - 480 MHz", "V100"};
+      page.RadioStarted(n, radio);
+      page.RadioFinished(FleetRecord{n, radio, results[n - 1].first, results[n - 1].second, 9400 + 100 * n});
+      page.WaitingForNext();
+    }
+    Shot(&fleet, "fleet" + suffix);
+    page.RadioStarted(4, FleetRadio{"2024010110000004", "TQ-318", "400 - 480 MHz", "V100"});
+    Shot(&fleet, "fleet_writing" + suffix);
+    page.RunEnded(FleetEnd::Stopped);
+  }
   QtFileDialogs noDialogs;
   FrmTestData testData(&main, app.document, lang, false, noDialogs, app.texts);
   Shot(&testData, "testdata" + suffix);

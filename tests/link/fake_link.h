@@ -67,6 +67,7 @@ class FakeTimers : public Timers {
  public:
   explicit FakeTimers(VirtualClock& clock) : clock_(clock) {}
   ModComm* link = nullptr;
+  std::function<void(LinkTimer)> onTimer;  // without a link: whoever routes the ticks
   std::vector<std::pair<LinkTimer, int>> started;
 
   void Start(LinkTimer timer, int ms) override {
@@ -75,6 +76,7 @@ class FakeTimers : public Timers {
     clock_.At(ms, TimerName(timer), [this, timer] {
       // The owner stops a one-shot timer before it acts.
       if (link) link->OnTimer(timer);
+      else if (onTimer) onTimer(timer);
     });
   }
   void Stop(LinkTimer timer) override { clock_.Cancel(TimerName(timer)); }
@@ -173,6 +175,7 @@ class FakePort : public SerialPort {
  public:
   FakePort(VirtualClock& clock, ScriptedRadio& radio) : clock_(clock), radio_(radio) {}
   ModComm* link = nullptr;
+  std::function<void()> onComm;  // without a link: whoever routes the receive event
   bool failOpen = false;
   PortFailure failure{PortProblem::Other, {}, {}};
   bool open = false;
@@ -217,7 +220,11 @@ class FakePort : public SerialPort {
   void Arrive(const Bytes& bytes) {
     if (!open) return;
     waiting.insert(waiting.end(), bytes.begin(), bytes.end());
-    if (link && threshold > 0 && static_cast<int>(waiting.size()) >= threshold) link->OnComm();
+    if (threshold <= 0 || static_cast<int>(waiting.size()) < threshold) return;
+    if (link)
+      link->OnComm();
+    else if (onComm)
+      onComm();
   }
 
  private:

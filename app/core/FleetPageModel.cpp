@@ -1,0 +1,90 @@
+#include "app/core/FleetPageModel.h"
+
+#include <cstdio>
+
+#include "model/FleetPlan.h"
+
+namespace tq {
+
+std::string WithValue(const std::string& text, const std::string& value) {
+  const auto at = text.find("%1");
+  if (at == std::string::npos) return text + " " + value;
+  return text.substr(0, at) + value + text.substr(at + 2);
+}
+
+std::string FleetPageModel::CheckStart(int& count) const {
+  count = 0;
+  const std::string c = countText.empty() ? "0" : countText;
+  if (c.size() > 6 || c.find_first_not_of("0123456789") != std::string::npos) return T(kKeyFleetBadCount);
+  count = std::stoi(c);
+  if (ownIdOn) return CheckOwnIdStart(ownIdStart, count);
+  return {};
+}
+
+void FleetPageModel::Started() {
+  running_ = true;
+  rows_.clear();
+  verified_ = failed_ = 0;
+  cue_ = true;
+  status_ = T(kKeyFleetFirst);
+  Changed();
+}
+
+std::string FleetPageModel::CountsText() const {
+  return T(kKeyFleetVerified) + " " + std::to_string(verified_) + "    " + T(kKeyFleetFailed) + " " +
+         std::to_string(failed_);
+}
+
+void FleetPageModel::RadioStarted(int position, const FleetRadio& radio) {
+  cue_ = false;
+  FleetRow row;
+  row.position = position;
+  row.serial = radio.serial;
+  row.result = WithValue(T(kKeyFleetWriting), std::to_string(position));
+  rows_.push_back(row);
+  status_ = row.result;
+  Changed();
+}
+
+void FleetPageModel::AlreadyDone(const FleetRadio& radio) {
+  status_ = T(kKeyFleetAlreadyDone) + " (" + radio.serial + ")";
+  Changed();
+}
+
+bool FleetPageModel::RadioFinished(const FleetRecord& r) {
+  if (rows_.empty() || rows_.back().finished) rows_.push_back(FleetRow{r.position, r.radio.serial, {}, {}, false, false});
+  FleetRow& row = rows_.back();
+  row.finished = true;
+  row.verified = r.result == FleetResult::Verified;
+  row.result = row.verified ? T(kKeyFleetOk) : WithValue(T(kKeyFleetFailedWhy), r.reason);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(r.milliseconds) / 1000.0);
+  row.seconds = buf;
+  if (row.verified)
+    ++verified_;
+  else
+    ++failed_;
+  Changed();
+  return true;
+}
+
+void FleetPageModel::WaitingForNext() {
+  cue_ = true;
+  status_ = T(kKeyFleetNext);
+  Changed();
+}
+
+void FleetPageModel::RunEnded(FleetEnd end) {
+  running_ = false;
+  cue_ = false;
+  switch (end) {
+    case FleetEnd::Count: status_ = T(kKeyFleetDone); break;
+    case FleetEnd::Timeout: status_ = WithValue(T(kKeyFleetTimeout), std::to_string(timeoutMinutes)); break;
+    case FleetEnd::LogFailed: status_ = WithValue(T(kKeyFleetLogError), logError); break;
+    case FleetEnd::Stopped:
+    case FleetEnd::None: status_ = T(kKeyFleetStopped); break;
+  }
+  Changed();
+}
+
+}  // namespace tq

@@ -1,0 +1,113 @@
+#pragma once
+// Program > Write to many radios...: the rules of the dialog without Qt. The
+// dialog shows the data file, the per-radio ID option, the number of radios,
+// the log file, Start/Stop, a table that grows one row per radio, the counts
+// of radios written and failed, and a cue while the next radio may be
+// connected. The run itself is told to this page as its listener.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "link/FleetLoop.h"
+#include "model/Ui.h"
+
+namespace tq {
+
+// Language keys of the dialog.
+inline constexpr int kKeyFleetMenu = 10304;
+inline constexpr int kKeyFleetCaption = 10320;
+inline constexpr int kKeyFleetDataFile = 10321;
+inline constexpr int kKeyFleetOwnId = 10322;
+inline constexpr int kKeyFleetLogFile = 10323;
+inline constexpr int kKeyFleetStart = 10324;
+inline constexpr int kKeyFleetStop = 10325;
+inline constexpr int kKeyFleetColRadio = 10326;
+inline constexpr int kKeyFleetColSerial = 10327;
+inline constexpr int kKeyFleetColResult = 10328;
+inline constexpr int kKeyFleetColSeconds = 10329;
+inline constexpr int kKeyFleetVerified = 10330;
+inline constexpr int kKeyFleetFailed = 10331;
+inline constexpr int kKeyFleetFirst = 10332;
+inline constexpr int kKeyFleetNext = 10333;
+inline constexpr int kKeyFleetWriting = 10334;  // %1: the radio's number
+inline constexpr int kKeyFleetOk = 10335;
+inline constexpr int kKeyFleetFailedWhy = 10336;  // %1: why
+inline constexpr int kKeyFleetStopped = 10337;
+inline constexpr int kKeyFleetTimeout = 10338;    // %1: minutes
+inline constexpr int kKeyFleetLogError = 10339;   // %1: why
+inline constexpr int kKeyFleetOpenLog = 10340;
+inline constexpr int kKeyFleetCount = 10341;
+inline constexpr int kKeyFleetAlreadyDone = 10342;
+inline constexpr int kKeyFleetDone = 10343;
+inline constexpr int kKeyFleetBadCount = 10344;
+
+struct FleetRow {
+  int position = 0;
+  std::string serial;
+  std::string result;   // in the user's language
+  std::string seconds;  // "9.4"
+  bool verified = false;
+  bool finished = false;  // false while the radio is being written
+};
+
+class FleetPageModel : public FleetListener {
+ public:
+  explicit FleetPageModel(const TextSource& texts) : texts_(texts) {}
+
+  // --- What the user sets ---
+  std::string dataFile;           // shown, not edited
+  bool ownIdOn = false;
+  std::string ownIdStart = "101";
+  std::string countText = "0";    // 0: no limit
+  std::string logPath;            // the user's log; the dialog keeps it per user
+
+  // Checks the settings for a start: "" (and the count) when the run may
+  // start, else what is wrong, in the user's language where there is a text.
+  std::string CheckStart(int& count) const;
+  // The run has started: rows and counts cleared, the cue for the first radio.
+  void Started();
+
+  // --- What the dialog shows ---
+  bool Running() const { return running_; }
+  const std::vector<FleetRow>& Rows() const { return rows_; }
+  int Verified() const { return verified_; }
+  int Failed() const { return failed_; }
+  // The line under the table.
+  const std::string& Status() const { return status_; }
+  // A radio may be connected now: the dialog shows its cue (and beeps once
+  // when it turns on).
+  bool NextRadioCue() const { return cue_; }
+  std::string CountsText() const;
+
+  // Told after every change.
+  std::function<void()> changed;
+
+  // --- FleetListener ---
+  void RadioStarted(int position, const FleetRadio& radio) override;
+  void AlreadyDone(const FleetRadio& radio) override;
+  bool RadioFinished(const FleetRecord& record) override;
+  void WaitingForNext() override;
+  void RunEnded(FleetEnd end) override;
+  // Why the log stopped a run (set by the owner before RunEnded).
+  std::string logError;
+  int timeoutMinutes = 240;
+
+ private:
+  std::string T(int key) const { return texts_.Text(key); }
+  void Changed() {
+    if (changed) changed();
+  }
+
+  const TextSource& texts_;
+  bool running_ = false;
+  bool cue_ = false;
+  std::vector<FleetRow> rows_;
+  int verified_ = 0;
+  int failed_ = 0;
+  std::string status_;
+};
+
+// "%1" in a text replaced by a value.
+std::string WithValue(const std::string& text, const std::string& value);
+
+}  // namespace tq

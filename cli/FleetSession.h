@@ -1,0 +1,65 @@
+#pragma once
+// A run that writes one data file to many radios, as tq318 and the window
+// both run it: the per-radio values through the pages' rules (FeatureFields),
+// the read back compared as `tq318 verify` compares, the log line of each
+// radio. The loop and the link's transfers are here; the owner gives the
+// serial port, the timers and a clock, and shows what happens.
+#include <memory>
+#include <string>
+
+#include "link/FleetLoop.h"
+#include "link/FleetTransfers.h"
+#include "model/Document.h"
+#include "model/FleetPlan.h"
+
+namespace tq::cli {
+
+struct FleetJob {
+  std::string dataFile;  // the path of the file, as given
+  FleetPlan plan;
+  int count = 0;  // 0: no limit
+  int timeoutMinutes = 240;
+  std::string logFile;  // empty: no log
+};
+
+// Why the job cannot start, or "": every position's values (1..count, the
+// first one without a count) taken by the pages and sendable, and the log
+// file writable. Nothing is written to a radio or the log.
+std::string CheckFleetJob(const FleetJob& job, const Document& file, const std::string& programFolder);
+
+// "written and verified" or "failed: <reason>".
+std::string FleetResultText(const FleetRecord& record);
+
+class FleetSession : public FleetListener {
+ public:
+  // file: the document as opened from job.dataFile; it outlives the session.
+  // texts: the user's language; view: told everything, after the log.
+  FleetSession(const FleetJob& job, const Document& file, FleetTransferSetup setup, FleetClock& clock,
+               const std::string& programFolder, FleetListener& view);
+  ~FleetSession() override;
+
+  FleetLoop& Loop() { return *loop_; }
+  FleetTransfers& Transfers() { return *transfers_; }
+  // Why the log stopped the run.
+  const std::string& LogError() const { return logError_; }
+
+ protected:
+  // --- FleetListener: the log, then the view ---
+  void RadioStarted(int position, const FleetRadio& radio) override { view_.RadioStarted(position, radio); }
+  void AlreadyDone(const FleetRadio& radio) override { view_.AlreadyDone(radio); }
+  bool RadioFinished(const FleetRecord& record) override;
+  void WaitingForNext() override { view_.WaitingForNext(); }
+  void RunEnded(FleetEnd end) override { view_.RunEnded(end); }
+
+ private:
+
+  FleetJob job_;
+  std::string sha256_;
+  FleetListener& view_;
+  std::unique_ptr<TextSource> english_;
+  std::unique_ptr<FleetTransfers> transfers_;
+  std::unique_ptr<FleetLoop> loop_;
+  std::string logError_;
+};
+
+}  // namespace tq::cli

@@ -1,0 +1,237 @@
+#include "link/FleetLoop.h"
+
+namespace tq {
+
+namespace {
+
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  std::string out;
+  for (char c : text)
+    if (!(c == ' ' && !out.empty() && out.back() == ' ')) out += c;
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+std::string WithSaid(const std::string& what, const std::string& said) {
+  const std::string s = OneLine(said);
+  return s.empty() ? what : what + " (" + s + ")";
+}
+
+FleetResult ResultOf(FleetStepKind kind) {
+  switch (kind) {
+    case FleetStepKind::Ok: return FleetResult::Verified;
+    case FleetStepKind::Failed: return FleetResult::Failed;
+    case FleetStepKind::Interrupted: return FleetResult::Interrupted;
+    case FleetStepKind::Cancelled: return FleetResult::Cancelled;
+  }
+  return FleetResult::Failed;
+}
+
+}  // namespace
+
+FleetStep FleetStepFromOutcome(const TransferOutcome& outcome, const std::string& said) {
+  switch (outcome.failure) {
+    case TransferFailure::None: return {FleetStepKind::Ok, {}};
+    case TransferFailure::Cancelled: return {FleetStepKind::Cancelled, "cancelled"};
+    case TransferFailure::NoAnswer:
+    case TransferFailure::Port: return {FleetStepKind::Interrupted, kInterruptedReason};
+    case TransferFailure::Refused:
+      return {FleetStepKind::Failed, WithSaid("the radio refuses programming", said)};
+    case TransferFailure::WrongModel:
+      return {FleetStepKind::Failed, WithSaid("the radio does not fit the file", said)};
+    case TransferFailure::Password: return {FleetStepKind::Failed, WithSaid("password refused", said)};
+    case TransferFailure::BadData: return {FleetStepKind::Failed, WithSaid("the data cannot be sent", said)};
+  }
+  return {FleetStepKind::Failed, OneLine(said)};
+}
+
+FleetLoop::FleetLoop(FleetLink& link, FleetClock& clock, FleetListener& listener, FleetSettings settings)
+    : link_(link), clock_(clock), listener_(listener), settings_(settings) {}
+
+void FleetLoop::Start() {
+  if (Running()) return;
+  stopAsked_ = false;
+  armed_ = true;
+  lastNews_ = clock_.NowMs();
+  ProbeNext();
+}
+
+void FleetLoop::Stop() {
+  switch (state_) {
+    case State::Idle:
+    case State::Ended: return;
+    case State::Pausing: EndRun(FleetEnd::Stopped); return;
+    default:
+      if (stopAsked_) return;
+      stopAsked_ = true;
+      link_.Cancel();
+      return;
+  }
+}
+
+void FleetLoop::ProbeNext() {
+  state_ = State::Probing;
+  probeStarted_ = clock_.NowMs();
+  link_.Probe();
+}
+
+void FleetLoop::Pause() {
+  state_ = State::Pausing;
+  clock_.StartPause(settings_.pollPauseMs);
+}
+
+void FleetLoop::PauseOver() {
+  if (state_ != State::Pausing) return;
+  if (TimedOut()) {
+    EndRun(FleetEnd::Timeout);
+    return;
+  }
+  ProbeNext();
+}
+
+bool FleetLoop::TimedOut() const { return clock_.NowMs() - lastNews_ >= settings_.timeoutMs; }
+
+void FleetLoop::ProbeDone(bool answered) {
+  if (state_ != State::Probing) return;
+  if (stopAsked_) {
+    EndRun(FleetEnd::Stopped);
+    return;
+  }
+  if (answered && armed_) {
+    arrived_ = clock_.NowMs();
+    state_ = State::Info;
+    link_.ReadInfo();
+    return;
+  }
+  if (TimedOut()) {
+    EndRun(FleetEnd::Timeout);
+    return;
+  }
+  if (answered) {
+    // The radio just done, still on the cable.
+    Pause();
+    return;
+  }
+  armed_ = true;
+  // A probe that ended at once (the port is gone) is not repeated at once.
+  if (clock_.NowMs() - probeStarted_ < settings_.pollPauseMs)
+    Pause();
+  else
+    ProbeNext();
+}
+
+void FleetLoop::InfoDone(const FleetStep& step, const FleetRadio& radio) {
+  if (state_ != State::Info) return;
+  if (stopAsked_) {
+    EndRun(FleetEnd::Stopped);
+    return;
+  }
+  if (step.kind != FleetStepKind::Ok) {
+    // Gone again before it could be told apart: as if it had not answered.
+    armed_ = step.kind != FleetStepKind::Failed;
+    Pause();
+    return;
+  }
+  const bool known = !radio.serial.empty() && positionOf_.count(radio.serial) > 0;
+  if (known && lastResult_[radio.serial] == FleetResult::Verified) {
+    armed_ = false;
+    listener_.AlreadyDone(radio);
+    Pause();
+    return;
+  }
+  if (!known && settings_.count > 0 && positions_ >= settings_.count) {
+    // Every position is given; only a radio cut off earlier is still wanted.
+    armed_ = false;
+    Pause();
+    return;
+  }
+  if (known) {
+    position_ = positionOf_[radio.serial];
+  } else {
+    position_ = ++positions_;
+    if (!radio.serial.empty()) positionOf_[radio.serial] = position_;
+  }
+  radio_ = radio;
+  state_ = State::Writing;
+  listener_.RadioStarted(position_, radio_);
+  link_.Write(position_);
+}
+
+void FleetLoop::WriteDone(const FleetStep& step) {
+  if (state_ != State::Writing) return;
+  if (step.kind != FleetStepKind::Ok) {
+    FinishRadio(ResultOf(step.kind), step.reason);
+    return;
+  }
+  if (stopAsked_) {
+    FinishRadio(FleetResult::Cancelled, "stopped before the verify");
+    return;
+  }
+  state_ = State::Verifying;
+  link_.Verify(position_);
+}
+
+void FleetLoop::VerifyDone(const FleetStep& step) {
+  if (state_ != State::Verifying) return;
+  FinishRadio(ResultOf(step.kind), step.kind == FleetStepKind::Ok ? std::string() : step.reason);
+}
+
+void FleetLoop::FinishRadio(FleetResult result, const std::string& reason) {
+  FleetRecord record;
+  record.position = position_;
+  record.radio = radio_;
+  record.result = result;
+  record.reason = reason;
+  record.milliseconds = clock_.NowMs() - arrived_;
+  if (result == FleetResult::Verified)
+    ++verified_;
+  else
+    ++failed_;
+  if (!radio_.serial.empty())
+    lastResult_[radio_.serial] = result;
+  else if (result != FleetResult::Verified)
+    failedWithoutSerial_.insert(position_);
+  lastNews_ = clock_.NowMs();
+  armed_ = false;
+  state_ = State::Pausing;  // nothing under way while the result is told
+  if (!listener_.RadioFinished(record)) {
+    EndRun(FleetEnd::LogFailed);
+    return;
+  }
+  if (stopAsked_) {
+    EndRun(FleetEnd::Stopped);
+    return;
+  }
+  if (CountReached()) {
+    EndRun(FleetEnd::Count);
+    return;
+  }
+  listener_.WaitingForNext();
+  Pause();
+}
+
+bool FleetLoop::CountReached() const {
+  if (settings_.count <= 0 || positions_ < settings_.count) return false;
+  for (const auto& [serial, result] : lastResult_)
+    if (result == FleetResult::Interrupted) return false;
+  return true;
+}
+
+bool FleetLoop::AllVerified() const {
+  if (!failedWithoutSerial_.empty()) return false;
+  for (const auto& [serial, result] : lastResult_)
+    if (result != FleetResult::Verified) return false;
+  return true;
+}
+
+void FleetLoop::EndRun(FleetEnd end) {
+  if (state_ == State::Ended) return;
+  clock_.StopPause();
+  state_ = State::Ended;
+  end_ = end;
+  listener_.RunEnded(end);
+}
+
+}  // namespace tq

@@ -1,0 +1,179 @@
+#pragma once
+// Writing one configuration to many radios in a row, as a dealer does at the
+// bench: the radio on the cable is written, read back and compared, then the
+// loop waits for it to go away and for another radio to answer, and goes on.
+//
+// A radio is told apart by the serial number of its information block: a
+// radio whose serial number was written and verified in this run is not
+// written again; one that failed with its transfer cut off (cable pulled, no
+// answer) is written again, at the same position, when it answers again.
+// Like the setup tool's batch, a radio that answers only counts as another
+// one after the line has been silent (a probe nobody answered); a radio
+// without a serial number is therefore new after every silence.
+//
+// The loop is event-driven and touches nothing itself: the transfers go
+// through a FleetLink, pauses and the time through a FleetClock, and what
+// happens is told to a FleetListener. Each call into the link ends with
+// exactly one of the Done calls below, later, from the owner's event loop.
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "link/TransferOutcome.h"
+
+namespace tq {
+
+// The radio as its information block tells it.
+struct FleetRadio {
+  std::string serial;  // trailing blanks removed; empty when the radio has none
+  std::string model;
+  std::string band;
+  std::string firmware;
+};
+
+// How one transfer of the run ended.
+enum class FleetStepKind {
+  Ok,
+  Failed,       // the radio refused or does not fit, or the data differ: not written again
+  Interrupted,  // cut off under way (no answer, cable pulled): written again when it comes back
+  Cancelled,    // stopped by the user
+};
+
+struct FleetStep {
+  FleetStepKind kind = FleetStepKind::Ok;
+  std::string reason;  // why, for the user and the log
+};
+
+// What a transfer's outcome means for the run; `said` is what the link
+// showed the user about it (its last message), used as the reason when the
+// outcome itself says no more.
+FleetStep FleetStepFromOutcome(const TransferOutcome& outcome, const std::string& said);
+
+inline constexpr const char* kInterruptedReason = "interrupted, write it again";
+
+enum class FleetResult { Verified, Failed, Interrupted, Cancelled };
+
+struct FleetRecord {
+  int position = 0;  // 1, 2, ...: {n} of the per-radio values
+  FleetRadio radio;
+  FleetResult result = FleetResult::Verified;
+  std::string reason;       // empty when verified
+  long long milliseconds = 0;  // from the radio's answer to its result
+};
+
+enum class FleetEnd {
+  None,       // still running
+  Count,      // --count radios are done
+  Timeout,    // no new radio for the time allowed
+  Stopped,    // the user stopped the run
+  LogFailed,  // a log line could not be written
+};
+
+class FleetLink {
+ public:
+  virtual ~FleetLink() = default;
+  // A bare handshake: is a radio on the cable?    -> FleetLoop::ProbeDone
+  virtual void Probe() = 0;
+  // The radio-information read.                   -> FleetLoop::InfoDone
+  virtual void ReadInfo() = 0;
+  // The configuration with the values of a position. -> FleetLoop::WriteDone
+  virtual void Write(int position) = 0;
+  // Read back and compared with what was written. -> FleetLoop::VerifyDone
+  virtual void Verify(int position) = 0;
+  // Ends the transfer under way as cancelled (its Done call follows).
+  virtual void Cancel() = 0;
+};
+
+class FleetClock {
+ public:
+  virtual ~FleetClock() = default;
+  virtual long long NowMs() const = 0;
+  // A one-shot pause; when it is over the owner calls FleetLoop::PauseOver.
+  virtual void StartPause(int milliseconds) = 0;
+  virtual void StopPause() = 0;
+};
+
+class FleetListener {
+ public:
+  virtual ~FleetListener() = default;
+  // A new radio answered and is about to be written.
+  virtual void RadioStarted(int /*position*/, const FleetRadio& /*radio*/) {}
+  // A radio done in this run answered again; it is left alone.
+  virtual void AlreadyDone(const FleetRadio& /*radio*/) {}
+  // A radio's result. False when it could not be recorded (the log): the run
+  // stops before the next radio.
+  virtual bool RadioFinished(const FleetRecord& record) = 0;
+  // The radio may be taken off and the next one connected.
+  virtual void WaitingForNext() {}
+  virtual void RunEnded(FleetEnd end) = 0;
+};
+
+struct FleetSettings {
+  int count = 0;                   // radios in the run; 0: no limit
+  long long timeoutMs = 240LL * 60 * 1000;  // with no new radio
+  int pollPauseMs = 250;           // between probes while the radio just done still answers
+};
+
+class FleetLoop {
+ public:
+  FleetLoop(FleetLink& link, FleetClock& clock, FleetListener& listener, FleetSettings settings);
+
+  void Start();
+  // Between two radios the run ends at once; during a transfer the transfer
+  // is cancelled and the run ends when it has.
+  void Stop();
+
+  // --- Events ---
+  void ProbeDone(bool answered);
+  void InfoDone(const FleetStep& step, const FleetRadio& radio);
+  void WriteDone(const FleetStep& step);
+  void VerifyDone(const FleetStep& step);
+  void PauseOver();
+
+  // --- State ---
+  enum class State { Idle, Probing, Pausing, Info, Writing, Verifying, Ended };
+  State CurrentState() const { return state_; }
+  FleetEnd End() const { return end_; }
+  bool Running() const { return state_ != State::Idle && state_ != State::Ended; }
+  // A transfer that changes or reads the radio is under way (not a probe).
+  bool InTransfer() const { return state_ == State::Info || state_ == State::Writing || state_ == State::Verifying; }
+  int Verified() const { return verified_; }
+  int Failed() const { return failed_; }
+  // Every radio of the run ended written and verified (a radio cut off and
+  // written again later counts by its last result).
+  bool AllVerified() const;
+  // Radios told apart so far (positions given).
+  int Radios() const { return positions_; }
+
+ private:
+  void ProbeNext();
+  void Pause();
+  void FinishRadio(FleetResult result, const std::string& reason);
+  void EndRun(FleetEnd end);
+  bool CountReached() const;
+  bool TimedOut() const;
+
+  FleetLink& link_;
+  FleetClock& clock_;
+  FleetListener& listener_;
+  FleetSettings settings_;
+
+  State state_ = State::Idle;
+  FleetEnd end_ = FleetEnd::None;
+  bool stopAsked_ = false;
+  bool armed_ = true;  // the next answer is a radio to look at (a silence came before it)
+  long long lastNews_ = 0;  // the start, or the last radio's result
+  long long arrived_ = 0;
+  long long probeStarted_ = 0;
+  FleetRadio radio_;
+  int position_ = 0;
+  int positions_ = 0;
+  int verified_ = 0;
+  int failed_ = 0;
+  std::map<std::string, int> positionOf_;         // serial → position
+  std::map<std::string, FleetResult> lastResult_;  // serial → its last result
+  std::set<int> failedWithoutSerial_;               // positions of radios without a serial that failed
+};
+
+}  // namespace tq

@@ -1,0 +1,64 @@
+#pragma once
+// The values that differ from radio to radio when one configuration is
+// written to many radios in a row: a DTMF own ID counted up from a start,
+// and any field set by a pattern in which "{n}" stands for the radio's
+// position in the run (1, 2, ...). The fields themselves are reached through
+// a FieldSetter (the pages' rules); here are the patterns and their checks.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tq {
+
+// The field the own ID goes into, by its name in `tq318 set`.
+inline constexpr const char* kOwnIdField = "Settings.Dtmf.OwnId";
+// An own ID is 3 to 10 digits.
+inline constexpr int kOwnIdMinDigits = 3;
+inline constexpr int kOwnIdMaxDigits = 10;
+
+struct FleetValue {
+  std::string name;
+  std::string pattern;  // "{n}" is replaced by the position
+};
+
+struct FleetPlan {
+  std::optional<std::string> ownIdStart;  // digits as given: "101", "0010"
+  std::vector<FleetValue> values;         // in the order given
+
+  bool Empty() const { return !ownIdStart && values.empty(); }
+};
+
+// Sets one field of the document being prepared; false with one line of
+// error when the name is unknown or the value is not taken.
+class FieldSetter {
+ public:
+  virtual ~FieldSetter() = default;
+  virtual bool Set(const std::string& name, const std::string& value, std::string& error) = 0;
+};
+
+// "NAME=VALUE" with a non-empty name; std::nullopt with the error otherwise.
+std::optional<FleetValue> ParseFleetValue(const std::string& argument, std::string& error);
+
+// The pattern with every "{n}" replaced by the position.
+std::string ExpandPattern(const std::string& pattern, int position);
+
+// The own ID of the radio at a position: the start plus position - 1, with
+// as many digits as the start has at least (leading zeros kept: "0010" gives
+// "0010", "0011", ...). Empty when the start is no number.
+std::string OwnIdAt(const std::string& start, int position);
+
+// Empty when the own IDs of positions 1..count all have 3 to 10 digits;
+// otherwise why not. count 0 (no limit) checks the first radio only.
+std::string CheckOwnIdStart(const std::string& start, int count);
+
+// The radio's values in order, own ID first: name and value.
+std::vector<std::pair<std::string, std::string>> FleetValuesAt(const FleetPlan& plan, int position);
+
+// Sets the values of a position through the setter; false with the error
+// (naming the radio's position) at the first value that is not taken.
+bool ApplyFleetValues(const FleetPlan& plan, int position, FieldSetter& setter, std::string& error);
+
+// The values for the log: "Settings.Dtmf.OwnId=101; TotTime=30".
+std::string FleetValuesText(const FleetPlan& plan, int position);
+
+}  // namespace tq

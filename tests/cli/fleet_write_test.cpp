@@ -1,0 +1,298 @@
+// tq318 write --each against a bench of simulated radios on a pseudo-terminal:
+// five radios written one after another as they are swapped on the cable,
+// each with its own ID, verified and logged; a radio of another band, one
+// pulled mid-write and put back, Ctrl+C between radios and during a write,
+// and the per-radio values refused before anything is written.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CliProcess.h"
+#include "link/ModCommFun.h"
+#include "model/NewDocument.h"
+#include "support/TempDir.h"
+
+namespace tq::clitest {
+namespace {
+
+using Args = std::vector<std::string>;
+
+std::string Describe(const RunResult& r) {
+  return "exit " + std::to_string(r.exitCode) + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+bool Contains(const std::string& haystack, const std::string& needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+// Every radio of these benches starts as the sample radio of ./run.sh (a new
+// radiosim radio holds values no page offers, which a write refuses).
+std::string SampleMemory() {
+  return (std::filesystem::path(TQ_DIST_ROOT).parent_path() / "sample" / "sample-radio.bin").string();
+}
+
+Args WithSample(Args args) {
+  args.insert(args.begin(), {"--memory", SampleMemory()});
+  return args;
+}
+
+// The programming part of a memory dump (up to the model block, which holds
+// each radio's own code and firmware).
+std::string Programmed(const std::string& dumpPath) {
+  const std::string dump = fakes::ReadAll(dumpPath);
+  EXPECT_GE(dump.size(), 0x0B00u) << dumpPath;
+  return dump.substr(0, std::min<std::size_t>(dump.size(), 0x0B00));
+}
+
+// A data file as the default radio of radiosim holds it: read from one.
+std::string ReadFile(const fakes::TempDir& dir) {
+  Radiosim sim(WithSample({}));
+  EXPECT_TRUE(sim.Running());
+  const std::string file = dir / "fleet.dat";
+  const RunResult r = RunTool({"read", "--port", sim.Device(), "--yes", "-q", "-o", file});
+  EXPECT_EQ(r.exitCode, 0) << Describe(r);
+  return file;
+}
+
+// What a single write of the file with that own ID leaves in a radio.
+std::string SingleWrite(const fakes::TempDir& dir, const std::string& file, const std::string& ownId) {
+  const std::string copy = dir / ("single-" + ownId + ".dat");
+  std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(std::filesystem::path(file).replace_extension(".NVD"),
+                             std::filesystem::path(copy).replace_extension(".NVD"),
+                             std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(RunTool({"set", copy, std::string("Settings.Dtmf.OwnId=") + ownId}).exitCode, 0);
+  const std::string dump = dir / ("single-" + ownId + ".bin");
+  Radiosim sim(WithSample({"--dump-on-exit", dump}));
+  EXPECT_TRUE(sim.Running());
+  const RunResult r = RunTool({"write", copy, "--port", sim.Device(), "--yes", "-q"});
+  EXPECT_EQ(r.exitCode, 0) << Describe(r);
+  sim.Stop();
+  return Programmed(dump);
+}
+
+// tq318 started in the background, its output in a file.
+struct Background {
+  pid_t pid = -1;
+  std::string out;
+
+  Background(const Args& args, const std::string& outPath) : out(outPath) {
+    pid = fork();
+    if (pid == 0) {
+      const int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(fd, 1);
+      dup2(fd, 2);
+      const int null = open("/dev/null", O_RDONLY);
+      dup2(null, 0);
+      const std::string tool = ToolPath();
+      std::vector<char*> argv{const_cast<char*>(tool.c_str())};
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(tool.c_str(), argv.data());
+      _exit(127);
+    }
+  }
+  // Waits (60 s at most) until the output shows the text.
+  bool Await(const std::string& text) const {
+    for (int i = 0; i < 1200; ++i) {
+      if (Contains(fakes::ReadAll(out), text)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  // Exit status, -1 when killed by a signal.
+  int Wait() {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  ~Background() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  std::string Text() const { return fakes::ReadAll(out); }
+};
+
+TEST(FleetWrite, FiveRadiosEachWithItsOwnIdVerifiedAndLogged) {
+  fakes::TempDir dir;
+  const std::string file = ReadFile(dir);
+  const std::string log = dir / "fleet.csv";
+  {
+    Radiosim bench(WithSample({"--radios", "5", "--swap-after-write-ms", "2000", "--dump-on-exit", dir / "radio.bin"}));
+    ASSERT_TRUE(bench.Running());
+    const RunResult r = RunTool({"write", file, "--port", bench.Device(), "--each", "--count", "5", "--own-id-start",
+                                 "101", "--log", log, "--lang", "en"});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 5u) << Describe(r);
+    std::set<std::string> serials;
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(lines[i].rfind(std::to_string(i + 1) + "  ", 0), 0u) << lines[i];
+      EXPECT_TRUE(Contains(lines[i], "written and verified")) << lines[i];
+      std::istringstream words(lines[i]);
+      std::string number, serial;
+      words >> number >> serial;
+      serials.insert(serial);
+    }
+    EXPECT_EQ(serials.size(), 5u) << r.out;
+    bench.Stop();
+  }
+  // Each radio holds what a single write of the file with its own ID gives.
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_EQ(Programmed(dir / ("radio.bin." + std::to_string(n))), SingleWrite(dir, file, std::to_string(100 + n)))
+        << "radio " << n;
+
+  const auto logLines = Lines(fakes::ReadAll(log));
+  ASSERT_EQ(logLines.size(), 5u);
+  for (int n = 1; n <= 5; ++n) {
+    const std::string& line = logLines[static_cast<std::size_t>(n - 1)];
+    EXPECT_TRUE(Contains(line, ",fleet.dat,") || Contains(line, "/fleet.dat,")) << line;
+    EXPECT_TRUE(Contains(line, "Settings.Dtmf.OwnId=" + std::to_string(100 + n))) << line;
+    EXPECT_TRUE(Contains(line, ",written and verified")) << line;
+    EXPECT_TRUE(Contains(line, ",TQ-318,")) << line;
+  }
+}
+
+TEST(FleetWrite, ARadioOfAnotherBandFailsAndOnePulledMidWriteIsWrittenAgain) {
+  fakes::TempDir dir;
+  const std::string file = ReadFile(dir);
+  const std::string log = dir / "fleet.csv";
+  {
+    Radiosim bench(WithSample({"--radios", "4", "--swap-after-write-ms", "500", "--radio-band", "2=9", "--pull-during-write",
+                    "3", "--dump-on-exit", dir / "radio.bin"}));
+    ASSERT_TRUE(bench.Running());
+    const RunResult r = RunTool({"write", file, "--port", bench.Device(), "--each", "--count", "4", "--own-id-start",
+                                 "201", "--log", log, "--lang", "en"});
+    // Radio 2 failed: the run says so with its exit status, and went on.
+    EXPECT_EQ(r.exitCode, 1) << Describe(r);
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 5u) << Describe(r);
+    EXPECT_TRUE(Contains(lines[0], "written and verified")) << lines[0];
+    EXPECT_EQ(lines[1].rfind("2  ", 0), 0u);
+    EXPECT_TRUE(Contains(lines[1], "failed: the radio does not fit the file")) << lines[1];
+    EXPECT_EQ(lines[2].rfind("3  ", 0), 0u);
+    EXPECT_TRUE(Contains(lines[2], "failed: interrupted, write it again")) << lines[2];
+    EXPECT_EQ(lines[3].rfind("3  ", 0), 0u);  // the same radio, at its own position
+    EXPECT_TRUE(Contains(lines[3], "written and verified")) << lines[3];
+    EXPECT_TRUE(Contains(lines[4], "written and verified")) << lines[4];
+    bench.Stop();
+  }
+  EXPECT_EQ(Lines(fakes::ReadAll(log)).size(), 5u);
+  EXPECT_EQ(Programmed(dir / "radio.bin.3"), SingleWrite(dir, file, "203"));
+  EXPECT_EQ(Programmed(dir / "radio.bin.4"), SingleWrite(dir, file, "204"));
+  // Nothing was written to the radio of the other band.
+  EXPECT_NE(Programmed(dir / "radio.bin.2"), SingleWrite(dir, file, "202"));
+}
+
+TEST(FleetWrite, CtrlCBetweenRadiosEndsCleanly) {
+  fakes::TempDir dir;
+  const std::string file = ReadFile(dir);
+  // The first radio stays on the cable: the tool waits for the next one.
+  Radiosim bench(WithSample({"--radios", "3", "--swap-after-write-ms", "600000"}));
+  ASSERT_TRUE(bench.Running());
+  Background tool({"write", file, "--port", bench.Device(), "--each", "--log", dir / "log.csv"}, dir / "out.txt");
+  ASSERT_TRUE(tool.Await("Take the radio off")) << tool.Text();
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));  // polling by now
+  kill(tool.pid, SIGINT);
+  EXPECT_EQ(tool.Wait(), 0) << tool.Text();
+  EXPECT_TRUE(Contains(tool.Text(), "1 radio written and verified, 0 failed; stopped")) << tool.Text();
+  EXPECT_EQ(Lines(fakes::ReadAll(dir / "log.csv")).size(), 1u);
+}
+
+TEST(FleetWrite, CtrlCDuringAWriteCancelsItAsAWriteIsCancelled) {
+  fakes::TempDir dir;
+  const std::string file = ReadFile(dir);
+  // At the wire's own speed a write takes seconds.
+  Radiosim bench(WithSample({"--radios", "3", "--swap-after-write-ms", "500", "--baud", "9600"}));
+  ASSERT_TRUE(bench.Running());
+  Background tool({"write", file, "--port", bench.Device(), "--each", "--log", dir / "log.csv"}, dir / "out.txt");
+  ASSERT_TRUE(tool.Await("writing...")) << tool.Text();
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  kill(tool.pid, SIGINT);
+  EXPECT_EQ(tool.Wait(), 1) << tool.Text();
+  EXPECT_TRUE(Contains(tool.Text(), "1  2024010100000001  failed: cancelled")) << tool.Text();
+  EXPECT_TRUE(Contains(tool.Text(), "0 radios written and verified, 1 failed; stopped")) << tool.Text();
+  const auto log = Lines(fakes::ReadAll(dir / "log.csv"));
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(Contains(log[0], ",failed: cancelled")) << log[0];
+}
+
+TEST(FleetWrite, ALogThatCannotBeWrittenStopsBeforeTheNextRadio) {
+  fakes::TempDir dir;
+  const std::string file = ReadFile(dir);
+  const std::string log = dir / "log.csv";
+  Radiosim bench(WithSample({"--radios", "3", "--swap-after-write-ms", "300"}));
+  ASSERT_TRUE(bench.Running());
+  Background tool({"write", file, "--port", bench.Device(), "--each", "--count", "3", "--log", log}, dir / "out.txt");
+  ASSERT_TRUE(tool.Await("Take the radio off")) << tool.Text();
+  // The log goes away and a folder takes its name: the next line cannot be written.
+  std::filesystem::remove(log);
+  std::filesystem::create_directory(log);
+  EXPECT_EQ(tool.Wait(), 1) << tool.Text();
+  const std::string out = tool.Text();
+  EXPECT_TRUE(Contains(out, "cannot write the log " + log)) << out;
+  EXPECT_TRUE(Contains(out, "2  2024010100000002  written and verified")) << out;
+  EXPECT_FALSE(Contains(out, "radio 3:")) << out;  // stopped before the next radio
+}
+
+TEST(FleetWrite, PerRadioValuesAreCheckedBeforeAnyRadioIsWritten) {
+  fakes::TempDir dir;
+  const std::string file = ReadFile(dir);
+  Radiosim bench(WithSample({"--radios", "3", "--dump-on-exit", dir / "radio.bin"}));
+  ASSERT_TRUE(bench.Running());
+  struct Case {
+    Args extra;
+    std::string says;
+  };
+  const std::vector<Case> cases{
+      {{"--own-id-start", "12"}, "own ID is 3 to 10 digits"},
+      {{"--own-id-start", "9999999998", "--count", "3"}, "reaches 10000000000"},
+      {{"--set", "Settings.Features.TotTime=x{n}", "--count", "3"}, "radio 1: Settings.Features.TotTime=x1"},
+      {{"--set", "NoSuchField=1"}, "NoSuchField"},
+      {{"--log", dir / "no-such-folder/log.csv"}, "cannot write the log"},
+      {{"--log", "/dev/full"}, "cannot write the log /dev/full"},
+  };
+  for (const Case& c : cases) {
+    Args args{"write", file, "--port", bench.Device(), "--each"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const RunResult r = RunTool(args);
+    EXPECT_EQ(r.exitCode, 2) << Describe(r);
+    EXPECT_TRUE(Contains(r.err, c.says)) << Describe(r);
+  }
+  const RunResult noEach = RunTool({"write", file, "--port", bench.Device(), "--count", "3"});
+  EXPECT_EQ(noEach.exitCode, 2) << Describe(noEach);
+  EXPECT_TRUE(Contains(noEach.err, "--count needs --each")) << noEach.err;
+  bench.Stop();
+  // Nothing reached a radio: the first one holds what a radio fresh from radiosim holds.
+  {
+    Radiosim fresh(WithSample({"--dump-on-exit", dir / "fresh.bin"}));
+    ASSERT_TRUE(fresh.Running());
+  }
+  EXPECT_EQ(Programmed(dir / "radio.bin.1"), Programmed(dir / "fresh.bin"));
+}
+
+}  // namespace
+}  // namespace tq::clitest
