@@ -24,4 +24,6 @@ source tools/radiosim-common.sh
 tq_start_radiosim "${sample[@]}" || exit 1
 dev=$SIM_DEVICE
 echo "Simulated radio on $dev (choose Program > Read from radio)."
+echo "Many radios in a row: $prog/radiosim --radios 5 --swap-after-write-ms 2000 gives a bench of five;"
+echo "  then Program > Write to Many Radios... or tq318 write FILE.dat --port <its device> --each (see README)."
 "$prog/TQ_318" --port "$dev" "$@"
