@@ -1,5 +1,7 @@
 #include "cli/CliOptions.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -305,7 +307,8 @@ std::string ToolHelp(const std::vector<const CommandSpec*>& commands) {
   for (const CommandSpec* c : commands) {
     std::string left = c->name;
     if (!c->synopsis.empty()) {
-      left.resize(kOverviewNameWidth, ' ');
+      // A name as wide as the column keeps one space before its synopsis.
+      left.resize(std::max(kOverviewNameWidth, left.size() + 1), ' ');
       left += c->synopsis;
     }
     h += Row(left, c->summary, kOverviewColumn);

@@ -70,7 +70,7 @@ const CommandSpec& DiffCommand() {
   static const CommandSpec command{
       .name = "diff",
       .synopsis = "A B [--json] [--port DEV]",
-      .summary = "the differences of two configurations (data files, texts or 'radio')",
+      .summary = "differences of two configurations (files, texts, radio)",
       .help = "Usage: tq318 diff A B [--json] [--port DEV [OPTIONS]]\n"
               "\n"
               "Prints one line per field that differs between A and B, each a data file,\n"
