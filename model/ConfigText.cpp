@@ -30,7 +30,7 @@ namespace {
 
 // A DCS code is written with its letter in the text ("D023N"), as a radio
 // user names it; the tone list shows the digits alone ("023N"). Both are read.
-bool IsToneField(const Field& f) { return f.key == "decode" || f.key == "encode"; }
+bool IsToneField(const Field& f) { return f.item == kItemRxTone || f.item == kItemTxTone; }
 bool IsDcsText(const std::string& t) {
   return t.size() == 4 && std::isdigit(static_cast<unsigned char>(t[0])) && (t[3] == 'N' || t[3] == 'I');
 }
