@@ -1,7 +1,5 @@
 #include "cli/SafeWrite.h"
 
-#include <ctime>
-
 #include "app/core/SafeWrite.h"
 #include "app/core/WriteOptions.h"
 #include "cli/CliOptions.h"
@@ -15,13 +13,6 @@
 namespace tq::cli {
 
 namespace {
-
-BackupTime LocalNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
-}
 
 class SafeWriter {
  public:
@@ -118,7 +109,7 @@ class SafeWriter {
   int SaveBackup() {
     Document& doc = s_.core.document;
     doc = radio_;
-    doc.fileName = NewBackupPath(folder_, serial_, LocalNow());
+    doc.fileName = NewBackupPath(folder_, serial_, BackupTimeNow());
     if (!s_.files.DirectSave()) return BackupRefused({});
     PruneBackups(folder_, ReadWriteOptions(s_.core.MySetupPath()).backupsKept);
     Note(TerminalText(s_.core.texts.Text(kKeyBackupKept)) + " " + PrintableText(doc.fileName) + "\n");
