@@ -98,9 +98,8 @@ class SafeWriter {
   int BackupRead() {
     s_.files.CreateNewDocument(false);
     Transfer t(s_, Transfer::Kind::Read);
-    t.afterRead = [this, &t] {
+    t.afterRead = [this] {
       radio_ = s_.core.document;
-      radioMain_ = t.Comm().Fun().Main();
       return kExitOk;
     };
     return t.Run();
@@ -116,16 +115,18 @@ class SafeWriter {
     return kExitOk;
   }
 
+  // The differences as `tq318 diff radio FILE` prints them, then the question.
   int Preview() {
-    const Comparison c = CompareWithWritten(radio_, radioMain_, written_, s_.core.texts);
+    std::vector<config::Difference> changes;
+    WriteChanges(radio_, file_, s_.core.ProgramFolder(), changes);
     std::string out;
-    for (const Difference& d : c.fields) out += PrintableText(FormatDifference(d)) + "\n";
+    for (const config::Difference& d : changes) out += PrintableText(d.Line()) + "\n";
     s_.console.Out(out);
-    const std::size_t n = c.fields.size();
+    const std::size_t n = changes.size();
     const std::string question =
-        c.Same() ? s_.core.texts.Text(kKeyPreviewSame)
-                 : std::to_string(n) + " field" + (n == 1 ? "" : "s") + " differ" + (n == 1 ? "s" : "") +
-                       " between the radio and " + s_.options.file + ". " + s_.core.texts.Text(kKeyPreviewAsk);
+        n == 0 ? s_.core.texts.Text(kKeyPreviewSame)
+               : std::to_string(n) + (n == 1 ? " difference" : " differences") + " between the radio and " +
+                     s_.options.file + ". " + s_.core.texts.Text(kKeyPreviewAsk);
     s_.console.Err(TerminalText(question) + "\n");
     if (s_.options.yes) {
       s_.console.Err("-> yes (-y)\n");
@@ -178,7 +179,6 @@ class SafeWriter {
   std::string folder_;
   std::string serial_;
   Document radio_;
-  MainBuffer radioMain_{};
   Comparison comparison_;
 };
 

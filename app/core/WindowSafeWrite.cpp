@@ -22,8 +22,6 @@ std::string Filled(std::string text, const std::vector<std::string>& values) {
   return text;
 }
 
-config::Config ConfigOf(const Document& doc) { return config::Config{doc.working, doc.workingSide}; }
-
 }  // namespace
 
 Answer WriteConfirmSink::Show(const Message& message) {
@@ -159,7 +157,6 @@ void WindowSafeWrite::ReaderEnded(const TransferOutcome& outcome) {
   bool ok = outcome.Succeeded();
   if (ok && outcome.kind == kKindInfoRead) serial_ = radio_.info.SerialNumber.Trimmed();
   if (ok && outcome.kind == kKindRead) ok = reader_.ApplyRead();
-  if (ok && seq_.Step() == SafeWriteStep::BackupRead) radioAsRead_ = ConfigOf(radio_);
   Run(seq_.TransferEnded(ok));
 }
 
@@ -204,14 +201,9 @@ bool WindowSafeWrite::SaveBackup() {
 // The differences as `tq318 diff radio FILE` lists them: the document as the
 // radio would hold it, only the fields the radio keeps.
 bool WindowSafeWrite::Preview() {
-  // The model and band as the write sends them: the document's current ones.
-  Document sent = working_;
-  RefreshModelRecord(sent);
-  config::Config asHeld;
-  if (!config::AsTheRadioHoldsIt(ConfigOf(sent), asHeld)) return false;
-  const auto differences =
-      config::Diff(radioAsRead_, asHeld, EnglishTexts(programFolder_), config::Compared::RadioFields);
-  return host_.AskToWrite(MakeWritePreview(differences, backupPath_, link_.texts));
+  std::vector<config::Difference> changes;
+  if (!WriteChanges(radio_, working_, programFolder_, changes)) return false;
+  return host_.AskToWrite(MakeWritePreview(changes, backupPath_, link_.texts));
 }
 
 bool WindowSafeWrite::Compare() {

@@ -172,7 +172,7 @@ class WindowSafeWrite : private LinkViews,
   SafeWriteLink link_;
   SafeWriteHost& host_;
   Ui readerUi_;
-  Document radio_;  // the reader's document
+  Document radio_;  // the reader's document: the radio as last read
   ModComm reader_;
 
   SafeWriteSequence seq_{WriteSafety{}};
@@ -184,7 +184,6 @@ class WindowSafeWrite : private LinkViews,
   std::string folder_;
   std::string serial_;
   std::string backupPath_;
-  config::Config radioAsRead_;
   std::vector<FieldMismatch> mismatches_;
   SafeWriteEnd end_ = SafeWriteEnd::None;
 };

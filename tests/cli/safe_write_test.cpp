@@ -69,6 +69,14 @@ std::vector<cli::Difference> Compare(const Document& a, const Document& b) {
   return cli::CompareImages(a.working, a.workingSide, b.working, b.workingSide, English(), a.Fre(nullptr));
 }
 
+// What `tq318 diff` prints, without its count line.
+std::string DiffLines(const Args& args) {
+  const RunResult r = RunTool(args);
+  EXPECT_EQ(r.exitCode, 1) << Describe(r);
+  const auto last = r.out.rfind('\n', r.out.size() >= 2 ? r.out.size() - 2 : 0);
+  return last == std::string::npos ? std::string() : r.out.substr(0, last + 1);
+}
+
 class SafeWriteTest : public ::testing::Test {
  protected:
   // The sample radio's memory as radiosim holds it before any write (its
@@ -168,8 +176,10 @@ TEST_F(SafeWriteTest, PreviewPrintsTheChangesAndAsks) {
     ASSERT_TRUE(sim.Running());
     const RunResult r = RunTool(Link(sim, {"write", file, "--preview", "--no-backup"}));
     EXPECT_EQ(r.exitCode, 2) << Describe(r);
-    EXPECT_TRUE(Contains(r.out, "CH 1 RxFre")) << r.out;
-    EXPECT_TRUE(Contains(r.err, Text(9133))) << r.err;
+    EXPECT_TRUE(Contains(r.out, "CH 1 rx: ") && Contains(r.out, " -> 440.50000\n")) << r.out;
+    // The lines of `tq318 diff radio FILE`, and their count.
+    EXPECT_EQ(r.out, DiffLines(Link(sim, {"diff", "radio", file, "--yes"})));
+    EXPECT_TRUE(Contains(r.err, "3 differences between the radio and " + file + ". " + Text(9133))) << r.err;
     EXPECT_TRUE(Contains(r.err, "-y")) << r.err;
     EXPECT_FALSE(Contains(r.err, Text(9010))) << r.err;
   }
@@ -193,7 +203,7 @@ TEST_F(SafeWriteTest, PreviewPrintsTheChangesAndAsks) {
     ASSERT_TRUE(sim.Running());
     const RunResult r = RunTool(Link(sim, {"write", file, "--preview", "-y", "--no-backup"}));
     EXPECT_EQ(r.exitCode, 0) << Describe(r);
-    EXPECT_TRUE(Contains(r.out, "CH 1 RxFre")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "CH 1 rx: ") && Contains(r.out, " -> 440.50000\n")) << r.out;
     EXPECT_TRUE(Contains(r.err, Text(9010))) << r.err;
     const RunResult again = RunTool(Link(sim, {"write", file, "--preview", "-y", "--no-backup"}));
     EXPECT_EQ(again.exitCode, 0) << Describe(again);
