@@ -14,6 +14,7 @@
 #include "model/MessageLine.h"
 #include "model/NewDocument.h"
 #include "model/NumberText.h"
+#include "model/TextFill.h"
 #include "model/VersionTable.h"
 #include "model/WindowNames.h"
 #include "model/YamlTree.h"
@@ -548,13 +549,9 @@ std::string Problem::Describe(const std::string& file) const {
 }
 
 std::string Problem::DescribeIn(const std::string& file, const TextSource& texts) const {
-  std::string reason = reasonKey != 0 ? texts.Text(reasonKey) : std::string();
-  if (reason.empty()) return Describe(file);
-  for (std::size_t i = reasonArgs.size(); i-- > 0;) {
-    const std::string mark = "%" + std::to_string(i + 1);
-    for (auto at = reason.find(mark); at != std::string::npos; at = reason.find(mark, at + reasonArgs[i].size()))
-      reason.replace(at, mark.size(), reasonArgs[i]);
-  }
+  const std::string text = reasonKey != 0 ? texts.Text(reasonKey) : std::string();
+  if (text.empty()) return Describe(file);
+  const std::string reason = FillIn(text, reasonArgs);
   std::string out = file;
   if (line > 0) out += ":" + std::to_string(line) + ":" + std::to_string(column);
   out += ": ";

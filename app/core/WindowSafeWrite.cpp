@@ -2,6 +2,7 @@
 
 #include "app/core/ConfigTextFiles.h"
 #include "model/DataFile.h"
+#include "model/TextFill.h"
 
 namespace tq {
 
@@ -12,15 +13,6 @@ inline constexpr int kWriteConfirm = 9005;
 inline constexpr int kReadDone = 9009;
 // A message box stays readable: the fields after these are counted.
 inline constexpr std::size_t kMismatchLinesShown = 30;
-
-std::string Filled(std::string text, const std::vector<std::string>& values) {
-  for (std::size_t i = values.size(); i-- > 0;) {
-    const std::string mark = "%" + std::to_string(i + 1);
-    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + values[i].size()))
-      text.replace(at, mark.size(), values[i]);
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -46,10 +38,10 @@ std::string MismatchText(const std::vector<FieldMismatch>& mismatches, const Tex
   std::string out = texts.Text(kKeyVerifyDiffers);
   for (std::size_t i = 0; i < mismatches.size() && i < kMismatchLinesShown; ++i) {
     const FieldMismatch& m = mismatches[i];
-    out += "\n" + Filled(texts.Text(kKeyMismatchLine), {m.field, m.radio, m.written});
+    out += "\n" + FillIn(texts.Text(kKeyMismatchLine), {m.field, m.radio, m.written});
   }
   if (mismatches.size() > kMismatchLinesShown)
-    out += "\n" + Filled(texts.Text(kKeyMoreMismatches), {std::to_string(mismatches.size() - kMismatchLinesShown)});
+    out += "\n" + FillIn(texts.Text(kKeyMoreMismatches), {std::to_string(mismatches.size() - kMismatchLinesShown)});
   return out;
 }
 

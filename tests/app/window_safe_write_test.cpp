@@ -16,6 +16,7 @@
 #include "link/fake_link.h"
 #include "model/DataFile.h"
 #include "model/NewDocument.h"
+#include "support/RadioDump.h"
 #include "support/TempDir.h"
 
 namespace tq {
@@ -54,15 +55,6 @@ MainBuffer Packed(Document doc) {
   fun.ClearMain();
   EXPECT_TRUE(fun.PackImage());
   return fun.Main();
-}
-
-Document Unpacked(const std::vector<std::uint8_t>& memory) {
-  Document doc;
-  RememberedOptionBits bits{};
-  ModCommFun fun(doc, bits);
-  std::copy_n(memory.begin(), fun.Main().size(), fun.Main().begin());
-  fun.UnpackImage();
-  return doc;
 }
 
 // Routes the window link's outcomes to the safe write, as the window does.
@@ -202,7 +194,7 @@ TEST_F(WindowSafeWriteTest, ABackupHoldsTheRadioAsItWasAndTheDocumentStaysUntouc
   Document backup;
   FakeUi quiet;
   ASSERT_EQ(OpenDataFile(backup, backups[0], quiet.ui, versions, nullptr), FileStatus::Ok);
-  const Document radioBefore = Unpacked(before);
+  const Document radioBefore = UnpackedMemory(before);
   EXPECT_EQ(backup.working.ChannelCount, radioBefore.working.ChannelCount);
   for (int i = 0; i < radioBefore.working.ChannelCount; ++i)
     EXPECT_EQ(backup.working.Channels[static_cast<std::size_t>(i)], radioBefore.working.Channels[static_cast<std::size_t>(i)]) << i;

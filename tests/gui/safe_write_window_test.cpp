@@ -17,31 +17,19 @@
 #include "model/BackupFolder.h"
 #include "model/DataFile.h"
 #include "platform/qt/QtSerialPort.h"
+#include "support/RadioDump.h"
 
 namespace tq::gui {
 namespace {
+
+using fakes::FileBytes;
+using fakes::UnpackedMemory;
 
 namespace fs = std::filesystem;
 using testing::DialogAnswer;
 using testing::RadioSim;
 using testing::StartedProgram;
 using testing::WaitFor;
-
-std::vector<std::uint8_t> Bytes(const std::string& path) {
-  const std::string s = fakes::ReadAll(path);
-  return std::vector<std::uint8_t>(s.begin(), s.end());
-}
-
-// A radio's memory dump, unpacked as a read takes it.
-Document Unpacked(const std::vector<std::uint8_t>& dump) {
-  Document doc;
-  RememberedOptionBits bits{};
-  ModCommFun fun(doc, bits);
-  EXPECT_GE(dump.size(), fun.Main().size());
-  std::copy_n(dump.begin(), std::min(dump.size(), fun.Main().size()), fun.Main().begin());
-  fun.UnpackImage();
-  return doc;
-}
 
 std::vector<cli::Difference> Compare(const Document& a, const Document& b, const TextSource& texts) {
   return cli::CompareImages(a.working, a.workingSide, b.working, b.workingSide, texts, a.Fre(nullptr));
@@ -67,7 +55,7 @@ class SafeWriteWindow : public ::testing::Test {
       ASSERT_FALSE(sim.Device().empty());
       sim.Stop();
     }
-    before = Bytes(dir / "before.bin");
+    before = FileBytes(dir / "before.bin");
     ASSERT_EQ(before.size(), 8192u);
   }
 
@@ -120,7 +108,7 @@ TEST_F(SafeWriteWindow, TheBackupHoldsTheRadioAsItWasAndTheDocumentStaysTheUsers
   Document backup;
   fakes::FakeUi quiet;
   ASSERT_EQ(OpenDataFile(backup, backups[0], quiet.ui, p.App().versions.Table(), nullptr), FileStatus::Ok);
-  EXPECT_TRUE(Compare(backup, Unpacked(before), p.App().texts).empty());
+  EXPECT_TRUE(Compare(backup, UnpackedMemory(before), p.App().texts).empty());
 
   // The reads left the document alone: its data, name, changed state and pages.
   EXPECT_EQ(doc.working, working);
@@ -132,7 +120,7 @@ TEST_F(SafeWriteWindow, TheBackupHoldsTheRadioAsItWasAndTheDocumentStaysTheUsers
   EXPECT_FALSE(p.program->TransferBusy());
 
   sim.Stop();
-  const Document after = Unpacked(Bytes(dir / "after.bin"));
+  const Document after = UnpackedMemory(FileBytes(dir / "after.bin"));
   EXPECT_EQ(after.working.Channels[0].RxFre.View(), "44050000");
   EXPECT_FALSE(Compare(backup, after, p.App().texts).empty());
 }
@@ -150,7 +138,7 @@ TEST_F(SafeWriteWindow, ABackupsFolderThatCannotBeMadeStopsTheWriteAndTheRadioIs
   EXPECT_NE(p.messages.shown[0].text.find(p.inst.dir / "backups"), std::string::npos) << p.messages.shown[0].text;
   EXPECT_FALSE(p.program->Port().IsOpen());
   sim.Stop();
-  EXPECT_EQ(Bytes(dir / "after.bin"), before);
+  EXPECT_EQ(FileBytes(dir / "after.bin"), before);
 }
 
 TEST_F(SafeWriteWindow, TheReadBackNamesWhatTheRadioDidNotKeep) {
