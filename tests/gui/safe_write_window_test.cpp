@@ -5,8 +5,11 @@
 // the radio did not keep.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <filesystem>
 
 #include "GuiFixture.h"
@@ -84,6 +87,7 @@ TEST_F(SafeWriteWindow, TheBackupHoldsTheRadioAsItWasAndTheDocumentStaysTheUsers
   doc.untitled = false;
   const RadioImage working = doc.working;
   const bool changed = Changed(doc);
+  const std::size_t undoSteps = doc.history.UndoCount();
   const QWidget* channelPage = p.Main().Page(kChannelPageName);
   ASSERT_NE(channelPage, nullptr);
 
@@ -115,6 +119,7 @@ TEST_F(SafeWriteWindow, TheBackupHoldsTheRadioAsItWasAndTheDocumentStaysTheUsers
   EXPECT_EQ(doc.fileName, "/somewhere/mine.dat");
   EXPECT_FALSE(doc.untitled);
   EXPECT_EQ(Changed(doc), changed);
+  EXPECT_EQ(doc.history.UndoCount(), undoSteps);
   EXPECT_EQ(p.Main().Page(kChannelPageName), channelPage);
   EXPECT_FALSE(p.program->Port().IsOpen());
   EXPECT_FALSE(p.program->TransferBusy());
@@ -123,6 +128,61 @@ TEST_F(SafeWriteWindow, TheBackupHoldsTheRadioAsItWasAndTheDocumentStaysTheUsers
   const Document after = UnpackedMemory(FileBytes(dir / "after.bin"));
   EXPECT_EQ(after.working.Channels[0].RxFre.View(), "44050000");
   EXPECT_FALSE(Compare(backup, after, p.App().texts).empty());
+}
+
+TEST_F(SafeWriteWindow, CancelInThePreviewSendsNothing) {
+  RadioSim sim(SampleRadio({"--dump-on-exit", QString::fromStdString(dir / "after.bin")}));
+  ASSERT_FALSE(sim.Device().empty());
+  StartedProgram p(WithWriteOptions("Backup=1\nVerify=1\n"), {}, sim.Device());
+  p.OpenMainWindow();
+  p.App().document.working.Channels[0].RxFre = "44050000";
+  DialogAnswer preview("FrmWritePreview",
+                       [](QWidget* dialog) { dialog->findChild<QPushButton*>("CommandCancel")->click(); });
+  EXPECT_EQ(Write(p), static_cast<int>(SafeWriteEnd::Declined));
+  EXPECT_TRUE(preview.Done());
+  EXPECT_TRUE(p.messages.shown.empty());
+  EXPECT_EQ(ListBackups(p.inst.dir / "backups").size(), 1u);
+  sim.Stop();
+  EXPECT_EQ(FileBytes(dir / "after.bin"), before);
+}
+
+// Settings > Write options in both languages; OK keeps the choice, which the
+// next write follows.
+TEST(WriteOptionsWindow, TheDialogKeepsTheOptionsInTheSettingsFile) {
+  struct Case {
+    const char* language;
+    const char* menu;
+    const char* title;
+  };
+  for (const Case& c : {Case{"1", "&Write Options...", "Write Options"}, Case{"2", "写频选项(&W)...", "写频选项"}}) {
+    std::string setup = testing::kEnglishSetup;
+    setup.replace(setup.find("CurrentLanguage=1"), 17, std::string("CurrentLanguage=") + c.language);
+    StartedProgram p(setup);
+    p.OpenMainWindow();
+    QAction* entry = p.Main().MenuAction("mnuWriteOptions");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QString::fromUtf8(c.menu));
+    QString title;
+    DialogAnswer answer("FrmWriteOptions", [&](QWidget* dialog) {
+      title = dialog->windowTitle();
+      auto* kept = dialog->findChild<QSpinBox*>("spnBackupsKept");
+      EXPECT_TRUE(kept->isEnabled());
+      kept->setValue(12);
+      dialog->findChild<QCheckBox*>("chkVerify")->click();
+      dialog->findChild<QCheckBox*>("chkBackup")->click();
+      EXPECT_FALSE(kept->isEnabled());
+      dialog->findChild<QPushButton*>("CommandOK")->click();
+    });
+    entry->trigger();
+    EXPECT_TRUE(answer.Done());
+    EXPECT_EQ(title, QString::fromUtf8(c.title));
+    const WriteOptions saved = ReadWriteOptions(p.inst.MySetup());
+    EXPECT_FALSE(saved.keepBackup);
+    EXPECT_FALSE(saved.verify);
+    EXPECT_EQ(saved.backupsKept, 12);
+    // Neither: the next write is the plain one.
+    EXPECT_FALSE(p.program->SafeWrite().Start(saved));
+  }
 }
 
 TEST_F(SafeWriteWindow, ABackupsFolderThatCannotBeMadeStopsTheWriteAndTheRadioIsUnchanged) {
