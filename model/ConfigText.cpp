@@ -832,7 +832,9 @@ class Importer {
         if (it == given.end()) continue;
         FieldError error;
         if (FieldReader(*f, band_, english_).Read(*it->second, h, error)) set.insert(f);
-        else Add(*error.at, ChannelFieldName(number, *f), error.message, AcceptedValues(*f, band_, english_));
+        else
+          Add(*error.at, ChannelFieldName(number, *f), error.message, AcceptedValues(*f, band_, english_),
+              error.reasonKey, error.reasonArgs);
       }
       const Field& rx = fields::Get("RxFre");
       if (!set.count(&rx) && found == baseImage.Channels.begin() + baseCount) {
