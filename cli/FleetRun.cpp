@@ -163,7 +163,9 @@ const std::vector<OptionSpec>& FleetOptions() {
                "serial number read) wait until it is taken off and\n"
                "another radio answers; Ctrl+C ends. The confirmations\n"
                "are answered OK; a radio that stops answering fails and\n"
-               "is written again when it answers again (--retries unused)",
+               "is written again when it answers again (--retries unused).\n"
+               "Each radio is backed up first, unless --no-backup; one\n"
+               "whose backup cannot be kept fails, nothing written to it",
        .before = "\nMany radios in a row:\n",
        .take = [](Options& o, const std::string&) { o.fleet.each = true; return std::string(); }},
       {.name = "count", .value = "N", .text = "end after N radios (default: until Ctrl+C)",

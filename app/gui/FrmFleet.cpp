@@ -194,6 +194,7 @@ void FrmFleet::ShowModel() {
     const QString cells[4] = {QString::number(row.position), Q(row.serial), Q(row.result), Q(row.seconds)};
     for (int c = 0; c < 4; ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
+      if (c == 2) item->setToolTip(cells[c]);  // a long reason is cut in the cell
       if (row.finished) item->setForeground(row.verified ? QColor(0, 110, 0) : QColor(180, 0, 0));
       table_->setItem(r, c, item);
     }
