@@ -336,6 +336,37 @@ TEST(FleetWrite, ALogThatCannotBeWrittenStopsBeforeTheNextRadio) {
   EXPECT_FALSE(Contains(out, "radio 3:")) << out;  // stopped before the next radio
 }
 
+TEST(FleetWrite, ARadioWhoseBackupCannotBeKeptFailsUnwrittenAndTheRunGoesOn) {
+  fakes::TempDir dir;
+  const std::string file = ReadFile(dir);
+  const std::string backups = dir / "backups";
+  {
+    Radiosim fresh(WithSample({"--dump-on-exit", dir / "fresh.bin"}));
+    ASSERT_TRUE(fresh.Running());
+  }
+  Radiosim bench(WithSample({"--radios", "3", "--swap-after-write-ms", "300", "--dump-on-exit", dir / "radio.bin"}));
+  ASSERT_TRUE(bench.Running());
+  // Each radio would get an ID of its own: a radio written differs from a fresh one.
+  Background tool({"write", file, "--port", bench.Device(), "--each", "--count", "3", "--own-id-start", "201",
+                   "--backup-dir", backups},
+                  dir / "out.txt");
+  ASSERT_TRUE(tool.Await("Take the radio off")) << tool.Text();
+  // The backups folder goes away and a file takes its name.
+  std::filesystem::remove_all(backups);
+  dir.Write("backups", "not a folder");
+  EXPECT_EQ(tool.Wait(), 1) << tool.Text();
+  const std::string out = tool.Text();
+  EXPECT_TRUE(Contains(out, "1  2024010100000001  written and verified")) << out;
+  EXPECT_TRUE(Contains(out, "2  2024010100000002  failed: backup could not be kept (" + backups)) << out;
+  EXPECT_TRUE(Contains(out, "3  2024010100000003  failed: backup could not be kept (" + backups)) << out;
+  EXPECT_TRUE(Contains(out, "1 radio written and verified, 2 failed")) << out;
+  bench.Stop();
+  // Nothing was written to the radios whose backups were not kept.
+  EXPECT_EQ(Programmed(dir / "radio.bin.2"), Programmed(dir / "fresh.bin"));
+  EXPECT_EQ(Programmed(dir / "radio.bin.3"), Programmed(dir / "fresh.bin"));
+  EXPECT_NE(Programmed(dir / "radio.bin.1"), Programmed(dir / "fresh.bin"));
+}
+
 TEST(FleetWrite, PerRadioValuesAreCheckedBeforeAnyRadioIsWritten) {
   fakes::TempDir dir;
   const std::string file = ReadFile(dir);
