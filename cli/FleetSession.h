@@ -1,9 +1,11 @@
 #pragma once
 // A run that writes one data file to many radios, as tq318 and the window
-// both run it: the per-radio values through the pages' rules (FeatureFields),
-// the read back compared as `tq318 verify` compares, the log line of each
-// radio. The loop and the link's transfers are here; the owner gives the
-// serial port, the timers and a clock, and shows what happens.
+// both run it: the per-radio values (the radio-wide settings through the
+// pages' rules, FeatureFields; every other field through the catalogue,
+// CatalogueFields), each radio's backup kept before its write, the read back
+// compared as `tq318 verify` compares, the log line of each radio. The loop
+// and the link's transfers are here; the owner gives the serial port, the
+// timers and a clock, and shows what happens.
 #include <memory>
 #include <string>
 

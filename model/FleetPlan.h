@@ -3,7 +3,8 @@
 // written to many radios in a row: a DTMF own ID counted up from a start,
 // and any field set by a pattern in which "{n}" stands for the radio's
 // position in the run (1, 2, ...). The fields themselves are reached through
-// a FieldSetter (the pages' rules); here are the patterns and their checks.
+// a FieldSetter (the pages' rules, or the field catalogue's values); here are
+// the patterns and their checks.
 #include <optional>
 #include <string>
 #include <vector>

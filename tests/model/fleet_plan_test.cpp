@@ -155,6 +155,10 @@ TEST(FleetPlan, AnyFieldOfTheCatalogueTakesAPatternCheckedForTheWholeCount) {
       {"CH 5", "1", 1, "no channel field"},
       {"CH 5 number", "6", 1, "unknown channel field 'number'"},
       {"NoSuchField", "1", 1, "unknown field 'NoSuchField'"},
+      // The document's other fields by their names.
+      {"FmPresets[0].Frequency", "9{n}.5", 9, ""},
+      {"FmPresets[0].Frequency", "abc{n}", 1, "FmPresets[0].Frequency: \"abc1\" is not a frequency in MHz; accepted: "},
+      {"TestPairs[2].RxFre", "44{n}.00000", 3, ""},
   };
   for (const Case& c : cases) {
     const std::string why = CheckAll(c.name, c.pattern, c.count);
