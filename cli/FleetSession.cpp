@@ -1,5 +1,6 @@
 #include "cli/FleetSession.h"
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -124,7 +125,15 @@ std::string CheckFleetJob(const FleetJob& job, const Document& file, const std::
     if (!why.empty()) return why;
   }
   const auto english = EnglishTexts(programFolder);
-  for (int n = 1; n <= std::max(job.count, 1); ++n) {
+  // Positions differ by their own ID (its digits checked above for the whole
+  // count) and by "{n}" patterns. Without a pattern the first and the last
+  // position stand for every other, so a long --count is checked at once.
+  const bool patterned = std::any_of(job.plan.values.begin(), job.plan.values.end(), [](const FleetValue& v) {
+    return v.pattern.find("{n}") != std::string::npos;
+  });
+  const int last = std::max(job.count, 1);
+  for (int n = 1; n <= last; ++n) {
+    if (!patterned && n != 1 && n != last) continue;
     Document copy = file;
     std::string error;
     if (!PrepareDocument(job.plan, n, copy, *english, error)) return error;

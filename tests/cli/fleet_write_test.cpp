@@ -390,6 +390,10 @@ TEST(FleetWrite, PerRadioValuesAreCheckedBeforeAnyRadioIsWritten) {
       {{"--preview"}, "--preview does not go with --each"},
       {{"--log", dir / "no-such-folder/log.csv"}, "cannot write the log"},
       {{"--log", "/dev/full"}, "cannot write the log /dev/full"},
+      // Without a {n} pattern the first and last radio stand for all: a long
+      // count is checked at once, and the log is tried after it.
+      {{"--own-id-start", "101", "--set", "Settings.Features.TotTime=30", "--count", "999999", "--log", "/dev/full"},
+       "cannot write the log /dev/full"},
   };
   for (const Case& c : cases) {
     Args args{"write", file, "--port", bench.Device(), "--each"};
