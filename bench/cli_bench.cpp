@@ -269,10 +269,11 @@ constexpr int kUnpluggedMs = 1500;   // the line is silent this long between two
 constexpr int kPollPauseMs = 250;    // the tool's pause before its first poll after a radio
 
 // Time per radio: what the tool reports from the radio's answer to its
-// result (information read, write, read back), against the wire time of the
-// three; and the wait beyond the bench's own swap time between two radios,
-// that is, from the next radio answering until the tool starts on it.
-void BM_CliFleet(benchmark::State& state) {
+// result (information read, write, read back; with a backup, the whole
+// read before the write besides), against the wire time of those; and the
+// wait beyond the bench's own swap time between two radios, that is, from
+// the next radio answering until the tool starts on it.
+void FleetRun(benchmark::State& state, bool backup) {
   const double load = LoadAverage();
   Scratch scratch;
   Radiosim bench({"--radios", std::to_string(kFleetRadios), "--swap-after-write-ms", std::to_string(kSwapAfterMs),
@@ -286,14 +287,20 @@ void BM_CliFleet(benchmark::State& state) {
     state.SkipWithError("tq318 new failed");
     return;
   }
-  const double wire = WireSeconds(kInfoBytes + kWriteBytes + kReadBytes);
+  const double wire = WireSeconds(kInfoBytes + (backup ? kReadBytes : 0) + kWriteBytes + kReadBytes);
   std::vector<double> perRadio;
   double waitMs = 0;
   for (auto _ : state) {
     std::string out;
-    const Run r = Tq318({"write", source, "--port", bench.Device(), "--each", "--count", std::to_string(kFleetRadios),
-                         "-q"},
-                        &out);
+    std::vector<std::string> args{"write", source, "--port", bench.Device(), "--each", "--count",
+                                  std::to_string(kFleetRadios), "-q"};
+    if (backup) {
+      args.push_back("--backup-dir");
+      args.push_back(scratch.File("backups"));
+    } else {
+      args.push_back("--no-backup");
+    }
+    const Run r = Tq318(args, &out);
     if (r.status != 0) {
       state.SkipWithError("tq318 write --each failed");
       return;
@@ -325,11 +332,15 @@ void BM_CliFleet(benchmark::State& state) {
   state.counters["load1"] = load;
 }
 
+void BM_CliFleet(benchmark::State& state) { FleetRun(state, false); }
+void BM_CliFleetBackup(benchmark::State& state) { FleetRun(state, true); }
+
 BENCHMARK(BM_CliRead)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliWrite)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliWriteVerify)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliSafeWrite)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliFleet)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliFleetBackup)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tq

@@ -330,10 +330,6 @@ std::string CommandHelp(const CommandSpec& command) {
   return h;
 }
 
-std::string VersionText() {
-  return std::string("tq318 ") + kOwnVersionShown + " (TQ-318 programming software, command-line tool)\n";
-}
-
 // --- The rest -------------------------------------------------------------------------
 
 Language LanguageFromLocale(const char* lcAll, const char* lcMessages, const char* lang) {

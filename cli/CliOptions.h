@@ -16,6 +16,7 @@
 #include "cli/DealerRequest.h"
 #include "cli/PrintRequest.h"
 #include "cli/SafeWriteRequest.h"
+#include "cli/VersionText.h"
 
 namespace tq::cli {
 
@@ -107,7 +108,6 @@ Language ChosenLanguage(const Options& options);
 std::string ToolHelp(const std::vector<const CommandSpec*>& commands);
 std::string ToolHelp();
 std::string CommandHelp(const CommandSpec& command);
-std::string VersionText();
 
 // Where the password comes from, in this order: --password, --password-file
 // (its first line), the environment variable TQ318_PASSWORD. Empty optional

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "app/core/WriteOptions.h"
 #include "cli/CommandSupport.h"
 #include "cli/FleetSession.h"
 #include "cli/TestDataOption.h"
@@ -117,13 +118,17 @@ class TerminalRun : public FleetClock, public FleetListener {
 
   // --- FleetListener ---
   void RadioStarted(int position, const FleetRadio& radio) override {
-    Say("radio " + std::to_string(position) + ": S/N " + Shown(radio.serial) + ", writing...\n");
+    serial_ = radio.serial;
+    if (job_.backup) Say("radio " + std::to_string(position) + ": S/N " + Shown(serial_) + ", reading a backup...\n");
+  }
+  void WriteStarted(int position) override {
+    Say("radio " + std::to_string(position) + ": S/N " + Shown(serial_) + ", writing...\n");
   }
   void AlreadyDone(const FleetRadio& radio) override {
     Say("S/N " + radio.serial + " was written in this run already: connect the next radio\n");
   }
   bool RadioFinished(const FleetRecord& r) override {
-    s_.console.Out(std::to_string(r.position) + "  " + Shown(r.radio.serial) + "  " + FleetResultText(r) + "  " +
+    s_.console.Out(std::to_string(r.position) + "  " + Shown(r.radio.serial) + "  " + session_.ResultText(r) + "  " +
                    Seconds(r.milliseconds) + "\n");
     return true;
   }
@@ -140,6 +145,7 @@ class TerminalRun : public FleetClock, public FleetListener {
 
   Session& s_;
   const FleetJob& job_;
+  std::string serial_;  // of the radio under way
   QtSerialPort port_;
   QtLinkTimers timers_;
   QTimer pause_;
@@ -157,7 +163,9 @@ const std::vector<OptionSpec>& FleetOptions() {
                "serial number read) wait until it is taken off and\n"
                "another radio answers; Ctrl+C ends. The confirmations\n"
                "are answered OK; a radio that stops answering fails and\n"
-               "is written again when it answers again (--retries unused)",
+               "is written again when it answers again (--retries unused).\n"
+               "Each radio is backed up first, unless --no-backup; one\n"
+               "whose backup cannot be kept fails, nothing written to it",
        .before = "\nMany radios in a row:\n",
        .take = [](Options& o, const std::string&) { o.fleet.each = true; return std::string(); }},
       {.name = "count", .value = "N", .text = "end after N radios (default: until Ctrl+C)",
@@ -179,8 +187,15 @@ const std::vector<OptionSpec>& FleetOptions() {
                "digits; checked for the whole --count before the first)",
        .take = [](Options& o, const std::string& v) { o.fleet.ownIdStart = v; return std::string(); }},
       {.name = "set", .value = "NAME=VALUE",
-       .text = "set a field as 'tq318 set' does, {n} in VALUE being the\n"
-               "radio's position in the run (1, 2, ...); repeatable",
+       .text = "set a field, {n} in VALUE being the radio's position in\n"
+               "the run (1, 2, ...); repeatable, applied in the order\n"
+               "given. A setting by its name and value as 'tq318 set'\n"
+               "takes them (Settings.Features.TotTime=30); a channel's\n"
+               "field as 'tq318 diff' names it and its value as the\n"
+               "configuration text writes it ('CH 5 decode=D023N',\n"
+               "'CH 2 rx=446.{n}'; a frequency sets the step kinds as\n"
+               "the channel table does); other fields of the text by\n"
+               "their names. The channel must be in FILE.dat",
        .take = [](Options& o, const std::string& v) -> std::string {
          std::string error;
          if (!ParseFleetValue(v, error)) return "--set " + error;
@@ -218,6 +233,11 @@ int RunFleetWrite(Session& s, const FleetRequest& request) {
   job.timeoutMinutes = request.timeoutMinutes;
   job.logFile = request.logFile;
   job.plan.ownIdStart = request.ownIdStart;
+  // Each radio's backup as a single write keeps it (--no-backup, --backup-dir).
+  job.backup = s.options.safeWrite.backup;
+  job.backupFolder =
+      s.options.safeWrite.backupDir.empty() ? UserBackupFolder(s.core.MySetupPath()) : s.options.safeWrite.backupDir;
+  job.backupsKept = ReadWriteOptions(s.core.MySetupPath()).backupsKept;
   for (const std::string& v : request.values) {
     std::string error;
     const auto value = ParseFleetValue(v, error);

@@ -1,9 +1,11 @@
 #include "cli/FleetSession.h"
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 
+#include "app/core/FleetPageModel.h"
 #include "app/core/LanguageTexts.h"
 #include "app/core/Sha256.h"
 #include "app/core/VersionManager.h"
@@ -11,22 +13,42 @@
 #include "cli/Console.h"
 #include "cli/VerifyCompare.h"
 #include "cli/WrittenForm.h"
+#include "model/DataFile.h"
 #include "model/FleetLog.h"
 
 namespace tq::cli {
 
 namespace {
 
-// The fields by their names in `tq318 set`, through the pages.
+// The radio-wide settings by their names in `tq318 set`, through the pages;
+// every other field of the catalogue (a channel's as "CH 5 decode") as the
+// configuration text takes it.
 class PageFields : public FieldSetter {
  public:
-  PageFields(Document& doc, const TextSource& texts) : fields_(doc, texts) {}
+  PageFields(Document& doc, const TextSource& texts) : fields_(doc, texts), catalogue_(doc, texts) {}
   bool Set(const std::string& name, const std::string& value, std::string& error) override {
-    return fields_.Set(name, value, error);
+    std::vector<std::string> offered;
+    if (fields_.Offered(name, offered, error)) return fields_.Set(name, value, error);
+    if (name.starts_with("CH ") || CatalogueFields::IsDocumentField(name)) return catalogue_.Set(name, value, error);
+    error = "unknown field '" + name +
+            "'; a setting is named as 'tq318 show' lists it (Settings.Features.TotTime), a channel's field as "
+            "CH <channel> <" + CatalogueFields::ChannelKeys() + ">";
+    return false;
   }
 
  private:
   FeatureFields fields_;
+  CatalogueFields catalogue_;
+};
+
+// Messages of a backup's save, kept as the reason it failed.
+class KeptMessages : public MessageSink {
+ public:
+  Answer Show(const Message& m) override {
+    said = m.text;
+    return m.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+  }
+  std::string said;
 };
 
 // The values are the items as the pages show them in English, as with `tq318 set`.
@@ -63,13 +85,36 @@ std::string Sha256OfFile(const std::string& path) {
   return ToHex(Sha256Of(bytes));
 }
 
-std::string LocalTimeNow() {
+std::tm LocalNow() {
   const std::time_t t = std::time(nullptr);
   std::tm tm{};
   localtime_r(&t, &tm);
+  return tm;
+}
+
+std::string LocalTimeNow() {
+  const std::tm tm = LocalNow();
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
   return buf;
+}
+
+BackupTime BackupTimeNow() {
+  const std::tm t = LocalNow();
+  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
+// Keeps a radio's data as a data file in the folder; empty when kept, else why not.
+std::string KeepBackup(const FleetJob& job, const Document& radioData, const FleetRadio& radio,
+                       const TextSource& texts) {
+  std::string why;
+  if (!PrepareBackupFolder(job.backupFolder, why)) return job.backupFolder + ": " + why;
+  Document doc = radioData;
+  doc.fileName = NewBackupPath(job.backupFolder, radio.serial, BackupTimeNow());
+  KeptMessages said;
+  if (!SaveDataFile(doc, Ui{texts, said})) return doc.fileName + (said.said.empty() ? "" : ": " + OneLine(said.said));
+  PruneBackups(job.backupFolder, job.backupsKept);
+  return {};
 }
 
 }  // namespace
@@ -80,7 +125,15 @@ std::string CheckFleetJob(const FleetJob& job, const Document& file, const std::
     if (!why.empty()) return why;
   }
   const auto english = EnglishTexts(programFolder);
-  for (int n = 1; n <= std::max(job.count, 1); ++n) {
+  // Positions differ by their own ID (its digits checked above for the whole
+  // count) and by "{n}" patterns. Without a pattern the first and the last
+  // position stand for every other, so a long --count is checked at once.
+  const bool patterned = std::any_of(job.plan.values.begin(), job.plan.values.end(), [](const FleetValue& v) {
+    return v.pattern.find("{n}") != std::string::npos;
+  });
+  const int last = std::max(job.count, 1);
+  for (int n = 1; n <= last; ++n) {
+    if (!patterned && n != 1 && n != last) continue;
     Document copy = file;
     std::string error;
     if (!PrepareDocument(job.plan, n, copy, *english, error)) return error;
@@ -89,21 +142,26 @@ std::string CheckFleetJob(const FleetJob& job, const Document& file, const std::
     std::string error;
     if (!AppendLogLine(job.logFile, "", error)) return "cannot write the log " + job.logFile + ": " + error;
   }
+  if (job.backup) {
+    std::string why;
+    if (!PrepareBackupFolder(job.backupFolder, why))
+      return "cannot keep backups in " + job.backupFolder + (why.empty() ? "" : ": " + why);
+  }
   return {};
 }
 
-std::string FleetResultText(const FleetRecord& r) {
-  return r.result == FleetResult::Verified ? "written and verified" : "failed: " + r.reason;
-}
-
 FleetSession::FleetSession(const FleetJob& job, const Document& file, FleetTransferSetup setup, FleetClock& clock,
-                           const std::string& programFolder, FleetListener& view)
-    : job_(job), sha256_(Sha256OfFile(job.dataFile)), view_(view), english_(EnglishTexts(programFolder)) {
+                           const std::string& programFolder, FleetListener& view, const TextSource* logTexts)
+    : job_(job),
+      sha256_(Sha256OfFile(job.dataFile)),
+      view_(view),
+      english_(EnglishTexts(programFolder)),
+      logTexts_(logTexts ? logTexts : english_.get()) {
   const TextSource& texts = setup.texts;
   transfers_ = std::make_unique<FleetTransfers>(file, std::move(setup));
   loop_ = std::make_unique<FleetLoop>(
       *transfers_, clock, *this,
-      FleetSettings{job_.count, static_cast<long long>(job_.timeoutMinutes) * 60 * 1000, 250});
+      FleetSettings{job_.count, static_cast<long long>(job_.timeoutMinutes) * 60 * 1000, 250, job_.backup});
   transfers_->SetLoop(loop_.get());
   transfers_->prepare = [this](int position, Document& doc, std::string& error) {
     return PrepareDocument(job_.plan, position, doc, *english_, error);
@@ -112,13 +170,21 @@ FleetSession::FleetSession(const FleetJob& job, const Document& file, FleetTrans
   transfers_->compare = [this, &texts](const Document& written, const MainBuffer&, const Document& radio,
                                        const MainBuffer& read) {
     WrittenForm form;
-    if (const std::string why = PackAsWritten(written, job_.dataFile, form); !why.empty()) return why;
+    if (const std::string why = PackAsWritten(written, job_.dataFile, form); !why.empty())
+      return FleetStep{FleetStepKind::Failed, FleetReason::VerifyDiffers, OneLine(why)};
     const Comparison c = CompareWithWritten(radio, read, form, texts);
-    if (c.Same()) return std::string();
-    std::string text = PrintableText(FormatDifference(c.fields.front()));
-    if (c.fields.size() > 1) text += " and " + std::to_string(c.fields.size() - 1) + " more";
-    return text;
+    if (c.Same()) return FleetStep{};
+    return FleetStep{FleetStepKind::Failed, FleetReason::VerifyDiffers,
+                     OneLine(PrintableText(FormatDifference(c.fields.front()))),
+                     static_cast<int>(c.fields.size()) - 1};
   };
+  transfers_->keepBackup = [this, &texts](const Document& radioData, const FleetRadio& radio) {
+    return KeepBackup(job_, radioData, radio, texts);
+  };
+}
+
+std::string FleetSession::ResultText(const FleetRecord& record) const {
+  return FleetResultText(*logTexts_, record);
 }
 
 FleetSession::~FleetSession() = default;
@@ -134,7 +200,7 @@ bool FleetSession::RadioFinished(const FleetRecord& r) {
                         job_.dataFile,
                         sha256_,
                         FleetValuesText(job_.plan, r.position),
-                        FleetResultText(r)};
+                        ResultText(r)};
   std::string error;
   if (AppendLogLine(job_.logFile, FleetLogLine(e), error)) return viewed;
   logError_ = "cannot write the log " + job_.logFile + ": " + error;

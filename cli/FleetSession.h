@@ -1,14 +1,17 @@
 #pragma once
 // A run that writes one data file to many radios, as tq318 and the window
-// both run it: the per-radio values through the pages' rules (FeatureFields),
-// the read back compared as `tq318 verify` compares, the log line of each
-// radio. The loop and the link's transfers are here; the owner gives the
-// serial port, the timers and a clock, and shows what happens.
+// both run it: the per-radio values (the radio-wide settings through the
+// pages' rules, FeatureFields; every other field through the catalogue,
+// CatalogueFields), each radio's backup kept before its write, the read back
+// compared as `tq318 verify` compares, the log line of each radio. The loop
+// and the link's transfers are here; the owner gives the serial port, the
+// timers and a clock, and shows what happens.
 #include <memory>
 #include <string>
 
 #include "link/FleetLoop.h"
 #include "link/FleetTransfers.h"
+#include "model/BackupFolder.h"
 #include "model/Document.h"
 #include "model/FleetPlan.h"
 
@@ -20,32 +23,39 @@ struct FleetJob {
   int count = 0;  // 0: no limit
   int timeoutMinutes = 240;
   std::string logFile;  // empty: no log
+  // Each radio's data read and kept in the folder before it is written (the
+  // folder keeping the newest backupsKept backups).
+  bool backup = false;
+  std::string backupFolder;
+  int backupsKept = kDefaultBackupsKept;
 };
 
 // Why the job cannot start, or "": every position's values (1..count, the
-// first one without a count) taken by the pages and sendable, and the log
-// file writable. Nothing is written to a radio or the log.
+// first one without a count) taken by the pages or the field catalogue and
+// sendable, the log file writable and the backup folder usable. Nothing is
+// written to a radio or the log.
 std::string CheckFleetJob(const FleetJob& job, const Document& file, const std::string& programFolder);
-
-// "written and verified" or "failed: <reason>".
-std::string FleetResultText(const FleetRecord& record);
 
 class FleetSession : public FleetListener {
  public:
   // file: the document as opened from job.dataFile; it outlives the session.
-  // texts: the user's language; view: told everything, after the log.
+  // setup.texts: the user's language; view: told everything, after the log.
+  // logTexts: the language of the log's results (null: English).
   FleetSession(const FleetJob& job, const Document& file, FleetTransferSetup setup, FleetClock& clock,
-               const std::string& programFolder, FleetListener& view);
+               const std::string& programFolder, FleetListener& view, const TextSource* logTexts = nullptr);
   ~FleetSession() override;
 
   FleetLoop& Loop() { return *loop_; }
   FleetTransfers& Transfers() { return *transfers_; }
   // Why the log stopped the run.
   const std::string& LogError() const { return logError_; }
+  // A radio's result as the log says it: "written and verified" or "failed: <why>".
+  std::string ResultText(const FleetRecord& record) const;
 
  protected:
   // --- FleetListener: the log, then the view ---
   void RadioStarted(int position, const FleetRadio& radio) override { view_.RadioStarted(position, radio); }
+  void WriteStarted(int position) override { view_.WriteStarted(position); }
   void AlreadyDone(const FleetRadio& radio) override { view_.AlreadyDone(radio); }
   bool RadioFinished(const FleetRecord& record) override;
   void WaitingForNext() override { view_.WaitingForNext(); }
@@ -57,6 +67,7 @@ class FleetSession : public FleetListener {
   std::string sha256_;
   FleetListener& view_;
   std::unique_ptr<TextSource> english_;
+  const TextSource* logTexts_;
   std::unique_ptr<FleetTransfers> transfers_;
   std::unique_ptr<FleetLoop> loop_;
   std::string logError_;

@@ -4,21 +4,6 @@ namespace tq {
 
 namespace {
 
-std::string OneLine(std::string text) {
-  for (char& c : text)
-    if (c == '\r' || c == '\n') c = ' ';
-  std::string out;
-  for (char c : text)
-    if (!(c == ' ' && !out.empty() && out.back() == ' ')) out += c;
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
-std::string WithSaid(const std::string& what, const std::string& said) {
-  const std::string s = OneLine(said);
-  return s.empty() ? what : what + " (" + s + ")";
-}
-
 FleetResult ResultOf(FleetStepKind kind) {
   switch (kind) {
     case FleetStepKind::Ok: return FleetResult::Verified;
@@ -31,20 +16,29 @@ FleetResult ResultOf(FleetStepKind kind) {
 
 }  // namespace
 
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  std::string out;
+  for (char c : text)
+    if (!(c == ' ' && (out.empty() || out.back() == ' '))) out += c;
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
 FleetStep FleetStepFromOutcome(const TransferOutcome& outcome, const std::string& said) {
+  const std::string detail = OneLine(said);
   switch (outcome.failure) {
-    case TransferFailure::None: return {FleetStepKind::Ok, {}};
-    case TransferFailure::Cancelled: return {FleetStepKind::Cancelled, "cancelled"};
+    case TransferFailure::None: return {};
+    case TransferFailure::Cancelled: return {FleetStepKind::Cancelled, FleetReason::Cancelled, {}};
     case TransferFailure::NoAnswer:
-    case TransferFailure::Port: return {FleetStepKind::Interrupted, kInterruptedReason};
-    case TransferFailure::Refused:
-      return {FleetStepKind::Failed, WithSaid("the radio refuses programming", said)};
-    case TransferFailure::WrongModel:
-      return {FleetStepKind::Failed, WithSaid("the radio does not fit the file", said)};
-    case TransferFailure::Password: return {FleetStepKind::Failed, WithSaid("password refused", said)};
-    case TransferFailure::BadData: return {FleetStepKind::Failed, WithSaid("the data cannot be sent", said)};
+    case TransferFailure::Port: return {FleetStepKind::Interrupted, FleetReason::Interrupted, {}};
+    case TransferFailure::Refused: return {FleetStepKind::Failed, FleetReason::Refused, detail};
+    case TransferFailure::WrongModel: return {FleetStepKind::Failed, FleetReason::WrongModel, detail};
+    case TransferFailure::Password: return {FleetStepKind::Failed, FleetReason::Password, detail};
+    case TransferFailure::BadData: return {FleetStepKind::Failed, FleetReason::BadData, detail};
   }
-  return {FleetStepKind::Failed, OneLine(said)};
+  return {FleetStepKind::Failed, FleetReason::Other, detail};
 }
 
 FleetLoop::FleetLoop(FleetLink& link, FleetClock& clock, FleetListener& listener, FleetSettings settings)
@@ -154,19 +148,43 @@ void FleetLoop::InfoDone(const FleetStep& step, const FleetRadio& radio) {
     if (!radio.serial.empty()) positionOf_[radio.serial] = position_;
   }
   radio_ = radio;
-  state_ = State::Writing;
   listener_.RadioStarted(position_, radio_);
+  if (settings_.backup) {
+    state_ = State::BackingUp;
+    link_.ReadBackup();
+    return;
+  }
+  StartWrite();
+}
+
+void FleetLoop::BackupDone(const FleetStep& step) {
+  if (state_ != State::BackingUp) return;
+  if (step.kind != FleetStepKind::Ok) {
+    FinishRadio(ResultOf(step.kind), step);
+    return;
+  }
+  if (stopAsked_) {
+    // Nothing was written to it.
+    FinishRadio(FleetResult::Cancelled, {FleetStepKind::Cancelled, FleetReason::Cancelled, {}});
+    return;
+  }
+  StartWrite();
+}
+
+void FleetLoop::StartWrite() {
+  state_ = State::Writing;
+  listener_.WriteStarted(position_);
   link_.Write(position_);
 }
 
 void FleetLoop::WriteDone(const FleetStep& step) {
   if (state_ != State::Writing) return;
   if (step.kind != FleetStepKind::Ok) {
-    FinishRadio(ResultOf(step.kind), step.reason);
+    FinishRadio(ResultOf(step.kind), step);
     return;
   }
   if (stopAsked_) {
-    FinishRadio(FleetResult::Cancelled, "stopped before the verify");
+    FinishRadio(FleetResult::Cancelled, {FleetStepKind::Cancelled, FleetReason::StoppedBeforeVerify, {}});
     return;
   }
   state_ = State::Verifying;
@@ -175,15 +193,19 @@ void FleetLoop::WriteDone(const FleetStep& step) {
 
 void FleetLoop::VerifyDone(const FleetStep& step) {
   if (state_ != State::Verifying) return;
-  FinishRadio(ResultOf(step.kind), step.kind == FleetStepKind::Ok ? std::string() : step.reason);
+  FinishRadio(ResultOf(step.kind), step);
 }
 
-void FleetLoop::FinishRadio(FleetResult result, const std::string& reason) {
+void FleetLoop::FinishRadio(FleetResult result, const FleetStep& why) {
   FleetRecord record;
   record.position = position_;
   record.radio = radio_;
   record.result = result;
-  record.reason = reason;
+  if (result != FleetResult::Verified) {
+    record.reason = why.reason;
+    record.detail = why.detail;
+    record.more = why.more;
+  }
   record.milliseconds = clock_.NowMs() - arrived_;
   if (result == FleetResult::Verified)
     ++verified_;

@@ -40,17 +40,37 @@ enum class FleetStepKind {
   Cancelled,    // stopped by the user
 };
 
+// Why a radio failed. The run reports the reason and its detail; the view
+// says it in the user's language (the detail is what the link showed the
+// user, a difference found by the verify, a system's reason).
+enum class FleetReason {
+  None,
+  Cancelled,           // stopped by the user during a transfer
+  Interrupted,         // no answer or the port gone: "write it again"
+  Refused,             // the radio refuses programming
+  WrongModel,          // the radio does not fit the file
+  Password,            // the password was refused
+  BadData,             // the data cannot be sent
+  VerifyDiffers,       // read back, the radio differs: detail the first difference
+  Values,              // the radio's own values could not be given: detail why
+  StoppedBeforeVerify, // stopped by the user between the write and the verify
+  BackupNotKept,       // the radio's data read first could not be kept: detail why
+  Other,               // detail alone
+};
+
 struct FleetStep {
   FleetStepKind kind = FleetStepKind::Ok;
-  std::string reason;  // why, for the user and the log
+  FleetReason reason = FleetReason::None;
+  std::string detail;  // one line; may be empty
+  int more = 0;        // VerifyDiffers: differences besides the one in detail
 };
 
 // What a transfer's outcome means for the run; `said` is what the link
-// showed the user about it (its last message), used as the reason when the
-// outcome itself says no more.
+// showed the user about it (its last message), the reason's detail.
 FleetStep FleetStepFromOutcome(const TransferOutcome& outcome, const std::string& said);
 
-inline constexpr const char* kInterruptedReason = "interrupted, write it again";
+// A text on one line: line breaks become blanks, runs of blanks one.
+std::string OneLine(std::string text);
 
 enum class FleetResult { Verified, Failed, Interrupted, Cancelled };
 
@@ -58,7 +78,9 @@ struct FleetRecord {
   int position = 0;  // 1, 2, ...: {n} of the per-radio values
   FleetRadio radio;
   FleetResult result = FleetResult::Verified;
-  std::string reason;       // empty when verified
+  FleetReason reason = FleetReason::None;  // None when verified
+  std::string detail;
+  int more = 0;
   long long milliseconds = 0;  // from the radio's answer to its result
 };
 
@@ -77,6 +99,8 @@ class FleetLink {
   virtual void Probe() = 0;
   // The radio-information read.                   -> FleetLoop::InfoDone
   virtual void ReadInfo() = 0;
+  // The radio's data read and kept as a backup.   -> FleetLoop::BackupDone
+  virtual void ReadBackup() = 0;
   // The configuration with the values of a position. -> FleetLoop::WriteDone
   virtual void Write(int position) = 0;
   // Read back and compared with what was written. -> FleetLoop::VerifyDone
@@ -99,6 +123,8 @@ class FleetListener {
   virtual ~FleetListener() = default;
   // A new radio answered and is about to be written.
   virtual void RadioStarted(int /*position*/, const FleetRadio& /*radio*/) {}
+  // The write of the radio starts (after its backup, when one is kept).
+  virtual void WriteStarted(int /*position*/) {}
   // A radio done in this run answered again; it is left alone.
   virtual void AlreadyDone(const FleetRadio& /*radio*/) {}
   // A radio's result. False when it could not be recorded (the log): the run
@@ -113,6 +139,7 @@ struct FleetSettings {
   int count = 0;                   // radios in the run; 0: no limit
   long long timeoutMs = 240LL * 60 * 1000;  // with no new radio
   int pollPauseMs = 250;           // between probes while the radio just done still answers
+  bool backup = false;             // each radio's data read and kept before it is written
 };
 
 class FleetLoop {
@@ -127,17 +154,21 @@ class FleetLoop {
   // --- Events ---
   void ProbeDone(bool answered);
   void InfoDone(const FleetStep& step, const FleetRadio& radio);
+  void BackupDone(const FleetStep& step);
   void WriteDone(const FleetStep& step);
   void VerifyDone(const FleetStep& step);
   void PauseOver();
 
   // --- State ---
-  enum class State { Idle, Probing, Pausing, Info, Writing, Verifying, Ended };
+  enum class State { Idle, Probing, Pausing, Info, BackingUp, Writing, Verifying, Ended };
   State CurrentState() const { return state_; }
   FleetEnd End() const { return end_; }
   bool Running() const { return state_ != State::Idle && state_ != State::Ended; }
   // A transfer that changes or reads the radio is under way (not a probe).
-  bool InTransfer() const { return state_ == State::Info || state_ == State::Writing || state_ == State::Verifying; }
+  bool InTransfer() const {
+    return state_ == State::Info || state_ == State::BackingUp || state_ == State::Writing ||
+           state_ == State::Verifying;
+  }
   int Verified() const { return verified_; }
   int Failed() const { return failed_; }
   // Every radio of the run ended written and verified (a radio cut off and
@@ -149,7 +180,8 @@ class FleetLoop {
  private:
   void ProbeNext();
   void Pause();
-  void FinishRadio(FleetResult result, const std::string& reason);
+  void StartWrite();
+  void FinishRadio(FleetResult result, const FleetStep& why);
   void EndRun(FleetEnd end);
   bool CountReached() const;
   bool TimedOut() const;

@@ -50,7 +50,7 @@ void FleetTransfers::OnTimer(LinkTimer timer) { Active().OnTimer(timer); }
 void FleetTransfers::Begin(bool writing) {
   writing_ = writing;
   said_.clear();
-  verifying_ = 0;
+  backingUp_ = false;
 }
 
 void FleetTransfers::Probe() {
@@ -64,20 +64,26 @@ void FleetTransfers::ReadInfo() {
   reader_->ReadRMGDataFromRadio();
 }
 
+void FleetTransfers::ReadBackup() {
+  Begin(false);
+  backingUp_ = true;
+  readBack_ = file_;
+  reader_->StartRead();
+}
+
 void FleetTransfers::Write(int position) {
   Begin(true);
   written_ = file_;
   std::string error;
   if (prepare && !prepare(position, written_, error)) {
-    if (loop_) loop_->WriteDone({FleetStepKind::Failed, error});
+    if (loop_) loop_->WriteDone({FleetStepKind::Failed, FleetReason::Values, OneLine(error)});
     return;
   }
   writer_->StartWrite();
 }
 
-void FleetTransfers::Verify(int position) {
+void FleetTransfers::Verify(int) {
   Begin(false);
-  verifying_ = position;
   readBack_ = file_;
   reader_->StartRead();
 }
@@ -120,20 +126,31 @@ void FleetTransfers::TransferFinished(const TransferOutcome& outcome) {
   const FleetStep step = FleetStepFromOutcome(outcome, said_);
   switch (outcome.kind) {
     case kKindProbe: loop_->ProbeDone(outcome.Succeeded()); return;
-    case kKindInfoRead: loop_->InfoDone(step, LastRadio()); return;
+    case kKindInfoRead:
+      radio_ = LastRadio();
+      loop_->InfoDone(step, radio_);
+      return;
     case kKindWrite: loop_->WriteDone(step); return;
     case kKindRead: {
+      const bool backup = backingUp_;
       if (!outcome.Succeeded()) {
-        loop_->VerifyDone(step);
+        if (backup)
+          loop_->BackupDone(step);
+        else
+          loop_->VerifyDone(step);
         return;
       }
       reader_->ApplyRead();
-      const std::string difference =
-          compare ? compare(written_, writer_->Fun().Main(), readBack_, reader_->Fun().Main()) : std::string();
-      if (difference.empty())
-        loop_->VerifyDone({});
-      else
-        loop_->VerifyDone({FleetStepKind::Failed, "verify: " + difference});
+      if (backup) {
+        const std::string why = keepBackup ? keepBackup(readBack_, radio_) : std::string();
+        if (why.empty())
+          loop_->BackupDone({});
+        else
+          loop_->BackupDone({FleetStepKind::Failed, FleetReason::BackupNotKept, OneLine(why)});
+        return;
+      }
+      loop_->VerifyDone(compare ? compare(written_, writer_->Fun().Main(), readBack_, reader_->Fun().Main())
+                                : FleetStep{});
       return;
     }
     default: return;

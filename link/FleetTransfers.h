@@ -46,12 +46,16 @@ class FleetTransfers : public FleetLink,
   // Fills the document for a position (it starts as a copy of the file);
   // false with the reason when the values cannot be given.
   std::function<bool(int position, Document& doc, std::string& error)> prepare;
-  // Compares the radio as read back with what was written: the first
-  // difference, or empty when the radio holds the data. The writer's main
-  // buffer holds the image as it was packed for the radio.
-  std::function<std::string(const Document& written, const MainBuffer& sent, const Document& radio,
-                            const MainBuffer& read)>
+  // Compares the radio as read back with what was written: Ok when the radio
+  // holds the data, else a failed step (VerifyDiffers with the first
+  // difference). The writer's main buffer holds the image as it was packed
+  // for the radio.
+  std::function<FleetStep(const Document& written, const MainBuffer& sent, const Document& radio,
+                          const MainBuffer& read)>
       compare;
+  // Keeps the radio's data as read before its write (the radio as the last
+  // information read told it): empty when kept, else why not.
+  std::function<std::string(const Document& radioData, const FleetRadio& radio)> keepBackup;
   // Told the percentage of the transfer under way.
   std::function<void(int percent)> onPercent;
 
@@ -62,6 +66,7 @@ class FleetTransfers : public FleetLink,
   // --- FleetLink ---
   void Probe() override;
   void ReadInfo() override;
+  void ReadBackup() override;
   void Write(int position) override;
   void Verify(int position) override;
   void Cancel() override;
@@ -110,7 +115,8 @@ class FleetTransfers : public FleetLink,
   FleetLoop* loop_ = nullptr;
   bool writing_ = false;
   bool visible_ = false;
-  int verifying_ = 0;    // the position read back, 0 when the read is no verify
+  bool backingUp_ = false;  // the read under way is the backup's
+  FleetRadio radio_;        // of the last information read
   std::string said_;     // what the link told the user during the transfer
 };
 

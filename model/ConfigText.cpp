@@ -531,6 +531,18 @@ std::string AcceptedValues(const Field& f, const BandLimits& band, const TextSou
   return {};
 }
 
+bool ReadValue(const Field& f, const Holder& h, const std::string& text, const BandLimits& band,
+               const TextSource& english, std::string& error) {
+  Node node;
+  node.kind = Node::Kind::Scalar;
+  node.tag = "?";
+  node.value = text;
+  FieldError problem;
+  if (FieldReader(f, band, english).Read(node, h, problem)) return true;
+  error = problem.message;
+  return false;
+}
+
 std::string ModelText(const RadioImage& image) { return CleanModelName(image.Model.ModelName.Raw()); }
 
 std::string BandTextOf(const RadioImage& image) {

@@ -78,6 +78,13 @@ TextValue ShownValueOf(const fields::Field& f, const fields::Holder& h, const Ba
 // "a frequency from 400.00000 to 480.00000 MHz".
 std::string AcceptedValues(const fields::Field& f, const BandLimits& band, const TextSource& english);
 
+// Reads one value written as the text form writes it ("97.4", "High",
+// "true", "D023N") into the field held by `h`, checked as an import checks
+// it. False, with what is wrong, when the field does not take it
+// (AcceptedValues says what it takes); the holder is unchanged then.
+bool ReadValue(const fields::Field& f, const fields::Holder& h, const std::string& text, const BandLimits& band,
+               const TextSource& english, std::string& error);
+
 // The model and band as the text names them: the model code and the band text
 // (the code when the band has no text).
 std::string ModelText(const RadioImage& image);

@@ -1,6 +1,11 @@
 #include "model/FleetPlan.h"
 
+#include <algorithm>
 #include <cctype>
+
+#include "model/ChannelRules.h"
+#include "model/ConfigText.h"
+#include "model/ModShowFreFun.h"
 
 namespace tq {
 
@@ -13,7 +18,89 @@ bool AllDigits(const std::string& s) {
   return true;
 }
 
+constexpr std::string_view kChannelPrefix = "CH ";
+
+std::string Described(const std::string& name, const fields::Field& f) { return name + " (" + f.name + ")"; }
+
 }  // namespace
+
+std::optional<ChannelFieldRef> ParseChannelFieldName(const std::string& name, std::string& error) {
+  if (!name.starts_with(kChannelPrefix)) return std::nullopt;
+  const std::string rest = name.substr(kChannelPrefix.size());
+  const auto blank = rest.find(' ');
+  const std::string number = rest.substr(0, blank);
+  const std::string key = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
+  if (!AllDigits(number) || number.size() > 3 || std::stoi(number) < 1 || std::stoi(number) > kMaxChannels) {
+    error = "'" + name + "': " + (number.empty() ? std::string("no") : "'" + number + "' is no") +
+            " channel number; a channel's field is CH <1 to " + std::to_string(kMaxChannels) + "> <" +
+            CatalogueFields::ChannelKeys() + ">";
+    return std::nullopt;
+  }
+  for (const fields::Field* f : config::ChannelTextFields())
+    if (f->key == key) return ChannelFieldRef{std::stoi(number), f};
+  error = "'" + name + "': " + (key.empty() ? std::string("no channel field") : "unknown channel field '" + key + "'") +
+          "; the channel fields are: " + CatalogueFields::ChannelKeys();
+  return std::nullopt;
+}
+
+std::string CatalogueFields::ChannelKeys() {
+  std::string keys;
+  for (const fields::Field* f : config::ChannelTextFields()) keys += (keys.empty() ? "" : ", ") + f->key;
+  return keys;
+}
+
+bool CatalogueFields::IsDocumentField(const std::string& name) {
+  const auto all = config::DocumentTextFields();
+  return std::any_of(all.begin(), all.end(), [&](const fields::Field* f) { return config::TextKey(*f) == name; });
+}
+
+bool CatalogueFields::Set(const std::string& name, const std::string& value, std::string& error) {
+  std::string why;
+  if (const auto ref = ParseChannelFieldName(name, why)) {
+    const fields::Field& f = *ref->field;
+    RadioImage& image = doc_.working;
+    const int count = std::clamp<int>(image.ChannelCount, 0, kMaxChannels);
+    const auto end = image.Channels.begin() + count;
+    const auto channel =
+        std::find_if(image.Channels.begin(), end, [&](const ChannelRecord& c) { return c.ChNo == ref->channel; });
+    if (channel == end) {
+      std::string numbers;
+      for (auto c = image.Channels.begin(); c != end; ++c) numbers += (numbers.empty() ? "" : ", ") + std::to_string(c->ChNo);
+      error = Described(name, f) + ": the file has no channel " + std::to_string(ref->channel) +
+              "; its channels are: " + (numbers.empty() ? std::string("none") : numbers);
+      return false;
+    }
+    const fields::Holder h{nullptr, nullptr, &*channel};
+    if (!config::ReadValue(f, h, value, doc_.band, english_, why)) {
+      error = Described(name, f) + ": " + why + "; accepted: " + config::AcceptedValues(f, doc_.band, english_);
+      return false;
+    }
+    // What the pages derive from the value, as the channel table does.
+    if (f.name == "RxFre" || f.name == "OffSet" || f.name == "OffSetDir") {
+      ChannelRecord stepped = *channel;
+      StepChannelFre(stepped, doc_.Fre());
+      channel->RxStep = stepped.RxStep;
+      channel->TxStep = stepped.TxStep;
+    }
+    if (f.item == kItemRxTone || f.item == kItemTxTone) NormaliseBusyLock(*channel);
+    return true;
+  }
+  if (!why.empty()) {
+    error = why;
+    return false;
+  }
+  for (const fields::Field* f : config::DocumentTextFields()) {
+    if (config::TextKey(*f) != name) continue;
+    const fields::Holder h{&doc_.working, &doc_.workingSide, nullptr};
+    if (!config::ReadValue(*f, h, value, doc_.band, english_, why)) {
+      error = name + ": " + why + "; accepted: " + config::AcceptedValues(*f, doc_.band, english_);
+      return false;
+    }
+    return true;
+  }
+  error = "unknown field '" + name + "'";
+  return false;
+}
 
 std::optional<FleetValue> ParseFleetValue(const std::string& argument, std::string& error) {
   const auto eq = argument.find('=');

@@ -3,10 +3,14 @@
 // written to many radios in a row: a DTMF own ID counted up from a start,
 // and any field set by a pattern in which "{n}" stands for the radio's
 // position in the run (1, 2, ...). The fields themselves are reached through
-// a FieldSetter (the pages' rules); here are the patterns and their checks.
+// a FieldSetter (the pages' rules, or the field catalogue's values); here are
+// the patterns and their checks.
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "model/Document.h"
+#include "model/FieldCatalogue.h"
 
 namespace tq {
 
@@ -34,6 +38,39 @@ class FieldSetter {
  public:
   virtual ~FieldSetter() = default;
   virtual bool Set(const std::string& name, const std::string& value, std::string& error) = 0;
+};
+
+// A channel's field as the configuration text and `tq318 diff` name it:
+// "CH 5 decode" is the receive tone (RxTone) of channel 5.
+struct ChannelFieldRef {
+  int channel = 0;  // 1..128
+  const fields::Field* field = nullptr;
+};
+// The channel and field of a name of that form; std::nullopt for a name of
+// another form (no "CH " before it). For a name of that form that names no
+// channel field, std::nullopt with the error.
+std::optional<ChannelFieldRef> ParseChannelFieldName(const std::string& name, std::string& error);
+
+// The fields of the catalogue that no page of settings edits, each value in
+// the form the configuration text writes it ("446.00625", "High", "D023N",
+// "true"), checked against what the field's catalogue entry accepts:
+//   - a channel's fields as "CH <number> <key>" (the channel must be in the
+//     document); a frequency sets the channel's step kinds and a tone its
+//     busy lock as the pages derive them;
+//   - the document's other fields (FM presets, test pairs, ...) by their names.
+class CatalogueFields : public FieldSetter {
+ public:
+  // english: the texts the values' names are read in.
+  CatalogueFields(Document& doc, const TextSource& english) : doc_(doc), english_(english) {}
+  bool Set(const std::string& name, const std::string& value, std::string& error) override;
+  // Whether a name is one of the document's fields these set (not a channel's).
+  static bool IsDocumentField(const std::string& name);
+  // The channel fields' keys, for a message: "rx, direction, offset, ...".
+  static std::string ChannelKeys();
+
+ private:
+  Document& doc_;
+  const TextSource& english_;
 };
 
 // "NAME=VALUE" with a non-empty name; std::nullopt with the error otherwise.

@@ -3,8 +3,51 @@
 #include <cstdio>
 
 #include "model/FleetPlan.h"
+#include "platform/core/IniFile.h"
 
 namespace tq {
+
+std::string FleetReasonText(const TextSource& texts, const FleetRecord& r) {
+  const auto withDetail = [&](int key) {
+    return r.detail.empty() ? texts.Text(key) : texts.Text(key) + " (" + r.detail + ")";
+  };
+  switch (r.reason) {
+    case FleetReason::None: return r.detail;
+    case FleetReason::Cancelled: return texts.Text(kKeyFleetWhyCancelled);
+    case FleetReason::Interrupted: return texts.Text(kKeyFleetWhyInterrupted);
+    case FleetReason::Refused: return withDetail(kKeyFleetWhyRefused);
+    case FleetReason::WrongModel: return withDetail(kKeyFleetWhyWrongModel);
+    case FleetReason::Password: return withDetail(kKeyFleetWhyPassword);
+    case FleetReason::BadData: return withDetail(kKeyFleetWhyBadData);
+    case FleetReason::VerifyDiffers: {
+      std::string text = WithValue(texts.Text(kKeyFleetWhyVerify), r.detail);
+      if (r.more > 0) text += " " + WithValue(texts.Text(kKeyFleetWhyMore), std::to_string(r.more));
+      return text;
+    }
+    case FleetReason::Values:
+      return r.detail.empty() ? texts.Text(kKeyFleetWhyValues) : texts.Text(kKeyFleetWhyValues) + ": " + r.detail;
+    case FleetReason::StoppedBeforeVerify: return texts.Text(kKeyFleetWhyStoppedBeforeVerify);
+    case FleetReason::BackupNotKept: return withDetail(kKeyFleetWhyBackup);
+    case FleetReason::Other: return r.detail;
+  }
+  return r.detail;
+}
+
+std::string FleetResultText(const TextSource& texts, const FleetRecord& r) {
+  if (r.result == FleetResult::Verified) return texts.Text(kKeyFleetLogVerified);
+  return WithValue(texts.Text(kKeyFleetLogFailed), FleetReasonText(texts, r));
+}
+
+std::string RememberedFleetLog(const std::string& mySetupPath, const std::string& fallback) {
+  const std::string kept = ini::Read(mySetupPath, kFleetSection, kFleetLogFileKey, {}, 4096);
+  return kept.empty() ? fallback : kept;
+}
+
+bool RememberFleetLog(const std::string& mySetupPath, const std::string& logPath) {
+  // One line of the settings file: a name with a line break is not kept.
+  if (logPath.find_first_of("\r\n") != std::string::npos) return false;
+  return ini::Write(mySetupPath, kFleetSection, kFleetLogFileKey, logPath);
+}
 
 std::string WithValue(const std::string& text, const std::string& value) {
   const auto at = text.find("%1");
@@ -40,9 +83,16 @@ void FleetPageModel::RadioStarted(int position, const FleetRadio& radio) {
   FleetRow row;
   row.position = position;
   row.serial = radio.serial;
-  row.result = WithValue(T(kKeyFleetWriting), std::to_string(position));
+  row.result = WithValue(T(backup ? kKeyFleetBackingUp : kKeyFleetWriting), std::to_string(position));
   rows_.push_back(row);
   status_ = row.result;
+  Changed();
+}
+
+void FleetPageModel::WriteStarted(int position) {
+  if (!backup || rows_.empty() || rows_.back().finished) return;
+  rows_.back().result = WithValue(T(kKeyFleetWriting), std::to_string(position));
+  status_ = rows_.back().result;
   Changed();
 }
 
@@ -56,7 +106,7 @@ bool FleetPageModel::RadioFinished(const FleetRecord& r) {
   FleetRow& row = rows_.back();
   row.finished = true;
   row.verified = r.result == FleetResult::Verified;
-  row.result = row.verified ? T(kKeyFleetOk) : WithValue(T(kKeyFleetFailedWhy), r.reason);
+  row.result = row.verified ? T(kKeyFleetOk) : WithValue(T(kKeyFleetFailedWhy), FleetReasonText(texts_, r));
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(r.milliseconds) / 1000.0);
   row.seconds = buf;

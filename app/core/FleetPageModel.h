@@ -40,6 +40,36 @@ inline constexpr int kKeyFleetCount = 10341;
 inline constexpr int kKeyFleetAlreadyDone = 10342;
 inline constexpr int kKeyFleetDone = 10343;
 inline constexpr int kKeyFleetBadCount = 10344;
+// Why a radio failed (FleetReason), and the results as the log says them.
+inline constexpr int kKeyFleetWhyCancelled = 10345;
+inline constexpr int kKeyFleetWhyInterrupted = 10346;
+inline constexpr int kKeyFleetWhyRefused = 10347;
+inline constexpr int kKeyFleetWhyWrongModel = 10348;
+inline constexpr int kKeyFleetWhyPassword = 10349;
+inline constexpr int kKeyFleetWhyBadData = 10350;
+inline constexpr int kKeyFleetWhyVerify = 10351;  // %1: the first difference
+inline constexpr int kKeyFleetWhyMore = 10352;    // %1: how many more
+inline constexpr int kKeyFleetWhyValues = 10353;
+inline constexpr int kKeyFleetWhyStoppedBeforeVerify = 10354;
+inline constexpr int kKeyFleetWhyBackup = 10355;
+inline constexpr int kKeyFleetLogVerified = 10356;
+inline constexpr int kKeyFleetLogFailed = 10357;  // %1: why
+inline constexpr int kKeyFleetBackingUp = 10358;  // %1: the radio's number
+
+// The user's settings file keeps the window's log file here.
+inline constexpr const char* kFleetSection = "Fleet";
+inline constexpr const char* kFleetLogFileKey = "LogFile";
+
+// Why a radio failed, in the language of the texts: the reason, then its
+// detail ("the radio does not fit the file (Band error!)").
+std::string FleetReasonText(const TextSource& texts, const FleetRecord& record);
+// The result as a log line says it: "written and verified" or "failed: <why>".
+std::string FleetResultText(const TextSource& texts, const FleetRecord& record);
+
+// The log file the user chose last (in mySetupPath), or `fallback` when none is kept.
+std::string RememberedFleetLog(const std::string& mySetupPath, const std::string& fallback);
+// Keeps the log file for the next run; false when the settings file cannot be written.
+bool RememberFleetLog(const std::string& mySetupPath, const std::string& logPath);
 
 struct FleetRow {
   int position = 0;
@@ -84,6 +114,7 @@ class FleetPageModel : public FleetListener {
 
   // --- FleetListener ---
   void RadioStarted(int position, const FleetRadio& radio) override;
+  void WriteStarted(int position) override;
   void AlreadyDone(const FleetRadio& radio) override;
   bool RadioFinished(const FleetRecord& record) override;
   void WaitingForNext() override;
@@ -91,6 +122,8 @@ class FleetPageModel : public FleetListener {
   // Why the log stopped a run (set by the owner before RunEnded).
   std::string logError;
   int timeoutMinutes = 240;
+  // Each radio is read for a backup before it is written.
+  bool backup = false;
 
  private:
   std::string T(int key) const { return texts_.Text(key); }

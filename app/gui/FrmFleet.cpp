@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "GuiText.h"
+#include "app/core/WriteOptions.h"
 #include "cli/FleetSession.h"
 #include "platform/qt/QtLinkTimers.h"
 #include "platform/qt/QtSerialPort.h"
@@ -47,7 +48,7 @@ FrmFleet::FrmFleet(QWidget* parent, AppCore& app, const Document& doc, const Por
   const auto T = [&](int key) { return Q(app.texts.Text(key)); };
   setWindowTitle(T(kKeyFleetCaption));
   model_.dataFile = doc.fileName;
-  model_.logPath = UserLogPath();
+  model_.logPath = RememberedFleetLog(app.MySetupPath(), UserLogPath());
   model_.changed = [this] { ShowModel(); };
 
   auto* file = new QLabel(QFileInfo(Q(doc.fileName)).fileName(), this);
@@ -146,22 +147,30 @@ void FrmFleet::StartOrStop() {
     job.count = count;
     job.logFile = model_.logPath;
     if (model_.ownIdOn) job.plan.ownIdStart = model_.ownIdStart;
+    // Settings > Write options: each radio's backup as a single write keeps it.
+    const WriteOptions options = ReadWriteOptions(app_.MySetupPath());
+    job.backup = options.keepBackup;
+    job.backupFolder = UserBackupFolder(app_.MySetupPath());
+    job.backupsKept = options.backupsKept;
     why = cli::CheckFleetJob(job, doc_, app_.ProgramFolder());
   }
   if (!why.empty()) {
     app_.ui().ShowText(why, Buttons::Ok, Icon::Exclamation);
     return;
   }
+  // The log file chosen is the next run's too.
+  RememberFleetLog(app_.MySetupPath(), model_.logPath);
   session_.reset();
   port_ = std::make_unique<QtSerialPort>();
   timers_ = std::make_unique<QtLinkTimers>();
   session_ = std::make_unique<cli::FleetSession>(
       job, doc_, FleetTransferSetup{*port_, *timers_, app_.texts, app_.versions.Table(), settings_, password_}, *this,
-      app_.ProgramFolder(), *this);
+      app_.ProgramFolder(), *this, &app_.texts);
   port_->SetReceiveHandler([this] { session_->Transfers().OnComm(); });
   timers_->SetHandler([this](LinkTimer t) { session_->Transfers().OnTimer(t); });
   clock_.start();
   model_.timeoutMinutes = job.timeoutMinutes;
+  model_.backup = job.backup;
   model_.Started();
   session_->Loop().Start();
 }
@@ -185,6 +194,7 @@ void FrmFleet::ShowModel() {
     const QString cells[4] = {QString::number(row.position), Q(row.serial), Q(row.result), Q(row.seconds)};
     for (int c = 0; c < 4; ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
+      if (c == 2) item->setToolTip(cells[c]);  // a long reason is cut in the cell
       if (row.finished) item->setForeground(row.verified ? QColor(0, 110, 0) : QColor(180, 0, 0));
       table_->setItem(r, c, item);
     }

@@ -44,7 +44,7 @@ class FrmFleet : public QDialog, public FleetClock, public FleetListener {
   QTableWidget* Table() const { return table_; }
   QLabel* Cue() const { return cue_; }
 
-  // The log every run of this user appends to.
+  // The log a user's runs append to until another is chosen.
   static std::string UserLogPath();
 
   // --- FleetClock ---
@@ -54,6 +54,7 @@ class FrmFleet : public QDialog, public FleetClock, public FleetListener {
 
   // --- FleetListener: to the page, with the log's reason ---
   void RadioStarted(int position, const FleetRadio& radio) override { model_.RadioStarted(position, radio); }
+  void WriteStarted(int position) override { model_.WriteStarted(position); }
   void AlreadyDone(const FleetRadio& radio) override { model_.AlreadyDone(radio); }
   bool RadioFinished(const FleetRecord& record) override { return model_.RadioFinished(record); }
   void WaitingForNext() override { model_.WaitingForNext(); }

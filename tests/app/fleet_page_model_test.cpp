@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/core/FleetPageModel.h"
+#include "app/core/LanguageTexts.h"
+#include "platform/core/IniFile.h"
 #include "support/FakeUi.h"
+#include "support/TempDir.h"
 
 namespace tq {
 namespace {
@@ -33,19 +36,19 @@ TEST(FleetPage, ARunGrowsOneRowPerRadioWithCountsAndTheCue) {
   ASSERT_EQ(p.model.Rows().size(), 1u);
   EXPECT_EQ(p.model.Rows()[0].result, "Writing radio 1...");
   EXPECT_FALSE(p.model.Rows()[0].finished);
-  p.model.RadioFinished(FleetRecord{1, a, FleetResult::Verified, "", 9460});
+  p.model.RadioFinished(FleetRecord{1, a, FleetResult::Verified, FleetReason::None, "", 0, 9460});
   p.model.WaitingForNext();
   EXPECT_TRUE(p.model.NextRadioCue());
   EXPECT_EQ(p.model.Status(), "T10333");
 
   const FleetRadio b{"S2", "TQ-318", "136 - 174 MHz", "V100"};
   p.model.RadioStarted(2, b);
-  p.model.RadioFinished(FleetRecord{2, b, FleetResult::Failed, "password refused", 1200});
+  p.model.RadioFinished(FleetRecord{2, b, FleetResult::Failed, FleetReason::Password, "", 0, 1200});
   ASSERT_EQ(p.model.Rows().size(), 2u);
   EXPECT_EQ(p.model.Rows()[0].result, "T10335");
   EXPECT_EQ(p.model.Rows()[0].seconds, "9.5");
   EXPECT_TRUE(p.model.Rows()[0].verified);
-  EXPECT_EQ(p.model.Rows()[1].result, "Failed: password refused");
+  EXPECT_EQ(p.model.Rows()[1].result, "Failed: T10349");
   EXPECT_EQ(p.model.Verified(), 1);
   EXPECT_EQ(p.model.Failed(), 1);
   EXPECT_EQ(p.model.CountsText(), "T10330 1    T10331 1");
@@ -81,6 +84,96 @@ TEST(FleetPage, StartIsRefusedForACountOrIdThatCannotBe) {
   p.model.ownIdOn = false;
   p.model.ownIdStart = "1";
   EXPECT_EQ(p.model.CheckStart(count), "");  // not used
+}
+
+// The shipped language files, as the window reads them.
+LanguageTexts Shipped(const char* file) {
+  return LanguageTexts(std::string(TQ_SOURCE_DIR) + "/dist/program/language/" + file);
+}
+
+FleetRecord Failed(FleetReason reason, std::string detail, int more = 0) {
+  FleetRecord r{3, FleetRadio{"S3", "TQ-318", "400 - 480 MHz", "V100"}, FleetResult::Failed, reason,
+                std::move(detail), more, 800};
+  if (reason == FleetReason::Cancelled) r.result = FleetResult::Cancelled;
+  if (reason == FleetReason::Interrupted) r.result = FleetResult::Interrupted;
+  return r;
+}
+
+TEST(FleetPage, AChineseWindowSaysEveryReasonInChinese) {
+  const LanguageTexts chinese = Shipped("chinese.ini");
+  const LanguageTexts english = Shipped("english.ini");
+  struct Case {
+    FleetRecord record;
+    std::string chinese;
+    std::string english;  // as the command line and its log say it
+  };
+  const std::vector<Case> cases{
+      {Failed(FleetReason::Cancelled, ""), "已取消", "cancelled"},
+      {Failed(FleetReason::Interrupted, ""), "传输中断，请重新写入", "interrupted, write it again"},
+      {Failed(FleetReason::WrongModel, "频段错误！"), "机器与文件不符 (频段错误！)",
+       "the radio does not fit the file (频段错误！)"},
+      {Failed(FleetReason::Password, "密码错误！"), "密码错误 (密码错误！)", "password refused (密码错误！)"},
+      {Failed(FleetReason::Refused, ""), "机器拒绝编程", "the radio refuses programming"},
+      {Failed(FleetReason::BadData, ""), "数据无法发送", "the data cannot be sent"},
+      {Failed(FleetReason::VerifyDiffers, "CH 1 power: High -> Low", 2), "校验不符：CH 1 power: High -> Low 另有2处不同",
+       "verify: CH 1 power: High -> Low and 2 more"},
+      {Failed(FleetReason::VerifyDiffers, "CH 1 power: High -> Low"), "校验不符：CH 1 power: High -> Low",
+       "verify: CH 1 power: High -> Low"},
+      {Failed(FleetReason::StoppedBeforeVerify, ""), "校验前已停止", "stopped before the verify"},
+      {Failed(FleetReason::BackupNotKept, "/b: No space left on device"), "备份无法保存 (/b: No space left on device)",
+       "backup could not be kept (/b: No space left on device)"},
+      {Failed(FleetReason::Values, "radio 3: CH 5 rx=1: outside the band"),
+       "无法设置这台机器的数值: radio 3: CH 5 rx=1: outside the band",
+       "the radio's own values cannot be given: radio 3: CH 5 rx=1: outside the band"},
+  };
+  for (const Case& c : cases) {
+    FleetPageModel page(chinese);
+    page.Started();
+    page.RadioFinished(c.record);
+    ASSERT_EQ(page.Rows().size(), 1u);
+    EXPECT_EQ(page.Rows()[0].result, "失败：" + c.chinese);
+    EXPECT_EQ(FleetResultText(chinese, c.record), "失败：" + c.chinese);  // the window's log
+    EXPECT_EQ(FleetResultText(english, c.record), "failed: " + c.english);
+  }
+  FleetRecord ok = Failed(FleetReason::None, "");
+  ok.result = FleetResult::Verified;
+  EXPECT_EQ(FleetResultText(chinese, ok), "已写入并校验");
+  EXPECT_EQ(FleetResultText(english, ok), "written and verified");
+}
+
+TEST(FleetPage, WithBackupsARowSaysTheBackupReadThenTheWrite) {
+  Page p;
+  p.texts.texts[kKeyFleetBackingUp] = "Reading radio %1 for its backup...";
+  p.model.backup = true;
+  p.model.Started();
+  p.model.RadioStarted(4, FleetRadio{"S4", "", "", ""});
+  EXPECT_EQ(p.model.Rows()[0].result, "Reading radio 4 for its backup...");
+  EXPECT_EQ(p.model.Status(), "Reading radio 4 for its backup...");
+  p.model.WriteStarted(4);
+  EXPECT_EQ(p.model.Rows()[0].result, "Writing radio 4...");
+  EXPECT_EQ(p.model.Status(), "Writing radio 4...");
+}
+
+TEST(FleetPage, TheLogFileIsRememberedPerUser) {
+  fakes::TempDir dir;
+  const std::string mySetup = dir / "language/mysetup.ini";
+  std::filesystem::create_directories(dir / "language");
+  // Nothing kept: the default.
+  EXPECT_EQ(RememberedFleetLog(mySetup, "/home/u/fleet-log.csv"), "/home/u/fleet-log.csv");
+  // Kept in a section of its own, beside what else the file holds.
+  ASSERT_TRUE(ini::Write(mySetup, "WriteOptions", "Backup", "0"));
+  ASSERT_TRUE(RememberFleetLog(mySetup, "/data/dealer/fleet 2026.csv"));
+  EXPECT_EQ(RememberedFleetLog(mySetup, "/home/u/fleet-log.csv"), "/data/dealer/fleet 2026.csv");
+  EXPECT_EQ(ini::Read(mySetup, "Fleet", "LogFile"), "/data/dealer/fleet 2026.csv");
+  EXPECT_EQ(ini::Read(mySetup, "WriteOptions", "Backup"), "0");
+  // A name that would break the file's lines is not kept.
+  EXPECT_FALSE(RememberFleetLog(mySetup, "/tmp/a\n[WriteOptions]\nBackup=1"));
+  EXPECT_EQ(RememberedFleetLog(mySetup, "x"), "/data/dealer/fleet 2026.csv");
+  EXPECT_EQ(ini::Read(mySetup, "WriteOptions", "Backup"), "0");
+  // Another user's settings file keeps another log.
+  const std::string other = dir / "other/mysetup.ini";
+  std::filesystem::create_directories(dir / "other");
+  EXPECT_EQ(RememberedFleetLog(other, "/home/v/fleet-log.csv"), "/home/v/fleet-log.csv");
 }
 
 }  // namespace

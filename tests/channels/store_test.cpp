@@ -11,7 +11,7 @@ namespace {
 using testing_channels::PutChannel;
 using testing_channels::World;
 
-struct RecordingTable : ChannelTableView {
+struct StoreRecordingTable : ChannelTableView {
   std::vector<int> rows;
   int all = 0;
   void reShowGrid(int n) override { rows.push_back(n); }
@@ -224,7 +224,7 @@ TEST(ChannelStore, NearestChannelWalksTheLiveEntriesOnly) {
 
 TEST(ChannelStore, EveryEditRefreshesTheOpenViews) {
   World w;
-  RecordingTable table;
+  StoreRecordingTable table;
   RecordingEditor editor;
   w.store.SetChannelItem(0, 1, kItemRxFre, "435");  // nothing open: nothing to refresh
   w.store.AttachTable(&table);

@@ -171,7 +171,7 @@ TEST(UndoPages, ANewActionAfterUndoClearsRedo) {
   EXPECT_EQ(std::string(w.Channel(1)->RxFre.View()), "44000000");
 }
 
-std::string Fre(int member) { return "4350" + std::to_string(1000 + member); }
+std::string MemberFre(int member) { return "4350" + std::to_string(1000 + member); }
 
 TEST(UndoPages, PasteWithInsertThatPushedOutMemberSixteenUndoesWhole) {
   World w;
@@ -181,7 +181,7 @@ TEST(UndoPages, PasteWithInsertThatPushedOutMemberSixteenUndoesWhole) {
   ChannelClipboard clip{w.store, w.habits, w.host, dialogs, HabitFilePath(dir.Path().string())};
   w.store.AttachTable(&table);
   PutChannel(w.doc, 20, "44000000");
-  for (int m = 2; m <= 16; ++m) PutChannel(w.doc, m, Fre(m));
+  for (int m = 2; m <= 16; ++m) PutChannel(w.doc, m, MemberFre(m));
   w.doc.working.Settings.Scan[Priority1Group] = 1;  // a reference to member 16
   w.doc.working.Settings.Scan[Priority1Channel] = 16;
   w.habits.pasteConfirmOff = true;
@@ -202,11 +202,11 @@ TEST(UndoPages, PasteWithInsertThatPushedOutMemberSixteenUndoesWhole) {
   ASSERT_EQ(w.doc.history.UndoCount(), 1u);
   EXPECT_EQ(w.doc.history.UndoName(), (UndoStepName{10803, 2, {}}));
   const DocumentState pasted = CaptureState(w.doc);
-  EXPECT_EQ(std::string(w.Channel(16)->RxFre.View()), Fre(15));  // the old member 16 is gone
+  EXPECT_EQ(std::string(w.Channel(16)->RxFre.View()), MemberFre(15));  // the old member 16 is gone
 
   ASSERT_TRUE(w.doc.history.Undo(w.doc));
   EXPECT_EQ(CaptureState(w.doc), start);  // every channel, the count and the reference
-  EXPECT_EQ(std::string(w.Channel(16)->RxFre.View()), Fre(16));
+  EXPECT_EQ(std::string(w.Channel(16)->RxFre.View()), MemberFre(16));
   ASSERT_TRUE(w.doc.history.Redo(w.doc));
   EXPECT_EQ(CaptureState(w.doc), pasted);
 }
@@ -221,7 +221,7 @@ TEST(UndoPages, ClipboardCommandsAreNamedAfterTheirMenuEntry) {
     NoDialogs dialogs;
     ChannelClipboard clip{w.store, w.habits, w.host, dialogs, HabitFilePath(dir.Path().string())};
     w.habits.deleteConfirmOff = true;
-    for (int m = 1; m <= 6; ++m) PutChannel(w.doc, m, Fre(m));
+    for (int m = 1; m <= 6; ++m) PutChannel(w.doc, m, MemberFre(m));
     ClearHistory(w.doc);
     const DocumentState start = CaptureState(w.doc);
     w.store.Position().row = 3;

@@ -198,6 +198,7 @@ std::string CopyToolTree(const std::string& root) {
   fs::copy(program / "language", to / "V200" / "language", fs::copy_options::recursive);
   fs::copy(program / "Init", to / "V200" / "Init", fs::copy_options::recursive);
   fs::copy_file(program / "tq318", to / "V200" / "tq318");
+  fs::copy_file(program / "tq318-run", to / "V200" / "tq318-run");
   fs::copy_file(program / "tq318-print", to / "V200" / "tq318-print");
   return (to / "V200" / "tq318").string();
 }

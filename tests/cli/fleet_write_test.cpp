@@ -19,7 +19,11 @@
 #include <vector>
 
 #include "CliProcess.h"
+#include "app/core/LanguageTexts.h"
+#include "cli/VerifyCompare.h"
 #include "link/ModCommFun.h"
+#include "model/BackupFolder.h"
+#include "model/ModShowFreFun.h"
 #include "model/NewDocument.h"
 #include "support/TempDir.h"
 
@@ -91,6 +95,24 @@ std::string SingleWrite(const fakes::TempDir& dir, const std::string& file, cons
   return Programmed(dump);
 }
 
+// The programming part of a radio's memory dump, unpacked as a read takes it.
+Document Unpacked(const std::string& dumpPath) {
+  const std::string dump = fakes::ReadAll(dumpPath);
+  Document doc;
+  RememberedOptionBits bits{};
+  ModCommFun fun(doc, bits);
+  EXPECT_GE(dump.size(), fun.Main().size()) << dumpPath;
+  std::copy_n(dump.begin(), std::min(dump.size(), fun.Main().size()), fun.Main().begin());
+  fun.UnpackImage();
+  return doc;
+}
+
+// The fields in which two documents differ, as `tq318 verify` compares them.
+std::vector<cli::Difference> Differences(const Document& a, const Document& b) {
+  static const LanguageTexts english(std::string(TQ_PROGRAM_DIR) + "/language/english.ini");
+  return cli::CompareImages(a.working, a.workingSide, b.working, b.workingSide, english, a.Fre(nullptr));
+}
+
 // tq318 started in the background, its output in a file.
 struct Background {
   pid_t pid = -1;
@@ -143,8 +165,9 @@ TEST(FleetWrite, FiveRadiosEachWithItsOwnIdVerifiedAndLogged) {
   {
     Radiosim bench(WithSample({"--radios", "5", "--swap-after-write-ms", "2000", "--dump-on-exit", dir / "radio.bin"}));
     ASSERT_TRUE(bench.Running());
+    // The time per radio of the issue: information, write and verify.
     const RunResult r = RunTool({"write", file, "--port", bench.Device(), "--each", "--count", "5", "--own-id-start",
-                                 "101", "--log", log, "--lang", "en"});
+                                 "101", "--log", log, "--lang", "en", "--no-backup", "--backup-dir", dir / "backups"});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 5u) << Describe(r);
@@ -158,6 +181,7 @@ TEST(FleetWrite, FiveRadiosEachWithItsOwnIdVerifiedAndLogged) {
       serials.insert(serial);
     }
     EXPECT_EQ(serials.size(), 5u) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "backups"));  // --no-backup keeps none
     bench.Stop();
   }
   // Each radio holds what a single write of the file with its own ID gives.
@@ -174,6 +198,60 @@ TEST(FleetWrite, FiveRadiosEachWithItsOwnIdVerifiedAndLogged) {
     EXPECT_TRUE(Contains(line, ",written and verified")) << line;
     EXPECT_TRUE(Contains(line, ",TQ-318,")) << line;
   }
+}
+
+TEST(FleetWrite, AChannelFieldFollowsThePositionAndEachRadioIsBackedUpFirst) {
+  fakes::TempDir dir;
+  const std::string file = ReadFile(dir);
+  const std::string backups = dir / "backups";
+  {
+    // A radio fresh from the bench, as every radio of it is before the run.
+    Radiosim fresh(WithSample({"--dump-on-exit", dir / "fresh.bin"}));
+    ASSERT_TRUE(fresh.Running());
+  }
+  {
+    Radiosim bench(WithSample({"--radios", "3", "--swap-after-write-ms", "500", "--dump-on-exit", dir / "radio.bin"}));
+    ASSERT_TRUE(bench.Running());
+    const RunResult r = RunTool({"write", file, "--port", bench.Device(), "--each", "--count", "3", "--set",
+                                 "CH 1 rx=44{n}.00625", "--backup-dir", backups, "--log", dir / "log.csv"});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_EQ(Lines(r.out).size(), 3u) << Describe(r);
+    EXPECT_TRUE(Contains(r.err, "radio 2: S/N 2024010100000002, reading a backup...")) << r.err;
+    bench.Stop();
+  }
+  // Each radio holds the file with its own receive frequency on channel 1;
+  // the transmit frequency follows it (the channel's offset is none) and the
+  // step kinds are those of the frequency.
+  const Document written = OpenSaved(file);
+  for (int n = 1; n <= 3; ++n) {
+    const Document radio = Unpacked(dir / ("radio.bin." + std::to_string(n)));
+    const ChannelRecord& ch1 = radio.working.Channels[0];
+    ASSERT_EQ(ch1.ChNo, 1);
+    EXPECT_EQ(ch1.RxFre.Trimmed(), "44" + std::to_string(n) + "00625") << "radio " << n;
+    EXPECT_EQ(GetShowTxFre(ch1.RxFre.View(), ch1.OffSet.View(), ch1.OffSetDir, false, radio.Fre()),
+              "44" + std::to_string(n) + ".00625")
+        << "radio " << n;
+    ChannelRecord stepped = ch1;
+    StepChannelFre(stepped, radio.Fre());
+    EXPECT_EQ(ch1.RxStep, stepped.RxStep) << "radio " << n;
+    EXPECT_EQ(ch1.TxStep, stepped.TxStep) << "radio " << n;
+    for (const cli::Difference& d : Differences(radio, written))
+      EXPECT_EQ(d.field.rfind("CH 1 ", 0), 0u) << "radio " << n << ": " << cli::FormatDifference(d);
+  }
+  const auto log = Lines(fakes::ReadAll(dir / "log.csv"));
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_TRUE(Contains(log[1], "CH 1 rx=442.00625")) << log[1];
+
+  // One backup per radio, named by its serial number, each the radio as it was before its write.
+  const auto kept = ListBackups(backups);
+  ASSERT_EQ(kept.size(), 3u);
+  std::set<std::string> serials;
+  for (const std::string& path : kept) {
+    serials.insert(ParseBackupName(std::filesystem::path(path).filename().string()).serial);
+    EXPECT_TRUE(Differences(OpenSaved(path), Unpacked(dir / "fresh.bin")).empty()) << path;
+  }
+  const std::set<std::string> want{"2024010100000001", "2024010100000002", "2024010100000003"};
+  EXPECT_EQ(serials, want);
 }
 
 TEST(FleetWrite, ARadioOfAnotherBandFailsAndOnePulledMidWriteIsWrittenAgain) {
@@ -258,6 +336,37 @@ TEST(FleetWrite, ALogThatCannotBeWrittenStopsBeforeTheNextRadio) {
   EXPECT_FALSE(Contains(out, "radio 3:")) << out;  // stopped before the next radio
 }
 
+TEST(FleetWrite, ARadioWhoseBackupCannotBeKeptFailsUnwrittenAndTheRunGoesOn) {
+  fakes::TempDir dir;
+  const std::string file = ReadFile(dir);
+  const std::string backups = dir / "backups";
+  {
+    Radiosim fresh(WithSample({"--dump-on-exit", dir / "fresh.bin"}));
+    ASSERT_TRUE(fresh.Running());
+  }
+  Radiosim bench(WithSample({"--radios", "3", "--swap-after-write-ms", "300", "--dump-on-exit", dir / "radio.bin"}));
+  ASSERT_TRUE(bench.Running());
+  // Each radio would get an ID of its own: a radio written differs from a fresh one.
+  Background tool({"write", file, "--port", bench.Device(), "--each", "--count", "3", "--own-id-start", "201",
+                   "--backup-dir", backups},
+                  dir / "out.txt");
+  ASSERT_TRUE(tool.Await("Take the radio off")) << tool.Text();
+  // The backups folder goes away and a file takes its name.
+  std::filesystem::remove_all(backups);
+  dir.Write("backups", "not a folder");
+  EXPECT_EQ(tool.Wait(), 1) << tool.Text();
+  const std::string out = tool.Text();
+  EXPECT_TRUE(Contains(out, "1  2024010100000001  written and verified")) << out;
+  EXPECT_TRUE(Contains(out, "2  2024010100000002  failed: backup could not be kept (" + backups)) << out;
+  EXPECT_TRUE(Contains(out, "3  2024010100000003  failed: backup could not be kept (" + backups)) << out;
+  EXPECT_TRUE(Contains(out, "1 radio written and verified, 2 failed")) << out;
+  bench.Stop();
+  // Nothing was written to the radios whose backups were not kept.
+  EXPECT_EQ(Programmed(dir / "radio.bin.2"), Programmed(dir / "fresh.bin"));
+  EXPECT_EQ(Programmed(dir / "radio.bin.3"), Programmed(dir / "fresh.bin"));
+  EXPECT_NE(Programmed(dir / "radio.bin.1"), Programmed(dir / "fresh.bin"));
+}
+
 TEST(FleetWrite, PerRadioValuesAreCheckedBeforeAnyRadioIsWritten) {
   fakes::TempDir dir;
   const std::string file = ReadFile(dir);
@@ -272,8 +381,19 @@ TEST(FleetWrite, PerRadioValuesAreCheckedBeforeAnyRadioIsWritten) {
       {{"--own-id-start", "9999999998", "--count", "3"}, "reaches 10000000000"},
       {{"--set", "Settings.Features.TotTime=x{n}", "--count", "3"}, "radio 1: Settings.Features.TotTime=x1"},
       {{"--set", "NoSuchField=1"}, "NoSuchField"},
+      // A channel's field: the channel must be in the file, the value one it takes for every radio.
+      {{"--set", "CH 99 rx=440.0"}, "the file has no channel 99"},
+      {{"--set", "CH 1 power=Mega"}, "CH 1 power (TxPower): \"Mega\" is not one of the values it accepts; accepted: Low"},
+      {{"--set", "CH 1 rx=4{n}5.0", "--count", "8"}, "radio 8: CH 1 rx=485.0: CH 1 rx (RxFre): \"485.0\" is outside the band"},
+      {{"--set", "CH 1 loudness=1"}, "the channel fields are: rx, "},
+      {{"--backup-dir", "/dev/null/backups"}, "cannot keep backups in /dev/null/backups"},
+      {{"--preview"}, "--preview does not go with --each"},
       {{"--log", dir / "no-such-folder/log.csv"}, "cannot write the log"},
       {{"--log", "/dev/full"}, "cannot write the log /dev/full"},
+      // Without a {n} pattern the first and last radio stand for all: a long
+      // count is checked at once, and the log is tried after it.
+      {{"--own-id-start", "101", "--set", "Settings.Features.TotTime=30", "--count", "999999", "--log", "/dev/full"},
+       "cannot write the log /dev/full"},
   };
   for (const Case& c : cases) {
     Args args{"write", file, "--port", bench.Device(), "--each"};

@@ -1,9 +1,11 @@
 // tq318 loads Qt's GUI library for no command but print, whose report is
-// drawn by tq318-print: checked on the program file (the libraries the
+// drawn by tq318-print: checked on the program files (the libraries the
 // loader would map), on what the loader maps while each command runs, and
-// in the memory map of a tool waiting for an answer.
+// in the memory map of a tool waiting for an answer. tq318 itself loads no
+// Qt library: it answers --version and runs tq318-run for the rest.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -44,10 +46,15 @@ std::string DataFile(fakes::TempDir& dir) {
 
 TEST(Tq318Footprint, TheProgramNeedsNoGuiLibrary) {
   // The loader lists what it would map, and runs nothing.
-  const RunResult r = RunTool({}, RunOptions{.env = {{"LD_TRACE_LOADED_OBJECTS", "1"}}});
+  const std::string commands = (std::filesystem::path(ToolPath()).parent_path() / "tq318-run").string();
+  const RunResult r = RunTool({}, RunOptions{.env = {{"LD_TRACE_LOADED_OBJECTS", "1"}}, .tool = commands});
   ASSERT_TRUE(Contains(r.out, "libQt6Core")) << Describe(r);
   EXPECT_TRUE(Contains(r.out, "libQt6SerialPort")) << r.out;
   EXPECT_FALSE(Contains(r.out, kGui)) << r.out;
+
+  const RunResult front = RunTool({}, RunOptions{.env = {{"LD_TRACE_LOADED_OBJECTS", "1"}}});
+  ASSERT_TRUE(Contains(front.out, "libc.so")) << Describe(front);
+  EXPECT_FALSE(Contains(front.out, "libQt6")) << front.out;
 }
 
 TEST(Tq318Footprint, NoCommandButPrintLoadsTheGuiLibrary) {
@@ -60,7 +67,6 @@ TEST(Tq318Footprint, NoCommandButPrintLoadsTheGuiLibrary) {
   };
   const Case cases[] = {
       {{"--help"}, 0},
-      {{"--version"}, 0},
       {{"show", "--help"}, 0},
       {{"show", file}, 0},
       {{"show", file, "--json"}, 0},
@@ -83,6 +89,13 @@ TEST(Tq318Footprint, NoCommandButPrintLoadsTheGuiLibrary) {
     EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0] << "\n" << Describe(r);
     EXPECT_FALSE(Contains(r.err, kGui)) << c.args[0] << " loads the GUI library\n" << Describe(r);
   }
+
+  // --version is answered before any Qt library is loaded.
+  const RunResult version = RunTool({"--version"}, RunOptions{.env = {{"LD_DEBUG", "files"}}});
+  EXPECT_EQ(version.exitCode, 0) << Describe(version);
+  EXPECT_EQ(version.out.rfind("tq318 ", 0), 0u) << Describe(version);
+  ASSERT_TRUE(Contains(version.err, "libc.so")) << "the loader did not report\n" << Describe(version);
+  EXPECT_FALSE(Contains(version.err, "libQt6")) << Describe(version);
 
   // print does, through tq318-print: the check above sees it when it happens.
   const RunResult print = RunTool({"print", file, "-o", dir / "r.pdf", "-q"}, RunOptions{.env = {{"LD_DEBUG", "files"}}});

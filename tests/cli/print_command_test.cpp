@@ -256,17 +256,27 @@ TEST_F(PrintPdf, AFileThatCannotBeOpenedOrWrittenGivesExitTwoAndNoFile) {
 }
 
 // The report is drawn by tq318-print beside tq318; a tq318 without it says
-// which program it could not start, and writes nothing.
+// which program it could not start, and writes nothing. The same for
+// tq318-run, which carries every command.
 TEST(PrintProgram, WithoutItPrintSaysWhatIsMissing) {
   fakes::TempDir dir;
   const std::string tool = dir / "tq318";
-  std::filesystem::copy_file(clitest::ToolPath(), tool);
-  std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
-  const clitest::RunResult r =
+  const auto copy = [&](const std::string& name) {
+    const std::string to = dir / name;
+    std::filesystem::copy_file(std::filesystem::path(clitest::ToolPath()).parent_path() / name, to);
+    std::filesystem::permissions(to, std::filesystem::perms::owner_all);
+  };
+  copy("tq318");
+  const std::string folder = std::filesystem::canonical(dir.Path()).string();
+  clitest::RunResult r =
       clitest::RunTool({"print", dir / "a.dat", "-o", dir / "r.pdf"}, clitest::RunOptions{.tool = tool});
   EXPECT_EQ(r.exitCode, 2) << r.err;
-  const std::string beside = (std::filesystem::canonical(dir.Path()) / "tq318-print").string();
-  EXPECT_EQ(r.err, "tq318: cannot start " + beside + ": No such file or directory\n");
+  EXPECT_EQ(r.err, "tq318: cannot start " + folder + "/tq318-run: No such file or directory\n");
+
+  copy("tq318-run");
+  r = clitest::RunTool({"print", dir / "a.dat", "-o", dir / "r.pdf"}, clitest::RunOptions{.tool = tool});
+  EXPECT_EQ(r.exitCode, 2) << r.err;
+  EXPECT_EQ(r.err, "tq318: cannot start " + folder + "/tq318-print: No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "r.pdf"));
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 using fields::Field;
 
-const LanguageTexts& English() {
+const LanguageTexts& EnglishTexts() {
   static const LanguageTexts texts(std::string(TQ_PROGRAM_DIR) + "/language/english.ini");
   return texts;
 }
@@ -158,25 +158,25 @@ TEST(ConfigText, ExportThenImportGivesTheDataFileBackByteForByte) {
     fakes::TempDir dir;
     const std::string original = Save(c.make(), (dir / "original.dat"));
     const Config opened = Open(original);
-    const std::string text = ExportText(opened, English());
+    const std::string text = ExportText(opened, EnglishTexts());
 
     for (const bool into : {false, true}) {
       SCOPED_TRACE(into ? "--into" : "new file");
       const ImportBase base = into ? IntoBase(opened, "the file") : NewFileBase(TQ_PROGRAM_DIR, ui.ui);
-      const ImportResult result = ImportText(text, base, English());
+      const ImportResult result = ImportText(text, base, EnglishTexts());
       ASSERT_TRUE(result.ok) << (result.problems.empty() ? "" : result.problems[0].Describe("export.yaml")) << "\n" << text;
       EXPECT_TRUE(result.derived.empty()) << result.derived[0].Describe();
       const std::string copy = Save(result.config, dir / (into ? "into.dat" : "new.dat"));
       EXPECT_EQ(Bytes(copy), Bytes(original));
       EXPECT_EQ(Bytes(SideFileName(copy)), Bytes(SideFileName(original)));
       // And the text of the copy is the same text.
-      EXPECT_EQ(ExportText(Open(copy), English()), text);
+      EXPECT_EQ(ExportText(Open(copy), EnglishTexts()), text);
     }
   }
 }
 
 TEST(ConfigText, ValuesAreWrittenAsThePagesShowThem) {
-  const std::string text = ExportText(SampleRadio(), English());
+  const std::string text = ExportText(SampleRadio(), EnglishTexts());
   for (const char* line : {"model: \"MV734G\"", "band: \"400 - 480 MHz\"", "  - number: 17\n    rx: 446.00625\n",
                            "    power: High\n", "    spacing: Wide 25K\n", "    scan-skip: false\n",
                            "    decode: 97.4\n", "    decode: D114N\n", "    encode: D055I\n", "    offset: 5.00000\n", "    direction: 1\n",
@@ -204,7 +204,7 @@ Settings.Scan.Priority1Channel: 5
 
 TEST(ConfigText, AHandWrittenTextImportsWithWhatItLeavesOutDerived) {
   fakes::FakeUi ui;
-  const ImportResult r = ImportText(kReadmeExample, NewFileBase(TQ_PROGRAM_DIR, ui.ui), English());
+  const ImportResult r = ImportText(kReadmeExample, NewFileBase(TQ_PROGRAM_DIR, ui.ui), EnglishTexts());
   ASSERT_TRUE(r.ok) << r.problems[0].Describe("readme.yaml");
   const RadioImage& image = r.config.image;
   ASSERT_EQ(image.ChannelCount, 1);
@@ -233,7 +233,7 @@ TEST(ConfigText, AHandWrittenTextImportsWithWhatItLeavesOutDerived) {
 TEST(ConfigText, AnImportIntoAFileKeepsWhatTheTextLeavesOut) {
   const Config file = Open(std::string(TQ_PROGRAM_DIR) + "/Init/MV734G_0.dat");
   const ImportResult r = ImportText("channels:\n  - number: 3\n    power: Low\n  - number: 1\n", IntoBase(file, "the file"),
-                                    English());
+                                    EnglishTexts());
   ASSERT_TRUE(r.ok) << r.problems[0].Describe("t.yaml");
   ASSERT_EQ(r.config.image.ChannelCount, 2);
   ChannelRecord three = file.image.Channels[2];
@@ -247,12 +247,12 @@ TEST(ConfigText, BusyLockLeftOutDropsWithoutAReceivingTone) {
   Config file = Open(std::string(TQ_PROGRAM_DIR) + "/Init/MV734G_0.dat");
   file.image.Channels[2].BusyLock = 2;  // channel 3 has tone 12
   const ImportResult r = ImportText("channels:\n  - number: 3\n    decode: Off\n    encode: Off\n", IntoBase(file, "the file"),
-                                    English());
+                                    EnglishTexts());
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.config.image.Channels[0].BusyLock, 1);
   // Given, it is taken as it stands.
   const ImportResult given = ImportText("channels:\n  - number: 3\n    decode: Off\n    busy-lock: QT/DQT\n",
-                                        IntoBase(file, "the file"), English());
+                                        IntoBase(file, "the file"), EnglishTexts());
   ASSERT_TRUE(given.ok);
   EXPECT_EQ(given.config.image.Channels[0].BusyLock, 2);
 }
@@ -315,7 +315,7 @@ TEST(ConfigText, RefusalsNameThePlaceTheFieldAndWhatItAccepts) {
   const Config file = Open(std::string(TQ_PROGRAM_DIR) + "/Init/MV734G_0.dat");
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);
-    const ImportResult r = ImportText(c.text, IntoBase(file, "the file"), English());
+    const ImportResult r = ImportText(c.text, IntoBase(file, "the file"), EnglishTexts());
     EXPECT_FALSE(r.ok);
     ASSERT_FALSE(r.problems.empty());
     EXPECT_EQ(r.problems[0].Describe("r.yaml"), c.expected);
@@ -326,7 +326,7 @@ TEST(ConfigText, RefusalsNameThePlaceTheFieldAndWhatItAccepts) {
 TEST(ConfigText, EveryProblemOfATextIsReported) {
   const Config file = Open(std::string(TQ_PROGRAM_DIR) + "/Init/MV734G_0.dat");
   const ImportResult r = ImportText("channels:\n  - number: 5\n    power: Mega\n    rx: 1\nSettings.X: 1\n",
-                                    IntoBase(file, "the file"), English());
+                                    IntoBase(file, "the file"), EnglishTexts());
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.problems.size(), 3u);
 }
@@ -337,14 +337,14 @@ TEST(ConfigText, ABillionLaughsIsRefusedAtItsFirstAlias) {
     const char p = static_cast<char>(c - 1);
     text += std::string(1, c) + ": &" + c + " [*" + p + ",*" + p + ",*" + p + ",*" + p + ",*" + p + ",*" + p + ",*" + p + ",*" + p + "]\n";
   }
-  const ImportResult r = ImportText(text, IntoBase(Config{}, "the file"), English());
+  const ImportResult r = ImportText(text, IntoBase(Config{}, "the file"), EnglishTexts());
   ASSERT_FALSE(r.ok);
   EXPECT_NE(r.problems[0].message.find("are not accepted"), std::string::npos);
 }
 
 TEST(ConfigText, AnEmptyTextGivesTheBase) {
   const Config file = Open(std::string(TQ_PROGRAM_DIR) + "/Init/MV734_0.dat");
-  const ImportResult r = ImportText("", IntoBase(file, "the file"), English());
+  const ImportResult r = ImportText("", IntoBase(file, "the file"), EnglishTexts());
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.config.image, file.image);
 }

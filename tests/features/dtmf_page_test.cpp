@@ -24,7 +24,7 @@ TEST(DtmfPage, ListsShowTheirItemAndHoldItsValue) {
                         Case{7, -1, "T18043", 0}, Case{5, 2, "T18045", 2}}) {
     Pages w;
     DtmfRecord& d = w.doc.working.Settings.Dtmf;
-    Integer* fields[kListCount] = {&d.DtmfSpeed,   &d.FirstDigitTime, &d.FirstDigitDelay, &d.StarHashTime,
+    Integer* fields[dtmf::kListCount] = {&d.DtmfSpeed,   &d.FirstDigitTime, &d.FirstDigitDelay, &d.StarHashTime,
                                    &d.DKeySetting, &d.CallResponse,   &d.GroupCode,       &d.AutoResetTime};
     *fields[c.list] = static_cast<Integer>(c.stored);
     auto& p = w.Open<FrmDTMF>();

@@ -40,7 +40,7 @@ TEST(OptionalPage, PicksStoreTheirTransformedPosition) {
     auto& p = w.Open<FrmOptional>();
     PickText(p, p.ListId(c.list), c.item);
     const OptionalFeaturesRecord& f = w.doc.working.Settings.Features;
-    const int fields[kListCount] = {f.SquelchLevel, f.VoicePrompt, f.TailElimMode, f.BatterySave,
+    const int fields[optional::kListCount] = {f.SquelchLevel, f.VoicePrompt, f.TailElimMode, f.BatterySave,
                                     f.TotTime,      f.TotPreAlert, f.TotRekey,     f.TotReset,
                                     f.VoxLevel,     f.VoxDelay,    f.ChannelGroup, f.VoiceVolume};
     EXPECT_EQ(fields[c.list], c.stored) << c.item;

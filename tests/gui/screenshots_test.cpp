@@ -208,22 +208,32 @@ TEST_P(Screenshots, EveryWindow) {
   FrmModelInfo model(&main, app, [] {});
   Shot(&model, "modelinfo" + suffix);
   {
-    // Writing many radios: three done (one failed), waiting for the next.
+    // Writing many radios, each backed up first: four done (two failed,
+    // each reason in the window's language), waiting for the next.
     FrmFleet fleet(&main, app, app.document, app.settings.port, "");
     FleetPageModel& page = fleet.Model();
+    page.backup = true;
     page.Started();
-    const std::vector<std::pair<FleetResult, std::string>> results{
-        {FleetResult::Verified, ""},
-        {FleetResult::Failed, "the radio does not fit the file (Band error!)"},
-        {FleetResult::Verified, ""}};
-    for (int n = 1; n <= 3; ++n) {
+    const std::vector<FleetRecord> results{
+        {.result = FleetResult::Verified},
+        {.result = FleetResult::Failed, .reason = FleetReason::WrongModel, .detail = app.texts.Text(9030)},
+        {.result = FleetResult::Verified},
+        {.result = FleetResult::Failed, .reason = FleetReason::BackupNotKept, .detail = "/media/usb/backups"}};
+    for (int n = 1; n <= 4; ++n) {
       const FleetRadio radio{"20240101" + std::to_string(10000000 + n), "TQ-318", "400 - 480 MHz", "V100"};
       page.RadioStarted(n, radio);
-      page.RadioFinished(FleetRecord{n, radio, results[n - 1].first, results[n - 1].second, 9400 + 100 * n});
+      page.WriteStarted(n);
+      FleetRecord r = results[static_cast<std::size_t>(n - 1)];
+      r.position = n;
+      r.radio = radio;
+      r.milliseconds = 9400 + 100 * n;
+      page.RadioFinished(r);
       page.WaitingForNext();
     }
     Shot(&fleet, "fleet" + suffix);
-    page.RadioStarted(4, FleetRadio{"2024010110000004", "TQ-318", "400 - 480 MHz", "V100"});
+    page.RadioStarted(5, FleetRadio{"2024010110000005", "TQ-318", "400 - 480 MHz", "V100"});
+    Shot(&fleet, "fleet_backup" + suffix);
+    page.WriteStarted(5);
     Shot(&fleet, "fleet_writing" + suffix);
     page.RunEnded(FleetEnd::Stopped);
   }

@@ -22,12 +22,18 @@ constexpr long long kVerifyMs = 3000;
 constexpr long long kSwapAfterMs = 2000;  // after the PC starts polling a radio it is done with
 constexpr long long kAwayMs = 1500;       // line silent between two radios
 
+constexpr long long kBackupMs = 3000;
+
 struct BenchRadio {
   std::string serial;
   FleetStepKind write = FleetStepKind::Ok;  // Interrupted: pulled mid-write, once
-  std::string reason;
+  FleetReason reason = FleetReason::None;
+  std::string detail;
   bool verifyDiffers = false;
+  bool backupNotKept = false;
 };
+
+const FleetStep kInterrupted{FleetStepKind::Interrupted, FleetReason::Interrupted, {}};
 
 class Bench : public FleetLink, public FleetClock, public FleetListener {
  public:
@@ -127,13 +133,25 @@ class Bench : public FleetLink, public FleetClock, public FleetListener {
     At(kInfoMs, [this, id, r] {
       if (id != transfer_) return;
       if (!r) {
-        loop.InfoDone({FleetStepKind::Interrupted, kInterruptedReason}, {});
+        loop.InfoDone(kInterrupted, {});
         return;
       }
       loop.InfoDone({}, FleetRadio{r->serial, "TQ-318G", "400 - 470 MHz", "V1.0"});
     });
   }
+  void ReadBackup() override {
+    steps.push_back("backup " + (OnCable() ? OnCable()->serial : ""));
+    const int id = ++transfer_;
+    BenchRadio* r = OnCable();
+    At(kBackupMs, [this, id, r] {
+      if (id != transfer_) return;
+      if (!r) loop.BackupDone(kInterrupted);
+      else if (r->backupNotKept) loop.BackupDone({FleetStepKind::Failed, FleetReason::BackupNotKept, "disk full"});
+      else loop.BackupDone({});
+    });
+  }
   void Write(int position) override {
+    steps.push_back("write " + (OnCable() ? OnCable()->serial : ""));
     writes.push_back({OnCable() ? OnCable()->serial : "", position});
     used_ = true;
     unplugAt_ = -1;
@@ -144,14 +162,14 @@ class Bench : public FleetLink, public FleetClock, public FleetListener {
       At(kWriteMs / 2, [this, id] {
         if (id != transfer_) return;
         Unplug(true);
-        loop.WriteDone({FleetStepKind::Interrupted, kInterruptedReason});
+        loop.WriteDone(kInterrupted);
       });
       return;
     }
     At(r && r->write == FleetStepKind::Failed ? kInfoMs : kWriteMs, [this, id, r] {
       if (id != transfer_) return;
-      if (!r) loop.WriteDone({FleetStepKind::Interrupted, kInterruptedReason});
-      else loop.WriteDone({r->write, r->reason});
+      if (!r) loop.WriteDone(kInterrupted);
+      else loop.WriteDone({r->write, r->reason, r->detail});
     });
   }
   void Verify(int) override {
@@ -160,7 +178,7 @@ class Bench : public FleetLink, public FleetClock, public FleetListener {
     At(kVerifyMs, [this, id, r] {
       if (id != transfer_) return;
       if (r && r->verifyDiffers)
-        loop.VerifyDone({FleetStepKind::Failed, "CH 1 TxPower: radio High, file Low"});
+        loop.VerifyDone({FleetStepKind::Failed, FleetReason::VerifyDiffers, "CH 1 TxPower: radio High, file Low", 2});
       else
         loop.VerifyDone({});
     });
@@ -171,10 +189,12 @@ class Bench : public FleetLink, public FleetClock, public FleetListener {
     const bool writing = loop.CurrentState() == FleetLoop::State::Writing;
     const bool verifying = loop.CurrentState() == FleetLoop::State::Verifying;
     const bool probing = loop.CurrentState() == FleetLoop::State::Probing;
-    At(5, [this, writing, verifying, probing] {
-      const FleetStep cancelled{FleetStepKind::Cancelled, "cancelled"};
+    const bool backingUp = loop.CurrentState() == FleetLoop::State::BackingUp;
+    At(5, [this, writing, verifying, probing, backingUp] {
+      const FleetStep cancelled{FleetStepKind::Cancelled, FleetReason::Cancelled, {}};
       if (writing) loop.WriteDone(cancelled);
       else if (verifying) loop.VerifyDone(cancelled);
+      else if (backingUp) loop.BackupDone(cancelled);
       else if (probing) loop.ProbeDone(false);
       else loop.InfoDone(cancelled, {});
     });
@@ -203,6 +223,7 @@ class Bench : public FleetLink, public FleetClock, public FleetListener {
 
   FleetLoop loop;
   std::vector<std::pair<std::string, int>> writes;  // serial, position
+  std::vector<std::string> steps;                   // "backup SN1", "write SN1", ...
   std::vector<FleetRecord> records;
   std::vector<long long> finishTimes;
   std::vector<long long> plugTimes;  // of each radio's first plugging in
@@ -219,13 +240,13 @@ class Bench : public FleetLink, public FleetClock, public FleetListener {
 
 std::vector<BenchRadio> Serials(const std::vector<std::string>& serials) {
   std::vector<BenchRadio> r;
-  for (const std::string& s : serials) r.push_back(BenchRadio{s, FleetStepKind::Ok, {}, false});
+  for (const std::string& s : serials) r.push_back(BenchRadio{s});
   return r;
 }
 
 std::vector<BenchRadio> Radios(int n) {
   std::vector<BenchRadio> r;
-  for (int i = 1; i <= n; ++i) r.push_back(BenchRadio{"SN" + std::to_string(1000 + i), FleetStepKind::Ok, {}, false});
+  for (int i = 1; i <= n; ++i) r.push_back(BenchRadio{"SN" + std::to_string(1000 + i)});
   return r;
 }
 
@@ -274,13 +295,15 @@ TEST(FleetLoop, ARadioLeftOnTheCableIsNotWrittenAgain) {
 TEST(FleetLoop, AFailedRadioIsLoggedWithItsReasonAndTheRunGoesOn) {
   auto radios = Radios(3);
   radios[1].write = FleetStepKind::Failed;
-  radios[1].reason = "the radio does not fit the file (band)";
+  radios[1].reason = FleetReason::WrongModel;
+  radios[1].detail = "Band error!";
   Bench bench(radios, FleetSettings{3});
   bench.loop.Start();
   bench.Run();
   ASSERT_EQ(bench.records.size(), 3u);
   EXPECT_EQ(bench.records[1].result, FleetResult::Failed);
-  EXPECT_EQ(bench.records[1].reason, "the radio does not fit the file (band)");
+  EXPECT_EQ(bench.records[1].reason, FleetReason::WrongModel);
+  EXPECT_EQ(bench.records[1].detail, "Band error!");
   EXPECT_EQ(bench.records[2].result, FleetResult::Verified);
   EXPECT_EQ(bench.records[2].position, 3);
   EXPECT_EQ(bench.loop.Verified(), 2);
@@ -297,7 +320,9 @@ TEST(FleetLoop, AVerifyMismatchFailsTheRadio) {
   bench.Run();
   ASSERT_EQ(bench.records.size(), 2u);
   EXPECT_EQ(bench.records[0].result, FleetResult::Failed);
-  EXPECT_NE(bench.records[0].reason.find("TxPower"), std::string::npos);
+  EXPECT_EQ(bench.records[0].reason, FleetReason::VerifyDiffers);
+  EXPECT_NE(bench.records[0].detail.find("TxPower"), std::string::npos);
+  EXPECT_EQ(bench.records[0].more, 2);
   EXPECT_EQ(bench.records[1].result, FleetResult::Verified);
 }
 
@@ -309,7 +334,7 @@ TEST(FleetLoop, ARadioPulledMidWriteIsWrittenAgainAtItsPositionWhenItReturns) {
   bench.Run();
   ASSERT_EQ(bench.records.size(), 4u);
   EXPECT_EQ(bench.records[1].result, FleetResult::Interrupted);
-  EXPECT_EQ(bench.records[1].reason, kInterruptedReason);
+  EXPECT_EQ(bench.records[1].reason, FleetReason::Interrupted);
   EXPECT_EQ(bench.records[2].radio.serial, "SN1002");
   EXPECT_EQ(bench.records[2].position, 2);  // its own values again
   EXPECT_EQ(bench.records[2].result, FleetResult::Verified);
@@ -398,25 +423,78 @@ TEST(FleetLoop, ALogThatCannotBeWrittenStopsBeforeTheNextRadio) {
 }
 
 TEST(FleetLoop, OutcomesOfTransfersMapToResults) {
+  // The reason as a code; what the link said as its detail, on one line.
   struct Case {
     TransferFailure failure;
     FleetStepKind kind;
-    std::string reason;
+    FleetReason reason;
+    std::string detail;
   };
   const std::vector<Case> cases{
-      {TransferFailure::None, FleetStepKind::Ok, ""},
-      {TransferFailure::NoAnswer, FleetStepKind::Interrupted, kInterruptedReason},
-      {TransferFailure::Port, FleetStepKind::Interrupted, kInterruptedReason},
-      {TransferFailure::Cancelled, FleetStepKind::Cancelled, "cancelled"},
-      {TransferFailure::WrongModel, FleetStepKind::Failed, "the radio does not fit the file (Band error!)"},
-      {TransferFailure::Password, FleetStepKind::Failed, "password refused (Band error!)"},
-      {TransferFailure::Refused, FleetStepKind::Failed, "the radio refuses programming (Band error!)"},
+      {TransferFailure::None, FleetStepKind::Ok, FleetReason::None, ""},
+      {TransferFailure::NoAnswer, FleetStepKind::Interrupted, FleetReason::Interrupted, ""},
+      {TransferFailure::Port, FleetStepKind::Interrupted, FleetReason::Interrupted, ""},
+      {TransferFailure::Cancelled, FleetStepKind::Cancelled, FleetReason::Cancelled, ""},
+      {TransferFailure::WrongModel, FleetStepKind::Failed, FleetReason::WrongModel, "Band error!"},
+      {TransferFailure::Password, FleetStepKind::Failed, FleetReason::Password, "Band error!"},
+      {TransferFailure::Refused, FleetStepKind::Failed, FleetReason::Refused, "Band error!"},
+      {TransferFailure::BadData, FleetStepKind::Failed, FleetReason::BadData, "Band error!"},
   };
   for (const Case& c : cases) {
-    const FleetStep step = FleetStepFromOutcome(TransferOutcome::Failed(2, c.failure), "Band\r\nerror!");
+    const FleetStep step = FleetStepFromOutcome(TransferOutcome::Failed(2, c.failure), " Band\r\n  error!\n");
     EXPECT_EQ(step.kind, c.kind) << static_cast<int>(c.failure);
     EXPECT_EQ(step.reason, c.reason) << static_cast<int>(c.failure);
+    EXPECT_EQ(step.detail, c.detail) << static_cast<int>(c.failure);
   }
+}
+
+TEST(FleetLoop, WithBackupsEachRadioIsReadAndKeptBeforeItIsWritten) {
+  FleetSettings settings{3};
+  settings.backup = true;
+  Bench bench(Radios(3), settings);
+  bench.loop.Start();
+  bench.Run();
+  ASSERT_EQ(bench.ended, std::vector<FleetEnd>{FleetEnd::Count});
+  const std::vector<std::string> steps{"backup SN1001", "write SN1001", "backup SN1002",
+                                       "write SN1002",  "backup SN1003", "write SN1003"};
+  EXPECT_EQ(bench.steps, steps);
+  EXPECT_TRUE(bench.loop.AllVerified());
+}
+
+TEST(FleetLoop, ABackupThatCannotBeKeptFailsThatRadioUnwrittenAndTheRunGoesOn) {
+  FleetSettings settings{3};
+  settings.backup = true;
+  auto radios = Radios(3);
+  radios[1].backupNotKept = true;
+  Bench bench(radios, settings);
+  bench.loop.Start();
+  bench.Run();
+  ASSERT_EQ(bench.records.size(), 3u);
+  EXPECT_EQ(bench.records[1].result, FleetResult::Failed);
+  EXPECT_EQ(bench.records[1].reason, FleetReason::BackupNotKept);
+  EXPECT_EQ(bench.records[1].detail, "disk full");
+  EXPECT_EQ(bench.records[2].result, FleetResult::Verified);
+  const std::vector<std::pair<std::string, int>> writes{{"SN1001", 1}, {"SN1003", 3}};
+  EXPECT_EQ(bench.writes, writes);  // nothing was written to the second radio
+  EXPECT_FALSE(bench.loop.AllVerified());
+}
+
+TEST(FleetLoop, StopDuringABackupReadCancelsItBeforeAnythingIsWritten) {
+  FleetSettings settings{3};
+  settings.backup = true;
+  Bench bench(Radios(3), settings);
+  bench.loop.Start();
+  while (bench.loop.CurrentState() != FleetLoop::State::BackingUp) bench.Run(bench.now + 1);
+  EXPECT_TRUE(bench.loop.InTransfer());
+  bench.Run(bench.now + 1000);
+  bench.loop.Stop();
+  bench.Run();
+  EXPECT_EQ(bench.cancels, 1);
+  ASSERT_EQ(bench.records.size(), 1u);
+  EXPECT_EQ(bench.records[0].result, FleetResult::Cancelled);
+  EXPECT_EQ(bench.records[0].reason, FleetReason::Cancelled);
+  EXPECT_TRUE(bench.writes.empty());
+  EXPECT_EQ(bench.ended, std::vector<FleetEnd>{FleetEnd::Stopped});
 }
 
 }  // namespace

@@ -26,6 +26,13 @@ struct FleetRig : FleetClock, FleetListener {
   std::vector<FleetRecord> records;
   std::vector<FleetEnd> ended;
   std::vector<std::string> compared;  // the serial of each radio compared
+  struct Kept {
+    Document data;
+    std::string serial;
+    std::size_t writesBefore;  // blocks written to the radio when it was kept
+  };
+  std::vector<Kept> backups;
+  std::string backupRefusal;  // what keeping a backup answers
 
   static Document MakeFile() {
     Document doc;
@@ -57,8 +64,13 @@ struct FleetRig : FleetClock, FleetListener {
     transfers->compare = [this](const Document&, const MainBuffer& sent, const Document&, const MainBuffer& read) {
       compared.push_back("compared");
       for (int a = 0; a < mem::kModelBlock; ++a)
-        if (sent[static_cast<std::size_t>(a)] != read[static_cast<std::size_t>(a)]) return "byte " + std::to_string(a);
-      return std::string();
+        if (sent[static_cast<std::size_t>(a)] != read[static_cast<std::size_t>(a)])
+          return FleetStep{FleetStepKind::Failed, FleetReason::VerifyDiffers, "byte " + std::to_string(a)};
+      return FleetStep{};
+    };
+    transfers->keepBackup = [this](const Document& data, const FleetRadio& r) {
+      backups.push_back({data, r.serial, radio.Addresses('W').size()});
+      return backupRefusal;
     };
     port.onComm = [this] { transfers->OnComm(); };
     timers.onTimer = [this](LinkTimer t) { transfers->OnTimer(t); };
@@ -91,7 +103,7 @@ TEST(FleetTransfers, WritesVerifiesAndNamesTheRadioByItsInformationBlock) {
   ASSERT_EQ(rig.ended, std::vector<FleetEnd>{FleetEnd::Count});
   ASSERT_EQ(rig.records.size(), 1u);
   const FleetRecord& r = rig.records[0];
-  EXPECT_EQ(r.result, FleetResult::Verified) << r.reason;
+  EXPECT_EQ(r.result, FleetResult::Verified) << r.detail;
   EXPECT_EQ(r.radio.serial, "18120007");
   EXPECT_EQ(r.radio.model, "TQ-318");  // MV734G is shown crosswise
   EXPECT_EQ(r.radio.firmware, "V100");
@@ -121,7 +133,8 @@ TEST(FleetTransfers, ARadioOfAnotherBandFailsWithWhatTheLinkSaid) {
   rig.Start(FleetSettings{1});
   ASSERT_EQ(rig.records.size(), 1u);
   EXPECT_EQ(rig.records[0].result, FleetResult::Failed);
-  EXPECT_EQ(rig.records[0].reason, "the radio does not fit the file (Band error!)");
+  EXPECT_EQ(rig.records[0].reason, FleetReason::WrongModel);
+  EXPECT_EQ(rig.records[0].detail, "Band error!");
   EXPECT_TRUE(rig.radio.Addresses('W').empty());
 }
 
@@ -132,7 +145,8 @@ TEST(FleetTransfers, AnotherPasswordFailsTheRadio) {
   rig.Start(FleetSettings{1});
   ASSERT_EQ(rig.records.size(), 1u);
   EXPECT_EQ(rig.records[0].result, FleetResult::Failed);
-  EXPECT_EQ(rig.records[0].reason, std::string("password refused (") + kPasswordFailureText + ")");
+  EXPECT_EQ(rig.records[0].reason, FleetReason::Password);
+  EXPECT_EQ(rig.records[0].detail, kPasswordFailureText);
   EXPECT_TRUE(rig.radio.Addresses('W').empty());
 }
 
@@ -142,7 +156,7 @@ TEST(FleetTransfers, TheRightPasswordWrites) {
   rig.password = "7777";
   rig.Start(FleetSettings{1});
   ASSERT_EQ(rig.records.size(), 1u);
-  EXPECT_EQ(rig.records[0].result, FleetResult::Verified) << rig.records[0].reason;
+  EXPECT_EQ(rig.records[0].result, FleetResult::Verified) << rig.records[0].detail;
 }
 
 TEST(FleetTransfers, ABlockTheRadioDoesNotKeepFailsTheVerify) {
@@ -155,7 +169,37 @@ TEST(FleetTransfers, ABlockTheRadioDoesNotKeepFailsTheVerify) {
   rig.Start(FleetSettings{1});
   ASSERT_EQ(rig.records.size(), 1u);
   EXPECT_EQ(rig.records[0].result, FleetResult::Failed);
-  EXPECT_EQ(rig.records[0].reason.rfind("verify: byte ", 0), 0u) << rig.records[0].reason;
+  EXPECT_EQ(rig.records[0].reason, FleetReason::VerifyDiffers);
+  EXPECT_EQ(rig.records[0].detail.rfind("byte ", 0), 0u) << rig.records[0].detail;
+}
+
+TEST(FleetTransfers, TheBackupHoldsTheRadioAsItWasBeforeItsWrite) {
+  FleetRig rig;
+  rig.radio.memory[mem::kTotTime] = 7;  // the file has another time-out timer
+  FleetSettings settings{1};
+  settings.backup = true;
+  rig.Start(settings);
+  ASSERT_EQ(rig.records.size(), 1u);
+  EXPECT_EQ(rig.records[0].result, FleetResult::Verified) << rig.records[0].detail;
+  ASSERT_EQ(rig.backups.size(), 1u);
+  EXPECT_EQ(rig.backups[0].serial, "18120007");
+  EXPECT_EQ(rig.backups[0].writesBefore, 0u);
+  EXPECT_EQ(rig.backups[0].data.working.Settings.Features.TotTime, 7);
+  EXPECT_NE(rig.file.working.Settings.Features.TotTime, 7);
+  EXPECT_EQ(rig.radio.memory[mem::kTotTime], rig.file.working.Settings.Features.TotTime);  // then written
+}
+
+TEST(FleetTransfers, ABackupThatCannotBeKeptLeavesTheRadioUnwritten) {
+  FleetRig rig;
+  rig.backupRefusal = "/backups: Read-only file system";
+  FleetSettings settings{1};
+  settings.backup = true;
+  rig.Start(settings);
+  ASSERT_EQ(rig.records.size(), 1u);
+  EXPECT_EQ(rig.records[0].result, FleetResult::Failed);
+  EXPECT_EQ(rig.records[0].reason, FleetReason::BackupNotKept);
+  EXPECT_EQ(rig.records[0].detail, "/backups: Read-only file system");
+  EXPECT_TRUE(rig.radio.Addresses('W').empty());
 }
 
 }  // namespace

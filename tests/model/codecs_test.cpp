@@ -17,7 +17,7 @@ namespace tq {
 namespace {
 
 using fakes::FakeUi;
-using Bytes = std::array<std::uint8_t, 4>;
+using Bcd4 = std::array<std::uint8_t, 4>;
 
 std::string Nuls(std::size_t n) { return std::string(n, '\0'); }
 
@@ -371,7 +371,7 @@ TEST(HostileText, StoredFormsKeepTheirShape) {
 // --- Radio bytes ---
 
 TEST(RadioBytes, FrequencyCount) {
-  struct Case { std::string text; Bytes bytes; };
+  struct Case { std::string text; Bcd4 bytes; };
   for (const Case& c : std::vector<Case>{
            {"43510000", {0x02, 0x97, 0xE8, 0xF0}}, {"00000000", {0, 0, 0, 0}},
            {"99999999", {0x05, 0xF5, 0xE0, 0xFF}}, {"43510000  ", {0x02, 0x97, 0xE8, 0xF0}},
@@ -383,14 +383,14 @@ TEST(RadioBytes, FrequencyCount) {
            {Nuls(8), {0xFF, 0xFF, 0xFF, 0xFF}}}) {
     EXPECT_EQ(FreToRadio(c.text), c.bytes) << '"' << c.text << '"';
   }
-  const Bytes a{0x02, 0x97, 0xE8, 0xF0}, b{0, 0, 0, 5}, f{0xFF, 0xFF, 0xFF, 0xFF};
+  const Bcd4 a{0x02, 0x97, 0xE8, 0xF0}, b{0, 0, 0, 5}, f{0xFF, 0xFF, 0xFF, 0xFF};
   EXPECT_EQ(FreFromRadio(a), "43510000");
   EXPECT_EQ(FreFromRadio(b), "00000005");
   EXPECT_EQ(FreFromRadio(f), "4294967295");
 }
 
 TEST(RadioBytes, Bcd) {
-  struct Case { std::string text; Bytes bytes; };
+  struct Case { std::string text; Bcd4 bytes; };
   for (const Case& c : std::vector<Case>{
            {"43510000", {0x43, 0x51, 0x00, 0x00}}, {"4351", {0x43, 0x51, 0x00, 0x00}},
            {"435100009", {0x43, 0x51, 0x00, 0x00}}, {"", {0xFF, 0xFF, 0xFF, 0xFF}},
@@ -399,7 +399,7 @@ TEST(RadioBytes, Bcd) {
            {"4X51 0Y0", {0x04, 0x51, 0x00, 0x00}}}) {
     EXPECT_EQ(FreToBcd(c.text), c.bytes) << '"' << c.text << '"';
   }
-  const Bytes a{0x43, 0x51, 0x00, 0x00}, zero{0, 0, 0, 0}, f{0xFF, 0xFF, 0xFF, 0xFF},
+  const Bcd4 a{0x43, 0x51, 0x00, 0x00}, zero{0, 0, 0, 0}, f{0xFF, 0xFF, 0xFF, 0xFF},
       hex{0x0A, 0xBC, 0xDE, 0xF1};
   EXPECT_EQ(FreFromBcd(a), "43510000");
   EXPECT_EQ(FreFromBcd(zero), "FFFFFFFF");

@@ -19,10 +19,8 @@ namespace tq {
 namespace {
 
 namespace fs = std::filesystem;
-using fakes::ReadAll;
 using fakes::TempDir;
 
-using fakes::Bytes;
 using fakes::Counting;
 
 class TestDataFileTest : public ::testing::Test {
@@ -36,7 +34,7 @@ class TestDataFileTest : public ::testing::Test {
     doc.working.FormatTag = kOwnVersion;
     doc.fileName = dir / name;
     EXPECT_TRUE(SaveDataFile(doc, fake.ui));
-    if (ted != nullptr) dir.Write(TestDataFileName(name), Bytes(*ted));
+    if (ted != nullptr) dir.Write(TestDataFileName(name), fakes::Bytes(*ted));
     return doc.fileName;
   }
   FileStatus Open(Document& doc, const std::string& path) {
@@ -49,10 +47,10 @@ class TestDataFileTest : public ::testing::Test {
 };
 
 TEST_F(TestDataFileTest, ReadingTakesTheFirstSixteenBytesOrChangesNothing) {
-  std::string goodBytes = Bytes(Counting(1));
+  std::string goodBytes = fakes::Bytes(Counting(1));
   goodBytes.append("tail");
   const std::string good = dir.Write("good.ted", goodBytes);
-  const std::string exact = dir.Write("exact.ted", Bytes(Counting(50)));
+  const std::string exact = dir.Write("exact.ted", fakes::Bytes(Counting(50)));
   const std::string shortFile = dir.Write("short.ted", std::string(15, 'x'));
   const std::string empty = dir.Write("empty.ted", "");
   fs::create_directory(dir / "folder.ted");
@@ -80,7 +78,7 @@ TEST_F(TestDataFileTest, ReadingTakesTheFirstSixteenBytesOrChangesNothing) {
 
 TEST_F(TestDataFileTest, AnUnreadableFileChangesNothing) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  const std::string locked = dir.Write("locked.ted", Bytes(Counting(1)));
+  const std::string locked = dir.Write("locked.ted", fakes::Bytes(Counting(1)));
   fs::permissions(locked, fs::perms::none);
   Document doc;
   TestDataRecord target = Counting(9);
@@ -92,13 +90,13 @@ TEST_F(TestDataFileTest, WritingReplacesTheStartAndKeepsTheRest) {
   Document doc;
   const std::string fresh = dir / "fresh.ted";
   ASSERT_TRUE(SaveTestData(doc, fresh, Counting(1)));
-  EXPECT_EQ(ReadAll(fresh), Bytes(Counting(1)));
+  EXPECT_EQ(fakes::ReadAll(fresh), fakes::Bytes(Counting(1)));
   EXPECT_EQ(doc.testDataFile, fresh);
 
   const std::string longer = dir.Write("longer.ted", std::string(40, 'z'));
   ::chmod(longer.c_str(), 0640);
   ASSERT_TRUE(SaveTestData(doc, longer, Counting(7)));
-  EXPECT_EQ(ReadAll(longer), Bytes(Counting(7)) + std::string(24, 'z'));
+  EXPECT_EQ(fakes::ReadAll(longer), fakes::Bytes(Counting(7)) + std::string(24, 'z'));
   EXPECT_EQ(fs::status(longer).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
@@ -109,13 +107,13 @@ TEST_F(TestDataFileTest, WritingReplacesTheStartAndKeepsTheRest) {
 }
 
 TEST_F(TestDataFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
-  std::string keptBytes = Bytes(Counting(3));
+  std::string keptBytes = fakes::Bytes(Counting(3));
   keptBytes.append("rest");
   const std::string ted = dir.Write("keep.ted", keptBytes);
   SetReplaceFileHookForTesting([](const std::string&) { return false; });
   Document doc;
   EXPECT_FALSE(SaveTestData(doc, ted, Counting(90)));
-  EXPECT_EQ(ReadAll(ted), Bytes(Counting(3)) + "rest");
+  EXPECT_EQ(fakes::ReadAll(ted), fakes::Bytes(Counting(3)) + "rest");
   EXPECT_TRUE(doc.testDataFile.empty());
   int entries = 0;
   for (const auto& e : fs::directory_iterator(dir.Path())) entries += e.is_regular_file() ? 1 : 0;
@@ -167,7 +165,7 @@ TEST_F(TestDataFileTest, SaveAndChangedFollowTheRecordOnlyInTestMode) {
   ASSERT_TRUE(SaveDataFile(doc, fake.ui));
   EXPECT_FALSE(Changed(doc));
   EXPECT_EQ(doc.referenceTest, doc.workingTest);
-  EXPECT_EQ(ReadAll(dir / "radio.ted"), Bytes(doc.workingTest));
+  EXPECT_EQ(fakes::ReadAll(dir / "radio.ted"), fakes::Bytes(doc.workingTest));
 
   // The same edit outside test mode is not a change and writes no side file.
   Document off;
@@ -186,7 +184,7 @@ TEST_F(TestDataFileTest, ANewDocumentInTestModeTakesTheDefaultDataRecordUnchange
   seed.working.FormatTag = kOwnVersion;
   seed.fileName = (dir.Path() / "Init" / "MV734G_0.dat").string();
   ASSERT_TRUE(SaveDataFile(seed, fake.ui));
-  dir.Write("Init/MV734G_0.ted", Bytes(Counting(60)));
+  dir.Write("Init/MV734G_0.ted", fakes::Bytes(Counting(60)));
 
   Document doc;
   doc.testMode = true;

@@ -14,12 +14,12 @@
 namespace tq {
 namespace {
 
-constexpr CalendarDate kToday{2024, 7, 5};
+constexpr CalendarDate kDayOfNew{2024, 7, 5};
 
 // A document as a New leaves it, with a fresh history.
 Document NewDoc(fakes::FakeUi& fake) {
   Document doc;
-  NewDocument(doc, TQ_PROGRAM_DIR, false, kToday, fake.ui);
+  NewDocument(doc, TQ_PROGRAM_DIR, false, kDayOfNew, fake.ui);
   return doc;
 }
 
@@ -133,8 +133,8 @@ TEST(UndoHistory, NewOpenAndClearStartANewHistory) {
     std::function<void(Document&)> start;
   };
   const Case cases[] = {
-      {"new", [&](Document& d) { NewDocument(d, TQ_PROGRAM_DIR, false, kToday, fake.ui); }},
-      {"initialise", [&](Document& d) { NewDocument(d, TQ_PROGRAM_DIR, true, kToday, fake.ui); }},
+      {"new", [&](Document& d) { NewDocument(d, TQ_PROGRAM_DIR, false, kDayOfNew, fake.ui); }},
+      {"initialise", [&](Document& d) { NewDocument(d, TQ_PROGRAM_DIR, true, kDayOfNew, fake.ui); }},
       {"open", [&](Document& d) { ASSERT_EQ(OpenDataFile(d, dir / "a.dat", fake.ui, versions, nullptr), FileStatus::Ok); }},
   };
   for (const Case& c : cases) {

@@ -40,7 +40,7 @@ dpkg-deb -x "$deb" "$tmp/root"
 root=$tmp/root
 for f in usr/bin/tq318 usr/bin/TQ_318 \
          usr/lib/tq318/Version.ini usr/lib/tq318/language/mysetup.ini usr/lib/tq318/PerUserSettings \
-         usr/lib/tq318/V200/TQ_318 usr/lib/tq318/V200/tq318 usr/lib/tq318/V200/tq318-print \
+         usr/lib/tq318/V200/TQ_318 usr/lib/tq318/V200/tq318 usr/lib/tq318/V200/tq318-run usr/lib/tq318/V200/tq318-print \
          usr/lib/tq318/V200/language/english.ini usr/lib/tq318/V200/language/chinese.ini \
          usr/lib/tq318/V200/Init/MV734_0.dat usr/lib/tq318/V200/Init/MV734G_0.dat \
          usr/lib/tq318/V200/StartE.jpg usr/lib/tq318/V200/StartC.jpg usr/lib/tq318/V200/PIC/BK_1.jpg \
@@ -61,14 +61,18 @@ user=$HOME/.config/tq318
 "$root/usr/bin/tq318" --version | grep -q '^tq318 ' || fail "tq318 --version"
 "$root/usr/bin/tq318" new --model MV734G --band 0 -o "$tmp/new.dat" -q || fail "tq318 new"
 [ "$(stat -c %s "$tmp/new.dat")" = 8597 ] || fail "tq318 new wrote no data file"
-# print runs the report program installed beside tq318; tq318 itself needs no GUI library.
+# print runs the report program installed beside tq318; the commands (tq318-run)
+# need no GUI library, and tq318 itself no Qt library at all.
 QT_QPA_PLATFORM=offscreen "$root/usr/bin/tq318" print "$tmp/new.dat" -o "$tmp/new.pdf" -q || fail "tq318 print"
 [ "$(head -c 4 "$tmp/new.pdf")" = "%PDF" ] || fail "tq318 print wrote no PDF file"
 # (The list is taken whole first: grep -q would stop reading early, and pipefail
 # would count the loader's broken pipe as a failure.)
+libraries=$(LD_TRACE_LOADED_OBJECTS=1 "$root/usr/lib/tq318/V200/tq318-run")
+grep -q libQt6Core <<<"$libraries" || fail "the loader lists no libraries of tq318-run"
+if grep -q libQt6Gui <<<"$libraries"; then fail "tq318-run needs the GUI library"; fi
 libraries=$(LD_TRACE_LOADED_OBJECTS=1 "$root/usr/bin/tq318")
-grep -q libQt6Core <<<"$libraries" || fail "the loader lists no libraries of tq318"
-if grep -q libQt6Gui <<<"$libraries"; then fail "tq318 needs the GUI library"; fi
+grep -q libc.so <<<"$libraries" || fail "the loader lists no libraries of tq318"
+if grep -q libQt6 <<<"$libraries"; then fail "tq318 needs a Qt library"; fi
 
 # TQ_318 writes mysetup.ini during its start-up: the write goes to the user's copy.
 QT_QPA_PLATFORM=offscreen "$root/usr/bin/TQ_318" >"$tmp/TQ_318.log" 2>&1 &

@@ -16,7 +16,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-Bytes WriteFrame(int address, std::uint8_t fill) {
+Bytes FilledWriteFrame(int address, std::uint8_t fill) {
   Bytes f{'W', static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF), 16};
   for (int i = 0; i < 16; ++i) f.push_back(fill);
   unsigned sum = 0;
@@ -50,7 +50,7 @@ struct BenchRig {
 };
 
 const Bytes kMvAck{'M', 'V', 0x06};
-Bytes ReadRequest(int address) {
+Bytes BenchReadRequest(int address) {
   return {'R', static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF), 16};
 }
 
@@ -68,19 +68,19 @@ TEST(RadioBench, ARadioStaysForTheTransfersAndGoesWhileThePcPolls) {
   EXPECT_EQ(rig.Exchange(B("PROGRAM"), 0), kMvAck);
   EXPECT_FALSE(rig.bench.UnplugAt());  // nothing done with it yet
   EXPECT_EQ(rig.Exchange({0x02}, 1'000).size(), 16u);
-  EXPECT_EQ(rig.Exchange(WriteFrame(0x0000, 0x5A), 2'000), Bytes{0x06});
+  EXPECT_EQ(rig.Exchange(FilledWriteFrame(0x0000, 0x5A), 2'000), Bytes{0x06});
   EXPECT_EQ(rig.Exchange(B("END"), 3'000), Bytes{0x06});
   // Verify read, begun long after the write: its handshake starts the time,
   // its first block request stops it.
   EXPECT_EQ(rig.Exchange(B("PROGRAM"), 5'000'000), kMvAck);
   EXPECT_EQ(rig.bench.UnplugAt(), 6'000'000);
   EXPECT_EQ(rig.Exchange({0x02}, 5'001'000).size(), 16u);
-  EXPECT_EQ(rig.Exchange(ReadRequest(0x0000), 5'900'000).size(), 22u);
+  EXPECT_EQ(rig.Exchange(BenchReadRequest(0x0000), 5'900'000).size(), 22u);
   EXPECT_FALSE(rig.bench.UnplugAt());
   EXPECT_EQ(rig.Exchange(B("END"), 5'901'000), Bytes{0x06});
   // Information read.
   EXPECT_EQ(rig.Exchange(B("PROGRAM"), 6'500'000), kMvAck);
-  EXPECT_EQ(rig.Exchange(ReadRequest(0x0B40), 6'501'000).size(), 22u);
+  EXPECT_EQ(rig.Exchange(BenchReadRequest(0x0B40), 6'501'000).size(), 22u);
   EXPECT_EQ(rig.Exchange(B("END"), 6'502'000), Bytes{0x06});
   EXPECT_TRUE(rig.bench.PluggedIn());
   EXPECT_TRUE(rig.unplugged.empty());
@@ -111,9 +111,9 @@ TEST(RadioBench, ARadioStaysForTheTransfersAndGoesWhileThePcPolls) {
 // afterwards move the radio on; a radio it only ever greeted stays.
 TEST(RadioBench, PollsMoveOnARadioOnceThePcHasUsedIt) {
   const std::vector<std::pair<std::string, std::vector<Bytes>>> cases = {
-      {"setup tool's batch write", {B("UEJMBDX"), ReadRequest(0x0B00), WriteFrame(0x0CC0, 'A')}},
+      {"setup tool's batch write", {B("UEJMBDX"), BenchReadRequest(0x0B00), FilledWriteFrame(0x0CC0, 'A')}},
       {"refused after the identification", {B("PROGRAM"), {0x02}, B("END")}},
-      {"refused after the password block", {B("PROGRAM"), {0x02}, ReadRequest(0x0B30), B("END")}},
+      {"refused after the password block", {B("PROGRAM"), {0x02}, BenchReadRequest(0x0B30), B("END")}},
       {"only greeted", {B("PROGRAM"), B("PROGRAM")}},
   };
   for (const auto& [what, requests] : cases) {
@@ -139,12 +139,12 @@ TEST(RadioBench, APulledRadioComesBackAsItself) {
   BenchRig rig(plan);
   EXPECT_EQ(rig.Exchange(B("PROGRAM"), 0), kMvAck);
   for (int block = 0; block < 3; ++block)
-    EXPECT_EQ(rig.Exchange(WriteFrame(block * 16, 0x11), 1'000 + block), Bytes{0x06}) << block;
+    EXPECT_EQ(rig.Exchange(FilledWriteFrame(block * 16, 0x11), 1'000 + block), Bytes{0x06}) << block;
   // The third acknowledge reached the PC; then the cable was pulled.
   EXPECT_FALSE(rig.bench.PluggedIn());
   EXPECT_EQ(rig.unplugged, std::vector<int>{1});
   EXPECT_EQ(rig.writesAtUnplug, std::vector<int>{3});
-  EXPECT_TRUE(rig.Exchange(WriteFrame(0x0030, 0x11), 2'000).empty());
+  EXPECT_TRUE(rig.Exchange(FilledWriteFrame(0x0030, 0x11), 2'000).empty());
   EXPECT_EQ(rig.bench.NextEvent(), 501'002);
   rig.bench.ToPc(501'002);
   ASSERT_TRUE(rig.bench.PluggedIn());
@@ -154,11 +154,11 @@ TEST(RadioBench, APulledRadioComesBackAsItself) {
   EXPECT_EQ(m[0x0020], 0x11);
   EXPECT_EQ(m[0x0030], 0xFF);
   EXPECT_EQ(std::string(m.begin() + 0x0B40, m.begin() + 0x0B50), "2024010100000001");
-  EXPECT_TRUE(rig.Exchange(WriteFrame(0x0030, 0x11), 600'000).empty());  // a handshake first
+  EXPECT_TRUE(rig.Exchange(FilledWriteFrame(0x0030, 0x11), 600'000).empty());  // a handshake first
   EXPECT_EQ(rig.Exchange(B("PROGRAM"), 601'000), kMvAck);
   EXPECT_FALSE(rig.bench.UnplugAt());  // the PC's greeting alone does not move it on
   for (int block = 0; block < 6; ++block)
-    EXPECT_EQ(rig.Exchange(WriteFrame(block * 16, 0x22), 602'000 + block), Bytes{0x06}) << block;
+    EXPECT_EQ(rig.Exchange(FilledWriteFrame(block * 16, 0x22), 602'000 + block), Bytes{0x06}) << block;
   EXPECT_TRUE(rig.bench.PluggedIn());
   // Done with it: the polls move it on, and radio 2 follows.
   EXPECT_EQ(rig.Exchange(B("PROGRAM"), 700'000), kMvAck);

@@ -14,7 +14,7 @@ using Bytes = std::vector<std::uint8_t>;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes AsBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 constexpr Micros kByte9600 = 1042;  // 10 bits at 9600 baud, rounded up
 
@@ -22,7 +22,7 @@ TEST(RadioWireTest, UnpacedReplyIsThereAtOnce) {
   RadioCore radio;
   RadioWire wire(radio, {});
   EXPECT_EQ(wire.ByteTime(), 0);
-  wire.FromPc(Text("PROGRAM"), 5);
+  wire.FromPc(AsBytes("PROGRAM"), 5);
   EXPECT_THAT(wire.ToPc(5), ElementsAre('M', 'V', 0x06));
   EXPECT_FALSE(wire.NextEvent());
 }
@@ -30,8 +30,8 @@ TEST(RadioWireTest, UnpacedReplyIsThereAtOnce) {
 TEST(RadioWireTest, EchoPrecedesTheReply) {
   RadioCore radio;
   RadioWire wire(radio, {.echo = true});
-  wire.FromPc(Text("PROGRAM"), 0);
-  EXPECT_EQ(wire.ToPc(0), Text("PROGRAMMV\x06"));
+  wire.FromPc(AsBytes("PROGRAM"), 0);
+  EXPECT_EQ(wire.ToPc(0), AsBytes("PROGRAMMV\x06"));
   wire.FromPc(Bytes{'R', 0x0B, 0x30, 0x10}, 0);
   const Bytes got = wire.ToPc(0);
   ASSERT_EQ(got.size(), 26u);
@@ -45,7 +45,7 @@ TEST(RadioWireTest, RequestCountsOnlyOnceItsLastByteHasArrived) {
   RadioCore radio;
   RadioWire wire(radio, {.baud = 9600});
   ASSERT_EQ(wire.ByteTime(), kByte9600);
-  wire.FromPc(Text("PROGRAM"), 0);
+  wire.FromPc(AsBytes("PROGRAM"), 0);
   const Micros last = 7 * kByte9600;
   EXPECT_EQ(wire.NextEvent(), kByte9600);
   EXPECT_THAT(wire.ToPc(last - 1), IsEmpty());
@@ -66,7 +66,7 @@ TEST(RadioWireTest, LatencyDelaysTheReply) {
   const Micros received = 100 + 3 * kByte9600;
   // Not in programming mode: no answer at all, however long we wait.
   EXPECT_THAT(wire.ToPc(received + 1'000'000), IsEmpty());
-  wire.FromPc(Text("PROGRAM"), 2'000'000);
+  wire.FromPc(AsBytes("PROGRAM"), 2'000'000);
   const Micros handshakeIn = 2'000'000 + 7 * kByte9600;
   EXPECT_THAT(wire.ToPc(handshakeIn + 30'000 + kByte9600 - 1), IsEmpty());
   EXPECT_THAT(wire.ToPc(handshakeIn + 30'000 + 3 * kByte9600), ElementsAre('M', 'V', 0x06));
@@ -75,12 +75,12 @@ TEST(RadioWireTest, LatencyDelaysTheReply) {
 TEST(RadioWireTest, PacedEchoComesBackByteByByteThenTheReply) {
   RadioCore radio;
   RadioWire wire(radio, {.baud = 9600, .echo = true});
-  wire.FromPc(Text("END"), 0);
+  wire.FromPc(AsBytes("END"), 0);
   EXPECT_THAT(wire.ToPc(kByte9600), ElementsAre('E'));
   EXPECT_THAT(wire.ToPc(3 * kByte9600), ElementsAre('N', 'D'));
-  wire.FromPc(Text("PROGRAM"), 10 * kByte9600);
-  EXPECT_EQ(wire.ToPc(17 * kByte9600), Text("PROGRAM"));
-  EXPECT_EQ(wire.ToPc(20 * kByte9600), Text("MV\x06"));
+  wire.FromPc(AsBytes("PROGRAM"), 10 * kByte9600);
+  EXPECT_EQ(wire.ToPc(17 * kByte9600), AsBytes("PROGRAM"));
+  EXPECT_EQ(wire.ToPc(20 * kByte9600), AsBytes("MV\x06"));
 }
 
 TEST(RadioWireTest, BytesWrittenBackToBackQueueOnTheLine) {
@@ -88,24 +88,24 @@ TEST(RadioWireTest, BytesWrittenBackToBackQueueOnTheLine) {
   RadioWire wire(radio, {.baud = 1200});
   const Micros byte = wire.ByteTime();
   ASSERT_EQ(byte, 8334);
-  wire.FromPc(Text("PROG"), 0);
-  wire.FromPc(Text("RAM"), 1);  // the line is still busy with "PROG"
+  wire.FromPc(AsBytes("PROG"), 0);
+  wire.FromPc(AsBytes("RAM"), 1);  // the line is still busy with "PROG"
   EXPECT_THAT(wire.ToPc(7 * byte - 1), IsEmpty());
   EXPECT_EQ(radio.Stats().requests, 0);
-  EXPECT_EQ(wire.ToPc(10 * byte), Text("MV\x06"));
+  EXPECT_EQ(wire.ToPc(10 * byte), AsBytes("MV\x06"));
 }
 
 TEST(RadioWireTest, APauseInsideARequestDropsIt) {
   RadioCore radio;
   RadioWire wire(radio, {});
-  wire.FromPc(Text("PROG"), 0);
+  wire.FromPc(AsBytes("PROG"), 0);
   EXPECT_THAT(wire.ToPc(0), IsEmpty());
   // The program sleeps until the half request would be dropped.
   EXPECT_EQ(wire.NextEvent(), kStallTimeoutUs + 1);
   EXPECT_THAT(wire.ToPc(kStallTimeoutUs + 1), IsEmpty());
   EXPECT_EQ(radio.PendingBytes(), 0u);
   EXPECT_FALSE(wire.NextEvent());
-  wire.FromPc(Text("RAM"), 150'000);
+  wire.FromPc(AsBytes("RAM"), 150'000);
   EXPECT_THAT(wire.ToPc(150'000), IsEmpty());
 }
 

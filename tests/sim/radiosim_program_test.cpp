@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr int kWaitMs = 5000;  // generous: only a hang ever waits this long
 
-Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes Ascii(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 // Reads until `count` bytes have come or the time is up; whatever came.
 Bytes ReadSome(int fd, std::size_t count, int timeoutMs = kWaitMs) {
@@ -185,14 +185,14 @@ TEST_F(RadiosimProgramTest, ServesOneTransferAfterAnotherOnAReopenedPort) {
   // First transfer: handshake only.
   int fd = OpenPort(device);
   ASSERT_GE(fd, 0) << device;
-  EXPECT_EQ(Exchange(fd, Text("PROGRAM"), 3), Bytes({0x4D, 0x56, 0x06}));
+  EXPECT_EQ(Exchange(fd, Ascii("PROGRAM"), 3), Bytes({0x4D, 0x56, 0x06}));
   close(fd);
 
   // Second transfer, through the link: handshake, identification, a block
   // write, end.
   fd = OpenPort(link);
   ASSERT_GE(fd, 0) << link;
-  EXPECT_EQ(Exchange(fd, Text("PROGRAM"), 3), Bytes({0x4D, 0x56, 0x06}));
+  EXPECT_EQ(Exchange(fd, Ascii("PROGRAM"), 3), Bytes({0x4D, 0x56, 0x06}));
   const Bytes ident = Exchange(fd, {0x02}, 16);
   ASSERT_EQ(ident.size(), 16u);
   EXPECT_EQ(ident[0], 'P');
@@ -202,14 +202,14 @@ TEST_F(RadiosimProgramTest, ServesOneTransferAfterAnotherOnAReopenedPort) {
   frame.push_back(static_cast<std::uint8_t>(0x50 + 0x10 + (0x0D + 0x1C) * 8));
   frame.push_back(0x06);
   EXPECT_EQ(Exchange(fd, frame, 1), Bytes({0x06}));
-  EXPECT_EQ(Exchange(fd, Text("END"), 1), Bytes({0x06}));
+  EXPECT_EQ(Exchange(fd, Ascii("END"), 1), Bytes({0x06}));
   close(fd);
 
   // Third: the setup tool's handshake on a port opened once more; the bytes
   // 0x0D and 0x11 above went through unchanged (no line discipline).
   fd = OpenPort(device);
   ASSERT_GE(fd, 0);
-  EXPECT_EQ(Exchange(fd, Text("UEJMBDX"), 3), Bytes({0x4D, 0x56, 0x06}));
+  EXPECT_EQ(Exchange(fd, Ascii("UEJMBDX"), 3), Bytes({0x4D, 0x56, 0x06}));
   close(fd);
 
   EXPECT_EQ(sim.Stop(), 0) << sim.Errors();
@@ -235,7 +235,7 @@ class Pc {
     if (write(fd_, request.data(), request.size()) != static_cast<ssize_t>(request.size())) return {};
     return ReadSome(fd_, replyLength, waitMs);
   }
-  bool Handshake(int waitMs = kWaitMs) { return Ask(Text("PROGRAM"), 3, waitMs) == Bytes({0x4D, 0x56, 0x06}); }
+  bool Handshake(int waitMs = kWaitMs) { return Ask(Ascii("PROGRAM"), 3, waitMs) == Bytes({0x4D, 0x56, 0x06}); }
   Bytes Ident() {
     const Bytes r = Ask({0x02}, 16);
     return r.size() == 16 && r[0] == 'P' && r[15] == 0x06 ? r : Bytes{};
@@ -259,7 +259,7 @@ class Pc {
     f.push_back(0x06);
     return Ask(f, 1) == Bytes{0x06};
   }
-  void End() { Ask(Text("END"), 1); }
+  void End() { Ask(Ascii("END"), 1); }
 
   // Polls with bare handshakes (150 ms each, as the link waits) until a
   // radio answers; with `silenceFirst`, only once the radio on the cable has
