@@ -76,10 +76,10 @@ enum class FleetResult { Verified, Failed, Interrupted, Cancelled };
 
 struct FleetRecord {
   int position = 0;  // 1, 2, ...: {n} of the per-radio values
-  FleetRadio radio;
+  FleetRadio radio{};
   FleetResult result = FleetResult::Verified;
   FleetReason reason = FleetReason::None;  // None when verified
-  std::string detail;
+  std::string detail{};
   int more = 0;
   long long milliseconds = 0;  // from the radio's answer to its result
 };

@@ -28,7 +28,7 @@ struct BenchRadio {
   std::string serial;
   FleetStepKind write = FleetStepKind::Ok;  // Interrupted: pulled mid-write, once
   FleetReason reason = FleetReason::None;
-  std::string detail;
+  std::string detail{};
   bool verifyDiffers = false;
   bool backupNotKept = false;
 };
