@@ -1,7 +1,5 @@
 #include "cli/SafeWrite.h"
 
-#include <ctime>
-
 #include "app/core/SafeWrite.h"
 #include "app/core/WriteOptions.h"
 #include "cli/CliOptions.h"
@@ -15,13 +13,6 @@
 namespace tq::cli {
 
 namespace {
-
-BackupTime LocalNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
-}
 
 class SafeWriter {
  public:
@@ -107,9 +98,8 @@ class SafeWriter {
   int BackupRead() {
     s_.files.CreateNewDocument(false);
     Transfer t(s_, Transfer::Kind::Read);
-    t.afterRead = [this, &t] {
+    t.afterRead = [this] {
       radio_ = s_.core.document;
-      radioMain_ = t.Comm().Fun().Main();
       return kExitOk;
     };
     return t.Run();
@@ -118,23 +108,25 @@ class SafeWriter {
   int SaveBackup() {
     Document& doc = s_.core.document;
     doc = radio_;
-    doc.fileName = NewBackupPath(folder_, serial_, LocalNow());
+    doc.fileName = NewBackupPath(folder_, serial_, BackupTimeNow());
     if (!s_.files.DirectSave()) return BackupRefused({});
     PruneBackups(folder_, ReadWriteOptions(s_.core.MySetupPath()).backupsKept);
     Note(TerminalText(s_.core.texts.Text(kKeyBackupKept)) + " " + PrintableText(doc.fileName) + "\n");
     return kExitOk;
   }
 
+  // The differences as `tq318 diff radio FILE` prints them, then the question.
   int Preview() {
-    const Comparison c = CompareWithWritten(radio_, radioMain_, written_, s_.core.texts);
+    std::vector<config::Difference> changes;
+    WriteChanges(radio_, file_, s_.core.ProgramFolder(), changes);
     std::string out;
-    for (const Difference& d : c.fields) out += PrintableText(FormatDifference(d)) + "\n";
+    for (const config::Difference& d : changes) out += PrintableText(d.Line()) + "\n";
     s_.console.Out(out);
-    const std::size_t n = c.fields.size();
+    const std::size_t n = changes.size();
     const std::string question =
-        c.Same() ? s_.core.texts.Text(kKeyPreviewSame)
-                 : std::to_string(n) + " field" + (n == 1 ? "" : "s") + " differ" + (n == 1 ? "s" : "") +
-                       " between the radio and " + s_.options.file + ". " + s_.core.texts.Text(kKeyPreviewAsk);
+        n == 0 ? s_.core.texts.Text(kKeyPreviewSame)
+               : std::to_string(n) + (n == 1 ? " difference" : " differences") + " between the radio and " +
+                     s_.options.file + ". " + s_.core.texts.Text(kKeyPreviewAsk);
     s_.console.Err(TerminalText(question) + "\n");
     if (s_.options.yes) {
       s_.console.Err("-> yes (-y)\n");
@@ -187,7 +179,6 @@ class SafeWriter {
   std::string folder_;
   std::string serial_;
   Document radio_;
-  MainBuffer radioMain_{};
   Comparison comparison_;
 };
 

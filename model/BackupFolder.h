@@ -22,6 +22,9 @@ struct BackupTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 
+// The local date and time now, as a backup's name gives it.
+BackupTime BackupTimeNow();
+
 // The serial number as it may stand in a file name: letters, digits and "-"
 // of the radio's text (anything else is dropped, so a radio cannot steer the
 // name out of the folder), at most 16 characters; empty when nothing is left.

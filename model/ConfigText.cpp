@@ -14,6 +14,7 @@
 #include "model/MessageLine.h"
 #include "model/NewDocument.h"
 #include "model/NumberText.h"
+#include "model/TextFill.h"
 #include "model/VersionTable.h"
 #include "model/WindowNames.h"
 #include "model/YamlTree.h"
@@ -165,6 +166,8 @@ const Field* CountedBy(const Field& f) { return f.countedBy.empty() ? nullptr : 
 struct FieldError {
   const Node* at = nullptr;
   std::string message;
+  int reasonKey = 0;
+  std::vector<std::string> reasonArgs;
 };
 
 class FieldReader {
@@ -174,7 +177,8 @@ class FieldReader {
 
   // Stores the node's value into the holder; false with an error.
   bool Read(const Node& node, const Holder& h, FieldError& error) const {
-    error = FieldError{&node, {}};
+    error = FieldError{};
+    error.at = &node;
     if (node.tag == kStoredTag) return ReadStored(node, h, error);
     if (!node.tag.empty() && node.tag != "?" && node.tag != "!")
       return Fail(error, "the tag " + node.tag + " is not known (only !stored is)");
@@ -183,7 +187,7 @@ class FieldReader {
     switch (form_) {
       case Form::Number: {
         int v = 0;
-        if (!ParseInt(s, v) || v < -32768 || v > 32767) return Fail(error, Shown(s) + " is not a whole number");
+        if (!ParseInt(s, v) || v < -32768 || v > 32767) return Fail(error, Shown(s) + " is not a whole number", kKeyRefusedNumber, Shown(s));
         f_.SetNumberIn(h, v);
         return true;
       }
@@ -192,13 +196,13 @@ class FieldReader {
           f_.SetNumberIn(h, *v);
           return true;
         }
-        return Fail(error, Shown(s) + " is not one of the values it accepts");
+        return Fail(error, Shown(s) + " is not one of the values it accepts", kKeyRefusedItem, Shown(s));
       }
       case Form::Check: {
         const std::string l = Lower(s);
         if (l == "true" || l == "on" || l == "yes") f_.SetNumberIn(h, 1);
         else if (l == "false" || l == "off" || l == "no") f_.SetNumberIn(h, 0);
-        else return Fail(error, Shown(s) + " is not true or false");
+        else return Fail(error, Shown(s) + " is not true or false", kKeyRefusedCheck, Shown(s));
         return true;
       }
       case Form::Frequency:
@@ -208,11 +212,11 @@ class FieldReader {
           f_.SetTextIn(h, "");
           return true;
         }
-        if (!PlainFrequency(s, 3)) return Fail(error, Shown(s) + " is not a frequency in MHz");
+        if (!PlainFrequency(s, 3)) return Fail(error, Shown(s) + " is not a frequency in MHz", kKeyRefusedFrequency, Shown(s));
         if (form_ == Form::BandFrequency) {
           const long long units = NumericUnits(s);
           if (units < UnitsOf(band_.lower) || units > UnitsOf(band_.upper))
-            return Fail(error, Shown(s) + " is outside the band");
+            return Fail(error, Shown(s) + " is outside the band", kKeyRefusedOutsideBand, Shown(s));
         }
         f_.SetTextIn(h, GetSaveFre(s, ctx));
         return true;
@@ -222,7 +226,7 @@ class FieldReader {
           f_.SetTextIn(h, std::string(static_cast<std::size_t>(f_.textSize), '\0'));
           return true;
         }
-        if (!PlainFrequency(s, 2)) return Fail(error, Shown(s) + " is not an offset in MHz");
+        if (!PlainFrequency(s, 2)) return Fail(error, Shown(s) + " is not an offset in MHz", kKeyRefusedOffset, Shown(s));
         std::string digits = FormatOffsetUnits(NumericUnits(s));
         digits.erase(digits.find('.'), 1);
         f_.SetTextIn(h, digits);
@@ -233,7 +237,7 @@ class FieldReader {
         const int n = static_cast<int>(s.size());
         if (n > f_.values.maxLength || n < f_.values.minLength ||
             (!f_.values.characters.empty() && s.find_first_not_of(f_.values.characters) != std::string::npos))
-          return Fail(error, Shown(s) + " is not a code it accepts");
+          return Fail(error, Shown(s) + " is not a code it accepts", kKeyRefusedCode, Shown(s));
         if (const Field* length = CountedBy(f_)) length->SetNumberIn(h, n);
         else f_.SetNumberIn(h, n);
         f_.SetTextIn(h, s);
@@ -242,12 +246,12 @@ class FieldReader {
       case Form::Message: {
         if (static_cast<int>(s.size()) > kMessageLineLength ||
             std::any_of(s.begin(), s.end(), [](char c) { return c < 0x20 || c > 0x7E; }))
-          return Fail(error, Shown(s) + " is not a message line it accepts");
+          return Fail(error, Shown(s) + " is not a message line it accepts", kKeyRefusedMessageLine, Shown(s));
         f_.SetTextIn(h, MessageLineValue(s).View());
         return true;
       }
       case Form::Text: {
-        if (static_cast<int>(s.size()) > f_.textSize) return Fail(error, Shown(s) + " is too long");
+        if (static_cast<int>(s.size()) > f_.textSize) return Fail(error, Shown(s) + " is too long", kKeyRefusedTooLong, Shown(s));
         f_.SetTextIn(h, s);
         return true;
       }
@@ -269,8 +273,11 @@ class FieldReader {
   }
 
  private:
-  static bool Fail(FieldError& error, std::string message) {
+  static bool Fail(FieldError& error, std::string message, int reasonKey = 0, std::string value = {}) {
     error.message = std::move(message);
+    error.reasonKey = reasonKey;
+    error.reasonArgs.clear();
+    if (reasonKey != 0) error.reasonArgs.push_back(std::move(value));
     return false;
   }
   static std::string Shown(const std::string& s) { return Quote(s); }
@@ -553,6 +560,22 @@ std::string Problem::Describe(const std::string& file) const {
   return out;
 }
 
+std::string Problem::DescribeIn(const std::string& file, const TextSource& texts) const {
+  const std::string text = reasonKey != 0 ? texts.Text(reasonKey) : std::string();
+  if (text.empty()) return Describe(file);
+  const std::string reason = FillIn(text, reasonArgs);
+  std::string out = file;
+  if (line > 0) out += ":" + std::to_string(line) + ":" + std::to_string(column);
+  out += ": ";
+  if (!field.empty()) out += field + ": ";
+  out += reason;
+  if (!accepted.empty()) {
+    const std::string word = texts.Text(kKeyRefusedAccepted);
+    out += "; " + (word.empty() ? std::string("accepted:") : word) + " " + accepted;
+  }
+  return out;
+}
+
 std::string Derived::Describe() const { return field + ": " + value + " (" + source + ")"; }
 
 // --- Export ---
@@ -604,7 +627,7 @@ class Importer {
     yaml::ParseError parseError;
     const std::unique_ptr<Node> root = yaml::Parse(text, parseError);
     if (!root) {
-      result_.problems.push_back({parseError.line, parseError.column, {}, parseError.message, {}});
+      result_.problems.push_back({parseError.line, parseError.column, {}, parseError.message, {}, 0, {}});
       return Finish();
     }
     if (root->kind == Node::Kind::Null) return FromBase(base_.model, base_.band) ? Finish(true) : Finish();
@@ -629,14 +652,16 @@ class Importer {
         continue;
       }
       if (!given.emplace(key.value, &value).second) {
-        Add(key, key.value, "the key is given twice", {});
+        Add(key, key.value, "the key is given twice", {}, kKeyRefusedTwice);
         continue;
       }
       if (key.value == kKeyModel) model = &value;
       else if (key.value == kKeyBand) band = &value;
       else if (key.value == kKeyChannels) channels = &value;
       else if (const auto it = byKey.find(key.value); it != byKey.end()) settings.emplace_back(it->second, &value);
-      else Add(key, key.value, "unknown key", "model, band, channels or a setting's name as tq318 show lists it");
+      else
+        Add(key, key.value, "unknown key", "model, band, channels or a setting's name as tq318 show lists it",
+            kKeyRefusedUnknownKey);
     }
 
     // The model and band choose the base document (a new file's default data).
@@ -659,7 +684,7 @@ class Importer {
     for (const auto& [f, node] : settings) {
       FieldError error;
       if (FieldReader(*f, band_, english_).Read(*node, h, error)) set.insert(f);
-      else Add(*error.at, f->name, error.message, AcceptedValues(*f, band_, english_));
+      else Add(*error.at, f->name, error.message, AcceptedValues(*f, band_, english_), error.reasonKey, error.reasonArgs);
     }
     for (const Field* f : DocumentTextFields())
       if (!set.count(f)) Derive(TextKey(*f), ValueOf(*f, h, band_, english_).Yaml(), "from " + base_.name);
@@ -679,9 +704,11 @@ class Importer {
     return std::move(result_);
   }
 
-  void Add(const Node& at, std::string field, std::string message, std::string accepted) {
+  void Add(const Node& at, std::string field, std::string message, std::string accepted, int reasonKey = 0,
+           std::vector<std::string> reasonArgs = {}) {
     if (result_.problems.size() < kMaxProblems)
-      result_.problems.push_back({at.line, at.column, std::move(field), std::move(message), std::move(accepted)});
+      result_.problems.push_back({at.line, at.column, std::move(field), std::move(message), std::move(accepted),
+                                  reasonKey, std::move(reasonArgs)});
   }
   void Derive(std::string field, std::string value, std::string source) {
     result_.derived.push_back({std::move(field), std::move(value), std::move(source)});
@@ -690,7 +717,7 @@ class Importer {
   bool FromBase(const std::string& model, int band) {
     std::string error;
     if (base_.load(model, band, result_.config, error)) return true;
-    result_.problems.push_back({0, 0, {}, error, {}});
+    result_.problems.push_back({0, 0, {}, error, {}, 0, {}});
     return false;
   }
 
@@ -769,14 +796,14 @@ class Importer {
           Add(key, {}, "a key must be a plain name", {});
           keysOk = false;
         } else if (!given.emplace(key.value, &entry.Value(i)).second) {
-          Add(key, key.value, "the key is given twice in one channel", {});
+          Add(key, key.value, "the key is given twice in one channel", {}, kKeyRefusedTwiceInChannel);
           keysOk = false;
         } else if (key.value == numberField.key) {
           numberNode = &entry.Value(i);
         } else if (!byKey.count(key.value)) {
           std::string accepted = numberField.key;
           for (const Field* f : ChannelTextFields()) accepted += ", " + f->key;
-          Add(key, key.value, "unknown channel field", accepted);
+          Add(key, key.value, "unknown channel field", accepted, kKeyRefusedUnknownChannelKey);
           keysOk = false;
         }
       }
@@ -786,12 +813,14 @@ class Importer {
         continue;
       }
       if (!numberNode->IsScalar() || !ParseInt(numberNode->value, number) || number < 1 || number > kMaxChannels) {
-        Add(*numberNode, numberField.key + " (" + numberField.name + ")", "not a channel number", "1 to 128");
+        Add(*numberNode, numberField.key + " (" + numberField.name + ")", "not a channel number", "1 to 128",
+            kKeyRefusedChannelNumber);
         continue;
       }
       if (!numbers.insert(number).second) {
         Add(*numberNode, numberField.key + " (" + numberField.name + ")",
-            "channel " + std::to_string(number) + " is given twice", {});
+            "channel " + std::to_string(number) + " is given twice", {}, kKeyRefusedChannelTwice,
+            {std::to_string(number)});
         continue;
       }
       if (!keysOk) continue;
@@ -815,7 +844,9 @@ class Importer {
         if (it == given.end()) continue;
         FieldError error;
         if (FieldReader(*f, band_, english_).Read(*it->second, h, error)) set.insert(f);
-        else Add(*error.at, ChannelFieldName(number, *f), error.message, AcceptedValues(*f, band_, english_));
+        else
+          Add(*error.at, ChannelFieldName(number, *f), error.message, AcceptedValues(*f, band_, english_),
+              error.reasonKey, error.reasonArgs);
       }
       const Field& rx = fields::Get("RxFre");
       if (!set.count(&rx) && found == baseImage.Channels.begin() + baseCount) {

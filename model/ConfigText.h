@@ -94,15 +94,43 @@ std::string BandTextOf(const RadioImage& image);
 std::string ExportText(const Config& config, const TextSource& english);
 
 // A refusal: where in the file, which field, what is wrong and what it accepts.
+// Language keys of the reasons a window shows in the user's language (the
+// text form's own reports, and tq318's, are English): "%1" stands for the
+// value refused, as the English message quotes it.
+inline constexpr int kKeyRefusedAccepted = 9145;           // "accepted:"
+inline constexpr int kKeyRefusedNumber = 9146;             // "%1 is not a whole number"
+inline constexpr int kKeyRefusedItem = 9147;               // "%1 is not one of the values it accepts"
+inline constexpr int kKeyRefusedCheck = 9148;              // "%1 is not true or false"
+inline constexpr int kKeyRefusedFrequency = 9149;          // "%1 is not a frequency in MHz"
+inline constexpr int kKeyRefusedOutsideBand = 9150;        // "%1 is outside the band"
+inline constexpr int kKeyRefusedOffset = 9151;             // "%1 is not an offset in MHz"
+inline constexpr int kKeyRefusedCode = 9152;               // "%1 is not a code it accepts"
+inline constexpr int kKeyRefusedMessageLine = 9153;        // "%1 is not a message line it accepts"
+inline constexpr int kKeyRefusedTooLong = 9154;            // "%1 is too long"
+inline constexpr int kKeyRefusedUnknownKey = 9155;         // "unknown key"
+inline constexpr int kKeyRefusedUnknownChannelKey = 9156;  // "unknown channel field"
+inline constexpr int kKeyRefusedTwice = 9157;              // "the key is given twice"
+inline constexpr int kKeyRefusedTwiceInChannel = 9158;     // "the key is given twice in one channel"
+inline constexpr int kKeyRefusedChannelTwice = 9159;       // "channel %1 is given twice"
+inline constexpr int kKeyRefusedChannelNumber = 9144;      // "not a channel number"
+
 struct Problem {
   int line = 0;  // from 1; 0 for the file as a whole
   int column = 0;
   std::string field;     // "CH 5 power (TxPower)", "Settings.Scan.Priority1Channel"; may be empty
-  std::string message;
+  std::string message;   // English
   std::string accepted;  // may be empty
+  // The reason by its language key (0: told in English only) and the values
+  // it names.
+  int reasonKey = 0;
+  std::vector<std::string> reasonArgs;
 
   // "RADIO.yaml:12:5: CH 5 power (TxPower): "Mega" is not a value ...; accepted: Low, Middle, High"
   std::string Describe(const std::string& file) const;
+  // The same with the reason in the language of `texts` where it has a text
+  // for it (the place, the field's name and the values stay as the text
+  // form writes them).
+  std::string DescribeIn(const std::string& file, const TextSource& texts) const;
 };
 
 // A value the text left out and the import filled in.

@@ -55,7 +55,7 @@ bool LoadConfigFile(const std::string& path, const config::ImportBase& base, con
   const config::ImportResult result = config::ImportText(text, base, EnglishTexts(programFolder));
   if (!result.ok) {
     error = ui.Text(kKeyConfigRefused);
-    for (const config::Problem& p : result.problems) error += "\n" + p.Describe(path);
+    for (const config::Problem& p : result.problems) error += "\n" + p.DescribeIn(path, ui.texts);
     return false;
   }
   out = result.config;
@@ -92,7 +92,7 @@ bool ImportConfigFile(Document& doc, const std::string& path, const std::string&
       config::ImportText(text, config::IntoBase(Working(doc), "the document"), EnglishTexts(programFolder));
   if (!result.ok) {
     report = texts.Text(kKeyConfigRefused) + "\n";
-    for (const config::Problem& p : result.problems) report += p.Describe(FileName(path)) + "\n";
+    for (const config::Problem& p : result.problems) report += p.DescribeIn(FileName(path), texts) + "\n";
     return false;
   }
   doc.working = result.config.image;

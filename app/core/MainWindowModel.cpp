@@ -5,6 +5,7 @@
 
 #include "AccessCode.h"
 #include "SafeWrite.h"
+#include "WriteOptionsPage.h"
 #include "model/Bands.h"
 #include "platform/core/IniFile.h"
 
@@ -61,6 +62,7 @@ constexpr MenuDef kMenuDefs[] = {
     {"mnuCommPort", 10401, "mnuSettings", "", false},
     {"mnuLanguage", 10402, "mnuSettings", "", false},
     {"mnuInitSettings", 10403, "mnuSettings", "", true},
+    {"mnuWriteOptions", kKeyWriteOptionsMenu, "mnuSettings", "", false},
     {"mnuView", 10500, "", "", false},
     {"mnuViewTree", 10501, "mnuView", "", false},
     {"mnuViewToolbar", 10502, "mnuView", "", false},
@@ -528,6 +530,8 @@ void MainWindowModel::OnMenu(const std::string& name) {
     RefreshStatusBar();
   } else if (name == "mnuLanguage") {
     services_.ShowLanguage();
+  } else if (name == "mnuWriteOptions") {
+    services_.ShowWriteOptions();
   } else if (name == "mnuInitSettings") {
     if (services_.InitialiseSettings()) StartNewDocumentTimer();
   } else if (name == "mnuViewTree") {

@@ -125,6 +125,8 @@ class MainWindowServices {
   // Program > Write to many radios...: the document to radio after radio.
   virtual void ShowWriteMany() {}
   virtual void ShowPortSettings() {}
+  // Settings > Write options: backup, preview and verify around a write.
+  virtual void ShowWriteOptions() {}
   virtual void ShowLanguage() {}
   virtual void ShowAbout() {}
   // Help > Open backups folder: the folder of the backups kept before writes.

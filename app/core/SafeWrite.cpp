@@ -1,6 +1,20 @@
 #include "app/core/SafeWrite.h"
 
+#include "app/core/ConfigTextFiles.h"
+#include "model/DataFile.h"
+
 namespace tq {
+
+bool WriteChanges(const Document& radio, const Document& doc, const std::string& programFolder,
+                  std::vector<config::Difference>& changes) {
+  Document sent = doc;
+  RefreshModelRecord(sent);
+  config::Config asHeld;
+  if (!config::AsTheRadioHoldsIt(config::Config{sent.working, sent.workingSide}, asHeld)) return false;
+  changes = config::Diff(config::Config{radio.working, radio.workingSide}, asHeld, EnglishTexts(programFolder),
+                         config::Compared::RadioFields);
+  return true;
+}
 
 SafeWriteStep SafeWriteSequence::Go(SafeWriteStep next) {
   step_ = next;

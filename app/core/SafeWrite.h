@@ -8,6 +8,10 @@
 // fails ends the sequence: nothing after it is done, and above all nothing is
 // written after a failed read or a backup that could not be saved.
 #include <string>
+#include <vector>
+
+#include "model/ConfigDiff.h"
+#include "model/Document.h"
 
 namespace tq {
 
@@ -82,6 +86,14 @@ class SafeWriteSequence {
   SafeWriteEnd end_ = SafeWriteEnd::None;
   bool writeStarted_ = false;
 };
+
+// What a write of `doc` changes in a radio read as `radio`: the differences
+// as `tq318 diff radio FILE` lists them ("CH 5 decode: 97.4 -> 100.0", radio
+// first), the document taken as the radio would hold it (its current model
+// and band, packed and unpacked) and only the fields a radio keeps. False
+// when the document cannot be packed.
+bool WriteChanges(const Document& radio, const Document& doc, const std::string& programFolder,
+                  std::vector<config::Difference>& changes);
 
 // The step's name for messages and tests ("backup read", "write", ...).
 const char* StepName(SafeWriteStep step);

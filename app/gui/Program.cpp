@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 #include <filesystem>
 
 #include "FrmAbout.h"
@@ -17,6 +18,8 @@
 #include "FrmModelInfo.h"
 #include "FrmProgress.h"
 #include "FrmFleet.h"
+#include "FrmWriteOptions.h"
+#include "FrmWritePreview.h"
 #include "FrmSetComm.h"
 #include "FrmStart.h"
 #include "GuiText.h"
@@ -80,7 +83,8 @@ Program::Program(ProgramOptions options)
     : options_(std::move(options)), textsProxy_(std::make_unique<Texts>(*this)) {
   boxes_ = std::make_unique<QtMessageSink>(*textsProxy_, [this] { return app_->settings.languageNumber; });
   MessageSink& messages = options_.messages != nullptr ? *options_.messages : *boxes_;
-  app_ = std::make_unique<AppCore>(options_.executablePath, process_, system_, messages);
+  confirmSink_ = std::make_unique<WriteConfirmSink>(messages);
+  app_ = std::make_unique<AppCore>(options_.executablePath, process_, system_, *confirmSink_);
   // The window placement lives in the program's own file, where the other
   // settings of this tree live; whatever Qt keeps for itself (the file
   // dialogs' history) goes beside it, never into the user's folder for a
@@ -121,7 +125,7 @@ Program::Program(ProgramOptions options)
   });
   mainTimers_.SetHandler([this](MainTimer t) { model_->OnTimer(t); });
   progress_ = new FrmProgress(main_.get(), app_->texts);
-  connect(progress_, &FrmProgress::cancelRequested, this, [this] { link_->Cancel(); });
+  connect(progress_, &FrmProgress::cancelRequested, this, [this] { ActiveLink().Cancel(); });
   qtFileDialogs_.SetParent(main_.get());
   chEditDialogs_->SetParent(main_.get());
   passwordDialog_->SetParent(main_.get());
@@ -133,8 +137,14 @@ Program::Program(ProgramOptions options)
       LinkEnvironment{*port_, *linkTimers_, app_->ui(), *passwordDialog_, *progress_, *this,
                       app_->versions.Table(), app_->versions});
   link_->SetObserver(this);
-  port_->SetReceiveHandler([this] { link_->OnComm(); });
-  linkTimers_->SetHandler([this](LinkTimer t) { link_->OnTimer(t); });
+  safeWrite_ = std::make_unique<WindowSafeWrite>(
+      app_->document, *link_, *confirmSink_, app_->settings.rememberedOptionBits, app_->ProgramFolder(),
+      app_->MySetupPath(),
+      SafeWriteLink{*port_, *linkTimers_, app_->texts, *confirmSink_, *passwordDialog_, *progress_,
+                    app_->versions.Table(), app_->versions},
+      *this);
+  port_->SetReceiveHandler([this] { ActiveLink().OnComm(); });
+  linkTimers_->SetHandler([this](LinkTimer t) { ActiveLink().OnTimer(t); });
   app_->versions.SetBeforeHandOver([this] { port_->Close(); });
   RegisterPages();
 }
@@ -305,8 +315,13 @@ void Program::StartRead() {
   link_->StartRead();
 }
 
+ModComm& Program::ActiveLink() { return safeWrite_->ActiveLink(); }
+
+// With a backup or a verify (Settings > Write options) the write is the safe
+// write's; otherwise, or for a document the link refuses, as it always was.
 void Program::StartWrite() {
   SyncLinkSettings();
+  if (safeWrite_->Start(ReadWriteOptions(app_->MySetupPath()))) return;
   link_->StartWrite();
 }
 
@@ -317,7 +332,9 @@ void Program::ReadRadioInfo() {
 
 void Program::StoreEditsForWrite() { StorePendingEdits(kKindWrite); }
 void Program::ApplyRead() { link_->ApplyRead(); }
-bool Program::TransferBusy() const { return link_->Busy(); }
+bool Program::TransferBusy() const {
+  return link_->Busy() || safeWrite_->Running() || safeWrite_->Reader().Busy();
+}
 
 void Program::ShowModelInfo() {
   FrmModelInfo dialog(main_.get(), *app_, [this] { model_->StartNewDocumentTimer(); });
@@ -336,6 +353,11 @@ void Program::ShowPortSettings() {
   FrmSetComm dialog(main_.get(), *app_, portList_);
   dialog.exec();
   SyncLinkSettings();
+}
+
+void Program::ShowWriteOptions() {
+  FrmWriteOptions dialog(main_.get(), app_->MySetupPath(), app_->ui());
+  dialog.exec();
 }
 
 void Program::ShowLanguage() {
@@ -527,7 +549,32 @@ void Program::RefreshCaption() { model_->ShowMainTxt(); }
 void Program::CascadeChildWindows() { main_->Cascade(); }
 
 void Program::TransferFinished(const TransferOutcome& outcome) {
+  if (safeWrite_->Running()) safeWrite_->WriterFinished(outcome);
   emit transferFinished(outcome.kind, outcome.Succeeded());
 }
+
+// --- The safe write ---
+
+void Program::Defer(std::function<void()> step) { QTimer::singleShot(0, this, std::move(step)); }
+
+bool Program::AskToWrite(const WritePreview& preview) {
+  FrmWritePreview dialog(main_.get(), preview, app_->texts);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+BackupTime Program::Now() const { return BackupTimeNow(); }
+
+bool Program::PrepareWritten(const Document& doc) {
+  return cli::PackAsWritten(doc, doc.fileName, written_).empty();
+}
+
+std::vector<FieldMismatch> Program::CompareWithWritten(const Document& radio, const MainBuffer& radioMain) {
+  std::vector<FieldMismatch> out;
+  for (const cli::Difference& d : cli::CompareWithWritten(radio, radioMain, written_, app_->texts).fields)
+    out.push_back({d.field, d.radio, d.file});
+  return out;
+}
+
+void Program::SafeWriteEnded(SafeWriteEnd end) { emit safeWriteEnded(static_cast<int>(end)); }
 
 }  // namespace tq::gui

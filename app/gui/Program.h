@@ -15,6 +15,7 @@
 #include "app/core/MainWindowModel.h"
 #include "app/core/PasswordDialogModel.h"
 #include "app/core/WindowPlacement.h"
+#include "app/core/WindowSafeWrite.h"
 #include "app/gui/FrmPassWord.h"
 #include "app/gui/FrmStart.h"
 #include "app/gui/QtFileDialogs.h"
@@ -25,6 +26,7 @@
 #include "channels/core/BatchFlags.h"
 #include "channels/core/ChannelCommands.h"
 #include "channels/core/ToneRandom.h"
+#include "cli/WrittenForm.h"
 #include "link/ModComm.h"
 #include "model/ConfigDiff.h"
 #include "platform/qt/QtPortList.h"
@@ -62,7 +64,8 @@ class Program : public QObject,
                 public MainWindowServices,
                 public LinkViews,
                 public DocumentViews,
-                public TransferObserver {
+                public TransferObserver,
+                public SafeWriteHost {
   Q_OBJECT
 
  public:
@@ -79,6 +82,8 @@ class Program : public QObject,
   AppCore& App() { return *app_; }
   MainWindowModel& Model() { return *model_; }
   ModComm& Link() { return *link_; }
+  // The write with its backup, preview and verify (Settings > Write options).
+  WindowSafeWrite& SafeWrite() { return *safeWrite_; }
   FileCommands& Files() { return *files_; }
   FrmMain* MainWindow() const { return main_.get(); }
   FrmStart* StartScreen() const { return start_; }
@@ -134,6 +139,7 @@ class Program : public QObject,
   void ShowPassword() override;
   void ShowWriteMany() override;
   void ShowPortSettings() override;
+  void ShowWriteOptions() override;
   void ShowLanguage() override;
   void ShowAbout() override;
   void OpenBackupsFolder() override;
@@ -158,15 +164,27 @@ class Program : public QObject,
   // --- TransferObserver ---
   void TransferFinished(const TransferOutcome& outcome) override;
 
+  // --- SafeWriteHost ---
+  void Defer(std::function<void()> step) override;
+  bool AskToWrite(const WritePreview& preview) override;
+  BackupTime Now() const override;
+  bool PrepareWritten(const Document& doc) override;
+  std::vector<FieldMismatch> CompareWithWritten(const Document& radio, const MainBuffer& radioMain) override;
+  void SafeWriteEnded(SafeWriteEnd end) override;
+
  signals:
   void mainWindowLoaded();
   void transferFinished(int kind, bool success);
   void readApplied();
+  // A write with its backup or verify ended (SafeWriteEnd).
+  void safeWriteEnded(int end);
 
  private:
   class Texts;
   class ChannelsHostImpl;
   void SyncLinkSettings();
+  // The link whose transfer is under way (the safe write's reader during its reads).
+  ModComm& ActiveLink();
   void RegisterPages();
   WindowPlacement CurrentPlacement() const;
   void ApplyPlacement(const WindowPlacement& p);
@@ -183,6 +201,7 @@ class Program : public QObject,
   QtTranslations qtTranslations_;
   std::unique_ptr<Texts> textsProxy_;
   std::unique_ptr<QtMessageSink> boxes_;
+  std::unique_ptr<WriteConfirmSink> confirmSink_;
   std::unique_ptr<AppCore> app_;
   AccessCodeState access_;
   std::unique_ptr<QtPasswordDialog> passwordDialog_;
@@ -205,6 +224,8 @@ class Program : public QObject,
   std::unique_ptr<FrmMain> main_;
   FrmProgress* progress_ = nullptr;  // owned by the main window
   std::unique_ptr<ModComm> link_;
+  std::unique_ptr<WindowSafeWrite> safeWrite_;
+  cli::WrittenForm written_;  // the document as the safe write sends it
   QPointer<FrmStart> start_;
   std::string title_;
   bool markerFound_ = false;

@@ -17,10 +17,14 @@
 #include "cli/VerifyCompare.h"
 #include "link/ModCommFun.h"
 #include "model/BackupFolder.h"
+#include "support/RadioDump.h"
 #include "support/TempDir.h"
 
 namespace tq::clitest {
 namespace {
+
+using fakes::FileBytes;
+using fakes::UnpackedMemory;
 
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
@@ -49,24 +53,16 @@ std::string SampleMemory() {
   return (fs::path(TQ_DIST_ROOT).parent_path() / "sample" / "sample-radio.bin").string();
 }
 
-std::vector<std::uint8_t> Bytes(const std::string& path) {
-  const std::string s = fakes::ReadAll(path);
-  return std::vector<std::uint8_t>(s.begin(), s.end());
-}
-
-// The programming part of a radio's memory dump, unpacked as a read takes it.
-Document Unpacked(const std::vector<std::uint8_t>& dump) {
-  Document doc;
-  RememberedOptionBits bits{};
-  ModCommFun fun(doc, bits);
-  EXPECT_GE(dump.size(), fun.Main().size());
-  std::copy_n(dump.begin(), std::min(dump.size(), fun.Main().size()), fun.Main().begin());
-  fun.UnpackImage();
-  return doc;
-}
-
 std::vector<cli::Difference> Compare(const Document& a, const Document& b) {
   return cli::CompareImages(a.working, a.workingSide, b.working, b.workingSide, English(), a.Fre(nullptr));
+}
+
+// What `tq318 diff` prints, without its count line.
+std::string DiffLines(const Args& args) {
+  const RunResult r = RunTool(args);
+  EXPECT_EQ(r.exitCode, 1) << Describe(r);
+  const auto last = r.out.rfind('\n', r.out.size() >= 2 ? r.out.size() - 2 : 0);
+  return last == std::string::npos ? std::string() : r.out.substr(0, last + 1);
 }
 
 class SafeWriteTest : public ::testing::Test {
@@ -80,7 +76,7 @@ class SafeWriteTest : public ::testing::Test {
       ASSERT_TRUE(sim.Running());
       ASSERT_EQ(RunTool(Link(sim, {"read", "--yes", "-q", "-o", dir / "radio.dat"})).exitCode, 0);
     }
-    before = Bytes(dir / "before.bin");
+    before = FileBytes(dir / "before.bin");
     ASSERT_EQ(before.size(), 8192u);
     file = dir / "radio.dat";
     ASSERT_EQ(RunTool({"edit", file, "--channel", "1", "--item", "1", "--value", "440.5"}).exitCode, 0);
@@ -111,10 +107,10 @@ TEST_F(SafeWriteTest, AWriteKeepsTheRadioAsItWasBeforeAsABackup) {
   // The backup is the radio before the write, field for field; the radio
   // now holds the file, which differs from it.
   const Document backup = OpenSaved(backups[0]);
-  EXPECT_TRUE(Compare(backup, Unpacked(before)).empty());
-  const auto after = Bytes(dir / "after.bin");
-  EXPECT_TRUE(Compare(OpenSaved(file), Unpacked(after)).empty());
-  EXPECT_FALSE(Compare(backup, Unpacked(after)).empty());
+  EXPECT_TRUE(Compare(backup, UnpackedMemory(before)).empty());
+  const auto after = FileBytes(dir / "after.bin");
+  EXPECT_TRUE(Compare(OpenSaved(file), UnpackedMemory(after)).empty());
+  EXPECT_FALSE(Compare(backup, UnpackedMemory(after)).empty());
 }
 
 TEST_F(SafeWriteTest, NoBackupKeepsNone) {
@@ -137,7 +133,7 @@ TEST_F(SafeWriteTest, ABackupThatCannotBeKeptStopsTheWriteBeforeAnythingIsSent) 
   EXPECT_TRUE(Contains(r.err, plain + "/backups")) << r.err;
   EXPECT_FALSE(Contains(r.err, Text(9010))) << r.err;
   sim.Stop();
-  EXPECT_EQ(Bytes(dir / "after.bin"), before);
+  EXPECT_EQ(FileBytes(dir / "after.bin"), before);
 }
 
 TEST_F(SafeWriteTest, TheDefaultFolderIsBesideTheSettingsAndKeepsTheNewestOnly) {
@@ -168,12 +164,14 @@ TEST_F(SafeWriteTest, PreviewPrintsTheChangesAndAsks) {
     ASSERT_TRUE(sim.Running());
     const RunResult r = RunTool(Link(sim, {"write", file, "--preview", "--no-backup"}));
     EXPECT_EQ(r.exitCode, 2) << Describe(r);
-    EXPECT_TRUE(Contains(r.out, "CH 1 RxFre")) << r.out;
-    EXPECT_TRUE(Contains(r.err, Text(9133))) << r.err;
+    EXPECT_TRUE(Contains(r.out, "CH 1 rx: ") && Contains(r.out, " -> 440.50000\n")) << r.out;
+    // The lines of `tq318 diff radio FILE`, and their count.
+    EXPECT_EQ(r.out, DiffLines(Link(sim, {"diff", "radio", file, "--yes"})));
+    EXPECT_TRUE(Contains(r.err, "3 differences between the radio and " + file + ". " + Text(9133))) << r.err;
     EXPECT_TRUE(Contains(r.err, "-y")) << r.err;
     EXPECT_FALSE(Contains(r.err, Text(9010))) << r.err;
   }
-  EXPECT_EQ(Bytes(dump), before);
+  EXPECT_EQ(FileBytes(dump), before);
   {
     // Answered no at the terminal: nothing written.
     Radiosim sim({"--memory", SampleMemory(), "--dump-on-exit", dump});
@@ -185,7 +183,7 @@ TEST_F(SafeWriteTest, PreviewPrintsTheChangesAndAsks) {
     EXPECT_EQ(r.exitCode, 1) << Describe(r);
     EXPECT_FALSE(Contains(r.err, Text(9010))) << r.err;
   }
-  EXPECT_EQ(Bytes(dump), before);
+  EXPECT_EQ(FileBytes(dump), before);
   EXPECT_EQ(Backups().size(), 1u);  // the backup is kept before the question
   {
     // -y answers yes; a second write finds nothing to change and says so.
@@ -193,14 +191,14 @@ TEST_F(SafeWriteTest, PreviewPrintsTheChangesAndAsks) {
     ASSERT_TRUE(sim.Running());
     const RunResult r = RunTool(Link(sim, {"write", file, "--preview", "-y", "--no-backup"}));
     EXPECT_EQ(r.exitCode, 0) << Describe(r);
-    EXPECT_TRUE(Contains(r.out, "CH 1 RxFre")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "CH 1 rx: ") && Contains(r.out, " -> 440.50000\n")) << r.out;
     EXPECT_TRUE(Contains(r.err, Text(9010))) << r.err;
     const RunResult again = RunTool(Link(sim, {"write", file, "--preview", "-y", "--no-backup"}));
     EXPECT_EQ(again.exitCode, 0) << Describe(again);
     EXPECT_EQ(again.out, "");
     EXPECT_TRUE(Contains(again.err, Text(9132))) << again.err;
   }
-  EXPECT_TRUE(Compare(OpenSaved(file), Unpacked(Bytes(dump))).empty());
+  EXPECT_TRUE(Compare(OpenSaved(file), UnpackedMemory(FileBytes(dump))).empty());
 }
 
 TEST_F(SafeWriteTest, VerifyReadsBackAndNamesWhatTheRadioDidNotKeep) {

@@ -17,9 +17,12 @@ class RadioSim {
     WaitFor([&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }, 10000);
     device_ = QString::fromLocal8Bit(process_.readLine()).trimmed().toStdString();
   }
-  ~RadioSim() {
+  ~RadioSim() { Stop(); }
+  // Stops the radio; its --dump-on-exit file is complete afterwards.
+  void Stop() {
+    if (process_.state() == QProcess::NotRunning) return;
     process_.terminate();
-    if (!process_.waitForFinished(5000)) process_.kill();
+    if (!process_.waitForFinished(10000)) process_.kill();
   }
   RadioSim(const RadioSim&) = delete;
   RadioSim& operator=(const RadioSim&) = delete;

@@ -104,6 +104,42 @@ TEST(ConfigTextWindow, ARefusedTextChangesNothing) {
   EXPECT_EQ(p.Doc().history.UndoCount(), 0u);
 }
 
+// In the Chinese window the reasons of a refusal are Chinese too; the place,
+// the field's name and the values stay as the text writes them. A reason the
+// language has no text for stays English rather than going missing.
+TEST(ConfigTextWindow, ARefusalInTheChineseWindowGivesItsReasonsInChinese) {
+  TextProgram p("[language]\nIsFirstRun=0\ncomPort=1\nHandshaking=0\nStopBit=1\nLock=0\nFactory=0\nCurrentLanguage=2\n");
+  fakes::TempDir dir;
+  p.dialogs.openAnswer = dir.Write("bad.yaml",
+                                   "channels:\n"
+                                   "  - number: 5\n"
+                                   "    power: Mega\n"
+                                   "    rx: 999.5\n"
+                                   "  - number: 6\n"
+                                   "    colour: red\n"
+                                   "  - number: 5\n"
+                                   "Settings.Scan.Priority1Channel: many\n"
+                                   "favourite: 1\n"
+                                   "channels: []\n");
+  const QString report = p.RunWithReport("mnuImportConfig", QString::fromUtf8("导入配置(文本)"));
+  const std::string r = report.toStdString();
+  for (const char* line : {
+           "bad.yaml:3:12: CH 5 power (TxPower): \"Mega\" 不是可用的值; 可用的值： Low, Middle, High\n",
+           "bad.yaml:4:9: CH 5 rx (RxFre): \"999.5\" 超出频段范围; 可用的值： ",
+           "bad.yaml:6:5: colour: 未知的信道字段; 可用的值： number, ",
+           "bad.yaml:7:13: number (ChNo): 信道 5 重复出现\n",
+           "bad.yaml:8:33: Settings.Scan.Priority1Channel: \"many\" 不是可用的值; 可用的值： ",
+           "bad.yaml:9:1: favourite: 未知的键; 可用的值： model, band, channels",
+           "bad.yaml:10:1: channels: 该键重复出现\n",
+       })
+    EXPECT_NE(r.find(line), std::string::npos) << line << "\n" << r;
+  EXPECT_EQ(r.find("unknown"), std::string::npos) << r;
+  // A reason without a text in the language: the whole line as tq318 gives it.
+  EXPECT_NE(r.find("bad.yaml:2:5: CH 5 rx (RxFre): a new channel needs its receive frequency; accepted: "),
+            std::string::npos)
+      << r;
+}
+
 TEST(ConfigTextWindow, CompareListsTheDifferencesAndADoubleClickGoesThere) {
   TextProgram p;
   fakes::TempDir dir;

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 #include <QTreeWidget>
 
 #include "GuiFixture.h"
@@ -115,11 +116,12 @@ TEST(RadioTransferWindow, ReadFromTheRadioShowsProgressAndTheNewDocument) {
 
 // A write through the main window: the DTMF page's ID being typed is stored
 // at once, the write waits for WaitSaveDataTimer, and the radio then holds it
-// (read back through the link).
+// (read back through the link). Without a backup and a verify (Settings >
+// Write options) it is the plain write, and no backup is left.
 TEST(RadioTransferWindow, WriteStoresTheEditBeingTypedAndTheRadioHoldsIt) {
   RadioSim sim;
   ASSERT_FALSE(sim.Device().empty());
-  StartedProgram p(testing::kEnglishSetup, {}, sim.Device());
+  StartedProgram p(std::string(testing::kEnglishSetup) + "[WriteOptions]\nBackup=0\nVerify=0\n", {}, sim.Device());
   p.OpenMainWindow();
   std::vector<std::pair<int, bool>> finished;
   QObject::connect(p.program.get(), &Program::transferFinished,
@@ -149,6 +151,7 @@ TEST(RadioTransferWindow, WriteStoresTheEditBeingTypedAndTheRadioHoldsIt) {
   EXPECT_EQ(finished.back(), (std::pair<int, bool>{kKindWrite, true}));
   EXPECT_EQ(p.messages.Keys(), (std::vector<int>{9005, 9010}));
   EXPECT_FALSE(p.program->Port().IsOpen());
+  EXPECT_FALSE(std::filesystem::exists(p.inst.dir / "backups"));
 
   // Read back without the window's save question.
   p.App().document.working.Settings.Dtmf.OwnId = std::string("1");

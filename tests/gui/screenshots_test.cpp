@@ -32,6 +32,8 @@
 #include "app/gui/FrmProgress.h"
 #include "app/gui/FrmFleet.h"
 #include "app/gui/FrmSetComm.h"
+#include "app/gui/FrmWriteOptions.h"
+#include "app/gui/FrmWritePreview.h"
 #include "app/core/SettingsFileNotice.h"
 #include "app/gui/QtFileDialogs.h"
 #include "app/gui/QtMessageSink.h"
@@ -311,6 +313,18 @@ TEST_P(Screenshots, EveryWindow) {
   FrmConfigCompare compare(&main, app.texts, text, differences, nullptr);
   Shot(&compare, "compare" + suffix);
 
+  // Settings > Write options, and the changes shown before a write (with
+  // differences, and with none).
+  FrmWriteOptions writeOptions(&main, app.MySetupPath(), app.ui());
+  Shot(&writeOptions, "writeoptions" + suffix);
+  writeOptions.findChild<QAbstractButton*>("chkBackup")->click();
+  Shot(&writeOptions, "writeoptions_nobackup" + suffix);
+  const std::string backupPath = app.ProgramFolder() + "/../backups/SN2024010100000001_2026-12-13_101500.dat";
+  FrmWritePreview preview(&main, MakeWritePreview(differences, backupPath, app.texts), app.texts);
+  Shot(&preview, "writepreview" + suffix);
+  FrmWritePreview previewSame(&main, MakeWritePreview({}, backupPath, app.texts), app.texts);
+  Shot(&previewSame, "writepreview_same" + suffix);
+
   // A message box: grabbed from inside its own event loop, then answered.
   QtMessageSink boxes(app.texts, [lang] { return lang; });
   boxes.SetParent(&main);
@@ -334,6 +348,14 @@ TEST_P(Screenshots, EveryWindow) {
   poll.start(20);
   boxes.Show(Message{app.texts.Text(9003) + "\r\n/dev/ttyUSB0: " + app.texts.Text(9081), Buttons::Ok, Icon::Critical,
                      {}, 9003});
+  EXPECT_TRUE(grabbed);
+  // A read back after a write that differs from what was written.
+  grabbed = false;
+  shotName = "message_verify" + suffix;
+  poll.start(20);
+  boxes.Show(Message{MismatchText({{"CH 1 RxFre", "435.10000", "440.50000"}, {"CH 1 TxPower", "Low", "High"}},
+                                  app.texts),
+                     Buttons::Ok, Icon::Exclamation, {}, kKeyVerifyDiffers});
   EXPECT_TRUE(grabbed);
   // A wrong access code.
   grabbed = false;
