@@ -6,4 +6,7 @@ tq_install_missing
 tq_build
 export QT_QPA_PLATFORM=offscreen
 cd build
-ctest --output-on-failure -j"$(nproc 2>/dev/null || echo 2)" "$@"
+# Twice as many tests as cores at a time: most of the suite's time is spent
+# waiting on serial lines at the radio's baud rate and on child processes,
+# not computing.
+ctest --output-on-failure -j"$(( 2 * $(nproc 2>/dev/null || echo 2) ))" "$@"
