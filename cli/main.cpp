@@ -6,7 +6,8 @@
 #include "cli/CommandSupport.h"
 #include "cli/Console.h"
 #include "platform/core/CoreDumps.h"
-#include "platform/qt/QtUserFolder.h"
+#include "platform/core/ConfigLocation.h"
+#include "platform/core/PreferenceFiles.h"
 
 int main(int argc, char** argv) {
   // Secrets are held in memory: no core dump may write them to the disk.
@@ -30,7 +31,9 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
 
-  tq::UsePerUserPreferenceFolder();
+  // The same folder the windows find through Qt, found without it: Qt's
+  // path machinery cost every command about half a megabyte of memory.
+  tq::SetUserPreferenceFolder(tq::UserConfigFolderOfEnvironment());
   CommandContext context{.argc = argc, .argv = argv, .args = args,
                          .executablePath = ThisExecutable(argc > 0 ? argv[0] : ""), .console = console};
   return options.command->run(options, context);

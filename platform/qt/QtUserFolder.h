@@ -4,9 +4,9 @@
 // "tq318", shared by TQ_318, TQ_318SetO and tq318.
 #include <string>
 
-namespace tq {
+#include "platform/core/ConfigLocation.h"
 
-inline constexpr const char* kUserFolderName = "tq318";
+namespace tq {
 
 std::string UserConfigFolder();
 // Makes it the folder of the preference files (PreferenceFiles.h); called
