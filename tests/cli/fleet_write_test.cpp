@@ -26,27 +26,18 @@
 #include "model/ModShowFreFun.h"
 #include "model/NewDocument.h"
 #include "support/TempDir.h"
+#include "support/TextSearch.h"
 
 namespace tq::clitest {
 namespace {
+
+using fakes::Contains;
+using fakes::NonEmptyLines;
 
 using Args = std::vector<std::string>;
 
 std::string Describe(const RunResult& r) {
   return "exit " + std::to_string(r.exitCode) + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-bool Contains(const std::string& haystack, const std::string& needle) {
-  return haystack.find(needle) != std::string::npos;
 }
 
 // Every radio of these benches starts as the sample radio of ./run.sh (a new
@@ -169,7 +160,7 @@ TEST(FleetWrite, FiveRadiosEachWithItsOwnIdVerifiedAndLogged) {
     const RunResult r = RunTool({"write", file, "--port", bench.Device(), "--each", "--count", "5", "--own-id-start",
                                  "101", "--log", log, "--lang", "en", "--no-backup", "--backup-dir", dir / "backups"});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
-    const auto lines = Lines(r.out);
+    const auto lines = NonEmptyLines(r.out);
     ASSERT_EQ(lines.size(), 5u) << Describe(r);
     std::set<std::string> serials;
     for (int i = 0; i < 5; ++i) {
@@ -189,7 +180,7 @@ TEST(FleetWrite, FiveRadiosEachWithItsOwnIdVerifiedAndLogged) {
     EXPECT_EQ(Programmed(dir / ("radio.bin." + std::to_string(n))), SingleWrite(dir, file, std::to_string(100 + n)))
         << "radio " << n;
 
-  const auto logLines = Lines(fakes::ReadAll(log));
+  const auto logLines = NonEmptyLines(fakes::ReadAll(log));
   ASSERT_EQ(logLines.size(), 5u);
   for (int n = 1; n <= 5; ++n) {
     const std::string& line = logLines[static_cast<std::size_t>(n - 1)];
@@ -215,7 +206,7 @@ TEST(FleetWrite, AChannelFieldFollowsThePositionAndEachRadioIsBackedUpFirst) {
     const RunResult r = RunTool({"write", file, "--port", bench.Device(), "--each", "--count", "3", "--set",
                                  "CH 1 rx=44{n}.00625", "--backup-dir", backups, "--log", dir / "log.csv"});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
-    EXPECT_EQ(Lines(r.out).size(), 3u) << Describe(r);
+    EXPECT_EQ(NonEmptyLines(r.out).size(), 3u) << Describe(r);
     EXPECT_TRUE(Contains(r.err, "radio 2: S/N 2024010100000002, reading a backup...")) << r.err;
     bench.Stop();
   }
@@ -238,7 +229,7 @@ TEST(FleetWrite, AChannelFieldFollowsThePositionAndEachRadioIsBackedUpFirst) {
     for (const cli::Difference& d : Differences(radio, written))
       EXPECT_EQ(d.field.rfind("CH 1 ", 0), 0u) << "radio " << n << ": " << cli::FormatDifference(d);
   }
-  const auto log = Lines(fakes::ReadAll(dir / "log.csv"));
+  const auto log = NonEmptyLines(fakes::ReadAll(dir / "log.csv"));
   ASSERT_EQ(log.size(), 3u);
   EXPECT_TRUE(Contains(log[1], "CH 1 rx=442.00625")) << log[1];
 
@@ -266,7 +257,7 @@ TEST(FleetWrite, ARadioOfAnotherBandFailsAndOnePulledMidWriteIsWrittenAgain) {
                                  "201", "--log", log, "--lang", "en"});
     // Radio 2 failed: the run says so with its exit status, and went on.
     EXPECT_EQ(r.exitCode, 1) << Describe(r);
-    const auto lines = Lines(r.out);
+    const auto lines = NonEmptyLines(r.out);
     ASSERT_EQ(lines.size(), 5u) << Describe(r);
     EXPECT_TRUE(Contains(lines[0], "written and verified")) << lines[0];
     EXPECT_EQ(lines[1].rfind("2  ", 0), 0u);
@@ -278,7 +269,7 @@ TEST(FleetWrite, ARadioOfAnotherBandFailsAndOnePulledMidWriteIsWrittenAgain) {
     EXPECT_TRUE(Contains(lines[4], "written and verified")) << lines[4];
     bench.Stop();
   }
-  EXPECT_EQ(Lines(fakes::ReadAll(log)).size(), 5u);
+  EXPECT_EQ(NonEmptyLines(fakes::ReadAll(log)).size(), 5u);
   EXPECT_EQ(Programmed(dir / "radio.bin.3"), SingleWrite(dir, file, "203"));
   EXPECT_EQ(Programmed(dir / "radio.bin.4"), SingleWrite(dir, file, "204"));
   // Nothing was written to the radio of the other band.
@@ -297,7 +288,7 @@ TEST(FleetWrite, CtrlCBetweenRadiosEndsCleanly) {
   kill(tool.pid, SIGINT);
   EXPECT_EQ(tool.Wait(), 0) << tool.Text();
   EXPECT_TRUE(Contains(tool.Text(), "1 radio written and verified, 0 failed; stopped")) << tool.Text();
-  EXPECT_EQ(Lines(fakes::ReadAll(dir / "log.csv")).size(), 1u);
+  EXPECT_EQ(NonEmptyLines(fakes::ReadAll(dir / "log.csv")).size(), 1u);
 }
 
 TEST(FleetWrite, CtrlCDuringAWriteCancelsItAsAWriteIsCancelled) {
@@ -313,7 +304,7 @@ TEST(FleetWrite, CtrlCDuringAWriteCancelsItAsAWriteIsCancelled) {
   EXPECT_EQ(tool.Wait(), 1) << tool.Text();
   EXPECT_TRUE(Contains(tool.Text(), "1  2024010100000001  failed: cancelled")) << tool.Text();
   EXPECT_TRUE(Contains(tool.Text(), "0 radios written and verified, 1 failed; stopped")) << tool.Text();
-  const auto log = Lines(fakes::ReadAll(dir / "log.csv"));
+  const auto log = NonEmptyLines(fakes::ReadAll(dir / "log.csv"));
   ASSERT_EQ(log.size(), 1u);
   EXPECT_TRUE(Contains(log[0], ",failed: cancelled")) << log[0];
 }

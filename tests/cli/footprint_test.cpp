@@ -14,15 +14,16 @@
 #include "CliProcess.h"
 #include "app/core/LanguageTexts.h"
 #include "support/TempDir.h"
+#include "support/TextSearch.h"
 
 namespace tq::clitest {
 namespace {
 
+using fakes::Contains;
+
 using Args = std::vector<std::string>;
 
 constexpr const char* kGui = "libQt6Gui";
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::string Describe(const RunResult& r) {
   return "exit " + std::to_string(r.exitCode) + "\nstdout:\n" + r.out.substr(0, 2000) + "\nstderr:\n" +

@@ -19,9 +19,12 @@
 #include "model/BackupFolder.h"
 #include "support/RadioDump.h"
 #include "support/TempDir.h"
+#include "support/TextSearch.h"
 
 namespace tq::clitest {
 namespace {
+
+using fakes::Contains;
 
 using fakes::FileBytes;
 using fakes::UnpackedMemory;
@@ -34,10 +37,6 @@ const LanguageTexts& English() {
   return texts;
 }
 std::string Text(int key) { return English().Text(key); }
-
-bool Contains(const std::string& haystack, const std::string& needle) {
-  return haystack.find(needle) != std::string::npos;
-}
 
 std::string Describe(const RunResult& r) {
   return "exit " + std::to_string(r.exitCode) + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err;

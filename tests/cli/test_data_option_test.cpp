@@ -9,18 +9,18 @@
 
 #include "CliProcess.h"
 #include "support/TempDir.h"
+#include "support/TextSearch.h"
 
 namespace tq::clitest {
 namespace {
+
+using fakes::Contains;
 
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 
 constexpr const char* kMarker = "HX858_8865_Wzztgsl_EvkflOfriVmi";
 
-bool Contains(const std::string& haystack, const std::string& needle) {
-  return haystack.find(needle) != std::string::npos;
-}
 std::string Describe(const RunResult& r) { return "exit " + std::to_string(r.exitCode) + "\nstderr:\n" + r.err; }
 
 // A copy of the built tree (root with Version.ini and language/mysetup.ini,

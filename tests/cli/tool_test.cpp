@@ -27,9 +27,12 @@
 #include "support/FakeUi.h"
 #include "support/OpenedDocument.h"
 #include "support/TempDir.h"
+#include "support/TextSearch.h"
 
 namespace tq::clitest {
 namespace {
+
+using fakes::Contains;
 
 using Args = std::vector<std::string>;
 
@@ -38,10 +41,6 @@ const LanguageTexts& English() {
   return texts;
 }
 std::string Text(int key) { return English().Text(key); }
-
-bool Contains(const std::string& haystack, const std::string& needle) {
-  return haystack.find(needle) != std::string::npos;
-}
 
 std::vector<std::uint8_t> Bytes(const std::string& path) {
   const std::string s = fakes::ReadAll(path);

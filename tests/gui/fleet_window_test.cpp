@@ -17,9 +17,13 @@
 #include "app/core/WriteOptions.h"
 #include "app/gui/FrmFleet.h"
 #include "model/BackupFolder.h"
+#include "support/TextSearch.h"
 
 namespace tq::gui {
 namespace {
+
+using fakes::Contains;
+using fakes::NonEmptyLines;
 
 using testing::RadioSim;
 using testing::StartedProgram;
@@ -30,19 +34,6 @@ constexpr const char* kChineseSetup =
 
 QString SampleMemory() {
   return QString::fromStdString((std::filesystem::path(TQ_DIST_ROOT).parent_path() / "sample" / "sample-radio.bin").string());
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-bool Contains(const std::string& haystack, const std::string& needle) {
-  return haystack.find(needle) != std::string::npos;
 }
 
 // Three radios, the second of another band; the dialog over the program's document.
@@ -86,7 +77,7 @@ TEST(FleetWindow, AChineseRunBacksUpEachRadioAndSaysEveryResultInChinese) {
     EXPECT_EQ(fleet.Model().Failed(), 1);
   }
   // The window's log says the results in its language.
-  const auto lines = Lines(fakes::ReadAll(run.log));
+  const auto lines = NonEmptyLines(fakes::ReadAll(run.log));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_TRUE(Contains(lines[0], ",已写入并校验")) << lines[0];
   EXPECT_TRUE(Contains(lines[1], ",失败：机器与文件不符 (")) << lines[1];
@@ -115,7 +106,7 @@ TEST(FleetWindow, WithoutBackupsInTheWriteOptionsNoRadioIsReadFirst) {
             "Failed: the radio does not fit the file (" + run.p.App().texts.Text(9030) + ")");
   EXPECT_EQ(fleet.Model().Verified(), 2);
   EXPECT_TRUE(run.Backups().empty());
-  const auto lines = Lines(fakes::ReadAll(run.log));
+  const auto lines = NonEmptyLines(fakes::ReadAll(run.log));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_TRUE(Contains(lines[0], ",written and verified")) << lines[0];
 }
