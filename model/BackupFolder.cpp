@@ -170,8 +170,11 @@ std::string NewBackupPath(const std::string& folder, const std::string& serial, 
 }
 
 std::string BackupFolderBeside(const std::string& settingsFile) {
+  // The settings file's path may name the program's folder and its parent
+  // ("<root>/V200/../language/mysetup.ini"); the backups folder is shown to
+  // the user, so it is given without the detour.
   const fs::path folder = fs::path(settingsFile).parent_path().parent_path();
-  return (folder / kBackupFolderName).string();
+  return (folder / kBackupFolderName).lexically_normal().string();
 }
 
 }  // namespace tq

@@ -23,6 +23,7 @@
 #include "app/core/AccessCode.h"
 #include "app/gui/FrmAbout.h"
 #include "app/core/ConfigTextFiles.h"
+#include "app/core/WriteOptions.h"
 #include "app/gui/FrmChannelCsv.h"
 #include "app/gui/FrmConfigCompare.h"
 #include "app/gui/FrmLanguage.h"
@@ -319,7 +320,7 @@ TEST_P(Screenshots, EveryWindow) {
   Shot(&writeOptions, "writeoptions" + suffix);
   writeOptions.findChild<QAbstractButton*>("chkBackup")->click();
   Shot(&writeOptions, "writeoptions_nobackup" + suffix);
-  const std::string backupPath = app.ProgramFolder() + "/../backups/SN2024010100000001_2026-12-13_101500.dat";
+  const std::string backupPath = UserBackupFolder(app.MySetupPath()) + "/SN2024010100000001_2026-12-13_101500.dat";
   FrmWritePreview preview(&main, MakeWritePreview(differences, backupPath, app.texts), app.texts);
   Shot(&preview, "writepreview" + suffix);
   FrmWritePreview previewSame(&main, MakeWritePreview({}, backupPath, app.texts), app.texts);

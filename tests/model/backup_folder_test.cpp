@@ -135,6 +135,7 @@ TEST_F(BackupFolderTest, AFolderThatCannotBeMadeIsRefusedWithTheReason) {
 TEST(BackupFolderPlaceTest, BesideTheSettingsFolder) {
   EXPECT_EQ(BackupFolderBeside("/home/u/.config/tq318/language/mysetup.ini"), "/home/u/.config/tq318/backups");
   EXPECT_EQ(BackupFolderBeside("build/dist/language/mysetup.ini"), "build/dist/backups");
+  EXPECT_EQ(BackupFolderBeside("/opt/tq318/V200/../language/mysetup.ini"), "/opt/tq318/backups");
 }
 
 }  // namespace
