@@ -76,11 +76,10 @@ bool CatalogueFields::Set(const std::string& name, const std::string& value, std
       return false;
     }
     // What the pages derive from the value, as the channel table does.
-    if (f.name == "RxFre" || f.name == "OffSet" || f.name == "OffSetDir") {
-      ChannelRecord stepped = *channel;
-      StepChannelFre(stepped, doc_.Fre());
-      channel->RxStep = stepped.RxStep;
-      channel->TxStep = stepped.TxStep;
+    if (&f == &fields::Get("RxFre") || &f == &fields::Get("OffSet") || &f == &fields::Get("OffSetDir")) {
+      const StepKinds steps = StepKindsOf(*channel, doc_.Fre());
+      channel->RxStep = steps.rx;
+      channel->TxStep = steps.tx;
     }
     if (f.item == kItemRxTone || f.item == kItemTxTone) NormaliseBusyLock(*channel);
     return true;

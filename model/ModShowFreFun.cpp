@@ -229,6 +229,12 @@ void StepChannelFre(ChannelRecord& channel, const FreContext& ctx) {
   channel.OffSetDir = dir;
 }
 
+StepKinds StepKindsOf(const ChannelRecord& channel, const FreContext& ctx) {
+  ChannelRecord stepped = channel;
+  StepChannelFre(stepped, ctx);
+  return {stepped.RxStep, stepped.TxStep};
+}
+
 // --- Radio bytes ---
 
 std::array<std::uint8_t, 4> FreToRadio(std::string_view stored) {

@@ -50,6 +50,14 @@ std::string GetSaveOffSet(std::string_view rx, std::string_view typed, bool offs
 double CheckFreRange(double mhz, bool warn, const FreContext& ctx);
 std::string GetCheckedFre(std::string_view text, bool warn, const FreContext& ctx);
 void StepChannelFre(ChannelRecord& channel, const FreContext& ctx);
+// The step kinds StepChannelFre gives a channel (receive, transmit), its
+// frequency and offset left as they stand: what the pages derive when a
+// value is taken as given.
+struct StepKinds {
+  Integer rx = 0;
+  Integer tx = 0;
+};
+StepKinds StepKindsOf(const ChannelRecord& channel, const FreContext& ctx);
 
 // --- Radio bytes ---
 // The stored digits as a big-endian 32-bit count of 10 Hz units. A text that
