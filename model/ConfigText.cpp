@@ -550,30 +550,29 @@ std::string BandTextOf(const RadioImage& image) {
   return text.empty() ? std::to_string(image.Model.BandCode) : text;
 }
 
-std::string Problem::Describe(const std::string& file) const {
+namespace {
+
+// "<file>:<line>:<column>: <field>: <reason>; <accepted word> <accepted>"
+std::string ProblemLine(const Problem& p, const std::string& file, const std::string& reason,
+                        const std::string& acceptedWord) {
   std::string out = file;
-  if (line > 0) out += ":" + std::to_string(line) + ":" + std::to_string(column);
+  if (p.line > 0) out += ":" + std::to_string(p.line) + ":" + std::to_string(p.column);
   out += ": ";
-  if (!field.empty()) out += field + ": ";
-  out += message;
-  if (!accepted.empty()) out += "; accepted: " + accepted;
+  if (!p.field.empty()) out += p.field + ": ";
+  out += reason;
+  if (!p.accepted.empty()) out += "; " + acceptedWord + " " + p.accepted;
   return out;
 }
+
+}  // namespace
+
+std::string Problem::Describe(const std::string& file) const { return ProblemLine(*this, file, message, "accepted:"); }
 
 std::string Problem::DescribeIn(const std::string& file, const TextSource& texts) const {
   const std::string text = reasonKey != 0 ? texts.Text(reasonKey) : std::string();
   if (text.empty()) return Describe(file);
-  const std::string reason = FillIn(text, reasonArgs);
-  std::string out = file;
-  if (line > 0) out += ":" + std::to_string(line) + ":" + std::to_string(column);
-  out += ": ";
-  if (!field.empty()) out += field + ": ";
-  out += reason;
-  if (!accepted.empty()) {
-    const std::string word = texts.Text(kKeyRefusedAccepted);
-    out += "; " + (word.empty() ? std::string("accepted:") : word) + " " + accepted;
-  }
-  return out;
+  const std::string word = texts.Text(kKeyRefusedAccepted);
+  return ProblemLine(*this, file, FillIn(text, reasonArgs), word.empty() ? std::string("accepted:") : word);
 }
 
 std::string Derived::Describe() const { return field + ": " + value + " (" + source + ")"; }
@@ -859,10 +858,9 @@ class Importer {
       const Field& rxStep = fields::Get("RxStep");
       const Field& txStep = fields::Get("TxStep");
       if (!set.count(&rxStep) || !set.count(&txStep)) {
-        ChannelRecord stepped = c;
-        StepChannelFre(stepped, FreContext{band_, nullptr});
-        if (!set.count(&rxStep)) c.RxStep = stepped.RxStep;
-        if (!set.count(&txStep)) c.TxStep = stepped.TxStep;
+        const StepKinds steps = StepKindsOf(c, FreContext{band_, nullptr});
+        if (!set.count(&rxStep)) c.RxStep = steps.rx;
+        if (!set.count(&txStep)) c.TxStep = steps.tx;
       }
       const Field& busyLock = fields::Get("BusyLock");
       std::map<const Field*, std::string> ruled{{&rxStep, "derived from the frequency"},
