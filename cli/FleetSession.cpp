@@ -13,7 +13,6 @@
 #include "cli/Console.h"
 #include "cli/VerifyCompare.h"
 #include "cli/WrittenForm.h"
-#include "model/DataFile.h"
 #include "model/FleetLog.h"
 
 namespace tq::cli {
@@ -85,23 +84,13 @@ std::string Sha256OfFile(const std::string& path) {
   return ToHex(Sha256Of(bytes));
 }
 
-std::tm LocalNow() {
+std::string LocalTimeNow() {
   const std::time_t t = std::time(nullptr);
   std::tm tm{};
   localtime_r(&t, &tm);
-  return tm;
-}
-
-std::string LocalTimeNow() {
-  const std::tm tm = LocalNow();
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
   return buf;
-}
-
-BackupTime BackupTimeNow() {
-  const std::tm t = LocalNow();
-  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
 }
 
 // Keeps a radio's data as a data file in the folder; empty when kept, else why not.
@@ -109,11 +98,9 @@ std::string KeepBackup(const FleetJob& job, const Document& radioData, const Fle
                        const TextSource& texts) {
   std::string why;
   if (!PrepareBackupFolder(job.backupFolder, why)) return job.backupFolder + ": " + why;
-  Document doc = radioData;
-  doc.fileName = NewBackupPath(job.backupFolder, radio.serial, BackupTimeNow());
   KeptMessages said;
-  if (!SaveDataFile(doc, Ui{texts, said})) return doc.fileName + (said.said.empty() ? "" : ": " + OneLine(said.said));
-  PruneBackups(job.backupFolder, job.backupsKept);
+  if (SaveBackup(radioData, job.backupFolder, radio.serial, BackupTimeNow(), job.backupsKept, Ui{texts, said}).empty())
+    return job.backupFolder + (said.said.empty() ? "" : ": " + OneLine(said.said));
   return {};
 }
 

@@ -106,12 +106,10 @@ class SafeWriter {
   }
 
   int SaveBackup() {
-    Document& doc = s_.core.document;
-    doc = radio_;
-    doc.fileName = NewBackupPath(folder_, serial_, BackupTimeNow());
-    if (!s_.files.DirectSave()) return BackupRefused({});
-    PruneBackups(folder_, ReadWriteOptions(s_.core.MySetupPath()).backupsKept);
-    Note(TerminalText(s_.core.texts.Text(kKeyBackupKept)) + " " + PrintableText(doc.fileName) + "\n");
+    const std::string path = tq::SaveBackup(radio_, folder_, serial_, BackupTimeNow(),
+                                            ReadWriteOptions(s_.core.MySetupPath()).backupsKept, s_.ui());
+    if (path.empty()) return BackupRefused({});
+    Note(TerminalText(s_.core.texts.Text(kKeyBackupKept)) + " " + PrintableText(path) + "\n");
     return kExitOk;
   }
 

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <tuple>
 
+#include "model/DataFile.h"
+
 namespace tq {
 
 BackupTime BackupTimeNow() {
@@ -175,6 +177,16 @@ std::string BackupFolderBeside(const std::string& settingsFile) {
   // the user, so it is given without the detour.
   const fs::path folder = fs::path(settingsFile).parent_path().parent_path();
   return (folder / kBackupFolderName).lexically_normal().string();
+}
+
+std::string SaveBackup(const Document& radio, const std::string& folder, const std::string& serial,
+                       const BackupTime& when, int keep, const Ui& ui) {
+  Document backup = radio;
+  backup.fileName = NewBackupPath(folder, serial, when);
+  backup.untitled = false;
+  if (!SaveDataFile(backup, ui)) return {};
+  PruneBackups(folder, keep);
+  return backup.fileName;
 }
 
 }  // namespace tq

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "model/Document.h"
+#include "model/Ui.h"
+
 namespace tq {
 
 inline constexpr int kDefaultBackupsKept = 50;
@@ -50,6 +53,13 @@ std::vector<std::string> ListBackups(const std::string& folder);
 // Removes the oldest backups of ours (each ".dat" with its ".NVD") until at
 // most `keep` are left; returns the paths of the ".dat" files removed.
 std::vector<std::string> PruneBackups(const std::string& folder, int keep);
+
+// Keeps a radio's data as a new backup in the folder (named from the radio's
+// serial number and `when`), saved as any data file is saved, then prunes the
+// folder to `keep` backups. The path of the backup, or empty when it could not
+// be saved (`ui` was told why, as a save tells it).
+std::string SaveBackup(const Document& radio, const std::string& folder, const std::string& serial,
+                       const BackupTime& when, int keep, const Ui& ui);
 
 // Creates the folder (and its parents) when missing and proves that a file
 // can be created in it. False, with the system's reason, otherwise.

@@ -1,7 +1,6 @@
 #include "app/core/WindowSafeWrite.h"
 
 #include "app/core/ConfigTextFiles.h"
-#include "model/DataFile.h"
 #include "model/TextFill.h"
 
 namespace tq {
@@ -181,12 +180,8 @@ bool WindowSafeWrite::BackupRefused(const std::string& why) {
 // The radio as read, by the normal save path, in the backups folder; the
 // oldest backups beyond the number to keep go.
 bool WindowSafeWrite::SaveBackup() {
-  Document backup = radio_;
-  backup.fileName = NewBackupPath(folder_, serial_, host_.Now());
-  backup.untitled = false;
-  if (!SaveDataFile(backup, readerUi_)) return BackupRefused({});
-  backupPath_ = backup.fileName;
-  PruneBackups(folder_, options_.backupsKept);
+  backupPath_ = tq::SaveBackup(radio_, folder_, serial_, host_.Now(), options_.backupsKept, readerUi_);
+  if (backupPath_.empty()) return BackupRefused({});
   return true;
 }
 
