@@ -37,7 +37,7 @@ bool IsVersion(const char* a) { return std::strcmp(a, "--version") == 0 || std::
 
 int main(int argc, char** argv) {
   if (argc == 2 && IsVersion(argv[1])) {
-    const bool written = std::fputs("tq318 ", stdout) >= 0 && std::fputs(tq::kOwnVersionShown, stdout) >= 0 &&
+    const bool written = std::fputs(tq::cli::kVersionTextStart, stdout) >= 0 && std::fputs(tq::kOwnVersionShown, stdout) >= 0 &&
                          std::fputs(tq::cli::kVersionTextEnd, stdout) >= 0;
     return written && std::fflush(stdout) == 0 ? 0 : 1;
   }

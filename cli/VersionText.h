@@ -9,9 +9,10 @@ namespace tq::cli {
 
 inline constexpr const char* kCommandsProgram = "tq318-run";
 
-// The text is "tq318 " + kOwnVersionShown + kVersionTextEnd.
+// The text is kVersionTextStart + kOwnVersionShown + kVersionTextEnd.
+inline constexpr const char* kVersionTextStart = "tq318 ";
 inline constexpr const char* kVersionTextEnd = " (TQ-318 programming software, command-line tool)\n";
 
-inline std::string VersionText() { return std::string("tq318 ") + kOwnVersionShown + kVersionTextEnd; }
+inline std::string VersionText() { return std::string(kVersionTextStart) + kOwnVersionShown + kVersionTextEnd; }
 
 }  // namespace tq::cli

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "model/FleetPlan.h"
+#include "model/TextFill.h"
 #include "platform/core/IniFile.h"
 
 namespace tq {
@@ -50,9 +51,8 @@ bool RememberFleetLog(const std::string& mySetupPath, const std::string& logPath
 }
 
 std::string WithValue(const std::string& text, const std::string& value) {
-  const auto at = text.find("%1");
-  if (at == std::string::npos) return text + " " + value;
-  return text.substr(0, at) + value + text.substr(at + 2);
+  if (text.find("%1") == std::string::npos) return text + " " + value;
+  return FillIn(text, {value});
 }
 
 std::string FleetPageModel::CheckStart(int& count) const {

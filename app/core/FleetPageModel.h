@@ -140,7 +140,8 @@ class FleetPageModel : public FleetListener {
   std::string status_;
 };
 
-// "%1" in a text replaced by a value.
+// "%1" in a text replaced by a value (FillIn), or the value after the text
+// when a translation left the mark out.
 std::string WithValue(const std::string& text, const std::string& value);
 
 }  // namespace tq
