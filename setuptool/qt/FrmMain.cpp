@@ -276,7 +276,10 @@ void FrmMain::Refresh() {
   updating_ = false;
 }
 
-void FrmMain::Message(Txt text, BoxIcon icon) { ShowBox(T(text), icon); }
+void FrmMain::Message(Txt text, BoxIcon icon, const std::string& detail) {
+  ShowBox(detail.empty() ? T(text) : T(text) + "\n\n" + QString::fromStdString(detail),
+          detail.empty() ? icon : BoxIcon::Exclamation);
+}
 
 void FrmMain::Failure(const SetupOutcome&, const std::string& text) {
   ShowBox(QString::fromStdString(text), BoxIcon::Error);

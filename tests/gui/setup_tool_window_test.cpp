@@ -221,9 +221,38 @@ TEST(SetupToolWindow, ReadFromRadiosimMasksAnUnknownProtectedPassword) {
   rig.Find<QPushButton>("CommandProtect")->click();
   ASSERT_TRUE(WaitFor([&] { return error.Done(); }));
   EXPECT_TRUE(wrong.Done());
-  EXPECT_EQ(said, "Protect PassWord Answer Error!");
+  EXPECT_EQ(said, "Wrong answer to the protection question!");
   Settle();
   EXPECT_EQ(password->displayText(), "****");
+  // The next Protect does not offer the wrong answer again.
+  QString offered = "?";
+  DialogAnswer again("FrmProtectPassWord", [&](QWidget* w) {
+    offered = w->findChild<QLineEdit*>("TextAnswer")->text();
+    w->findChild<QPushButton*>("CommandCancel")->click();
+  });
+  rig.Find<QPushButton>("CommandProtect")->click();
+  ASSERT_TRUE(WaitFor([&] { return again.Done(); }));
+  EXPECT_EQ(offered, "");
+  // Write asks no new question and answer: the radio keeps its own, and the
+  // window says why.
+  int protectDialogs = 0;
+  DialogAnswer noQuestion("FrmProtectPassWord", [&](QWidget* w) {
+    ++protectDialogs;
+    w->findChild<QPushButton*>("CommandCancel")->click();
+  });
+  QString complete;
+  DialogAnswer writeDone("SetupMessage", [&](QWidget* w) {
+    complete = static_cast<QMessageBox*>(w)->text();
+    static_cast<QDialog*>(w)->accept();
+  });
+  rig.Find<QPushButton>("CommandWrite")->click();
+  ASSERT_TRUE(WaitFor([&] { return writeDone.Done(); }));
+  EXPECT_EQ(protectDialogs, 0);
+  EXPECT_TRUE(complete.startsWith("Write Complete!")) << complete.toStdString();
+  EXPECT_TRUE(complete.contains("written back unchanged")) << complete.toStdString();
+  Settle();
+  EXPECT_EQ(password->displayText(), "****");
+  EXPECT_EQ(rig.program->Model().RadioQuestion(), "Q");
   sim.terminate();
   sim.waitForFinished(10000);
 }
