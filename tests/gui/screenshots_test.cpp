@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <filesystem>
+#include <functional>
 
 #include "ChannelEditShots.h"
 #include "GuiFixture.h"
@@ -470,6 +471,36 @@ TEST_P(Screenshots, SetupTool) {
   poll.start(20);
   program.Window().Failure(cut, m.OutcomeText(cut));
   EXPECT_TRUE(grabbed);
+  // A write that kept the radio's protection for want of its answer, and a
+  // batch that names the radios that kept theirs.
+  const std::pair<const char*, std::function<void()>> kept[] = {
+      {"setuptool_kept", [&] {
+         program.Window().Message(setup::Txt::WriteComplete, setup::BoxIcon::Information,
+                                  m.T(setup::Txt::ProtectionKept));
+       }},
+      {"setuptool_batch_kept", [&] {
+         program.Window().Message(setup::Txt::MulWriteComplete, setup::BoxIcon::Information,
+                                  setup::WithArgument(m.T(setup::Txt::BatchProtectionKept), "2, 5"));
+       }},
+      {"setuptool_wrong_answer",
+       [&] { program.Window().Message(setup::Txt::ProtectAnswerError, setup::BoxIcon::Exclamation); }},
+  };
+  for (const auto& [name, show] : kept) {
+    grabbed = false;
+    const QString file = QString(name) + suffix;
+    QObject::disconnect(&poll, nullptr, nullptr, nullptr);
+    QObject::connect(&poll, &QTimer::timeout, [&, file] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) return;
+      poll.stop();
+      box->grab().save(QDir(ShotFolder()).filePath(file + ".png"));
+      grabbed = true;
+      box->accept();
+    });
+    poll.start(20);
+    show();
+    EXPECT_TRUE(grabbed) << name;
+  }
 }
 
 // The setup tool's notice about a mysetup.ini that is a folder, as it comes up once its window is there.

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "GuiFixture.h"
@@ -118,6 +119,36 @@ TEST(SetupToolWindow, SerialNumberTakesDigitsOnlyAndEnterMovesOn) {
   password->setFocus();
   QTest::keyClicks(password, "123456");
   EXPECT_EQ(password->text(), "1234");
+}
+
+// Tab follows the window as it reads, in both languages.
+TEST(SetupToolWindow, TabFollowsTheLayout) {
+  for (const bool chinese : {false, true}) {
+    SetupWindowRig rig(chinese);
+    const std::vector<std::string> expected = {
+        "ComboModel",      "ComboBand",          "CheckDtmf",           "CheckScrambler",
+        "CheckStun",       "CheckKill",          "CheckFactory",        "TextAreaCode",
+        "TextSerialNumber", "TextProducedDate",  "TextMaintainedDate",  "TextVersion",
+        "TextManufactureCode", "TextUserCode",   "TextProgramPassword", "TextMaintainedDescription",
+        "TextDealerCode",  "TextStockDate",      "TextSellDate",        "TextSeller",
+        "ComboComPort",    "TextRadioCount",     "TextRadioNo",         "CommandRead",
+        "CommandWrite",    "CommandProtect",     "CommandMulWrite",     "CommandExit"};
+    std::vector<std::string> chain;
+    QWidget* w = rig.Find<QComboBox>("ComboModel");
+    for (int i = 0; i < 200 && chain.size() < expected.size(); ++i, w = w->nextInFocusChain()) {
+      const std::string name = w->objectName().toStdString();
+      if (std::find(expected.begin(), expected.end(), name) != expected.end() &&
+          std::find(chain.begin(), chain.end(), name) == chain.end())
+        chain.push_back(name);
+    }
+    EXPECT_EQ(chain, expected) << chinese;
+    // Tab itself walks it: from the last check to the first box.
+    auto* factory = rig.Find<QCheckBox>("CheckFactory");
+    factory->setFocus();
+    QTest::keyClick(factory, Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), rig.Find<QLineEdit>("TextAreaCode"));
+  }
 }
 
 TEST(SetupToolWindow, MulWriteButtonTurnsIntoStop) {
