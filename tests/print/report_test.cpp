@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "app/core/LanguageTexts.h"
 #include "model/NewDocument.h"
@@ -213,6 +214,38 @@ TEST_F(ReportFixture, EveryTextHasTheRoomItNeedsInBothLanguages) {
             }
       }
     }
+  }
+}
+
+// One value, one word: the scan skip of a channel reads the same in the
+// table, in the report's table and in its channel details, in both languages.
+TEST_F(ReportFixture, ScanSkipReadsTheSameInTheTableAndTheDetails) {
+  PutChannels(2);
+  doc.working.Channels[1].ScanSkip = 1;
+  for (const char* file : {"english.ini", "chinese.ini"}) {
+    const LanguageTexts texts(std::string(TQ_SOURCE_DIR) + "/dist/program/language/" + file);
+    const Ui ui{texts, fui.messages};
+    Choices choices;
+    choices.sections[static_cast<std::size_t>(Section::Channels)] = true;
+    // The table's column 7 (scan skip) holds the 9th printed cell of a row.
+    const Page table = BuildReport(doc, ui, choices, Area{}, "now", metrics).pages.at(0);
+    std::map<double, std::vector<const Item*>> lines;
+    for (const Item& i : table.items) lines[i.y].push_back(&i);
+    std::vector<std::string> tableSkip;
+    for (auto& [y, items] : lines) {
+      std::sort(items.begin(), items.end(), [](const Item* a, const Item* b) { return a->x < b->x; });
+      if (items.size() == 10 && items[2]->text.rfind("430.", 0) == 0) tableSkip.push_back(items[7]->text);
+    }
+    choices.details = true;
+    const Page details = BuildReport(doc, ui, choices, Area{}, "now", metrics).pages.at(0);
+    std::vector<std::string> detailSkip;
+    for (const Item& label : details.items)
+      if (label.text == texts.Text(15014))
+        for (const Item& value : details.items)
+          if (value.y == label.y && value.x > label.x && value.x < label.x + 0.4) detailSkip.push_back(value.text);
+    const std::vector<std::string> words{texts.Text(16040), texts.Text(16041)};  // the check's off and on
+    EXPECT_EQ(tableSkip, words) << file;
+    EXPECT_EQ(detailSkip, words) << file;
   }
 }
 
