@@ -15,6 +15,7 @@
 #include "GuiFixture.h"
 #include "channels/core/BatchPage.h"
 #include "channels/qt/ChannelEditDialogWindows.h"
+#include "support/FakeFileDialogs.h"
 #include "support/TempDir.h"
 
 namespace tq {
@@ -194,6 +195,70 @@ TEST(ChannelEditCommands, InsertAsksForTheLastChannelAndTheStatusLineNamesIt) {
   ASSERT_TRUE(WaitFor([&] { return FindChannel(img, 32) < 0; }));
   EXPECT_EQ(main.StatusText().toStdString(),
             p.App().texts.Text(28022) + " Group 2 \u2014 Channel 16, 439.12500 MHz");
+}
+
+// The walk of the last round: Save As, then an Insert that is cancelled
+// leaves nothing to undo (the save's own touch of the document is no step).
+// The status line names the channel an insert deleted until Undo takes the
+// insert back, or the language changes.
+TEST(ChannelEditCommands, ACancelledInsertIsNoStepAndTheStatusLineGoesWithUndoAndLanguage) {
+  fakes::TempDir dir;
+  fakes::FakeFileDialogs files;
+  files.saveAnswer = dir / "club";
+  gui::testing::StartedProgram p(gui::testing::kEnglishSetup, {}, {}, &files);
+  p.OpenMainWindow();
+  gui::FrmMain& main = p.Main();
+  ASSERT_TRUE(WaitFor([&] { return p.program->Store().TableOpen(); }));
+  Document& doc = p.App().document;
+  RadioImage& img = doc.working;
+  const auto fillMember16 = [&] {
+    if (FindChannel(img, 32) < 0) {
+      img.Channels[img.ChannelCount] = img.Channels[0];
+      img.Channels[img.ChannelCount++].ChNo = 32;
+    }
+    img.Channels[FindChannel(img, 32)].RxFre = "43912500";
+  };
+  fillMember16();
+  // An unsaved model record, as a CSV import or a read leaves it, taken as
+  // it stands.
+  img.Model.BandCode = static_cast<Integer>(img.Model.BandCode + 1);
+  ClearHistory(doc);
+  main.MenuAction("mnuSaveAs")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return doc.fileName == dir / "club.dat"; }));
+  ChannelStore& store = p.program->Store();
+  store.Position().editGroup = store.Position().displayGroup = 1;
+  store.Position().row = 5;
+  p.messages.answers = {Answer::Cancel};
+  main.MenuAction("MnuCHEditInsert")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return !p.messages.shown.empty(); }));
+  Settle();
+  EXPECT_FALSE(doc.history.CanUndo());
+  EXPECT_FALSE(main.MenuAction("mnuUndo")->isEnabled()) << main.MenuAction("mnuUndo")->text().toStdString();
+
+  // Yes: the status line names the channel; Undo brings it back and clears it.
+  p.messages.answers = {Answer::Yes};
+  main.MenuAction("MnuCHEditInsert")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return FindChannel(img, 32) < 0; }));
+  EXPECT_FALSE(main.StatusText().isEmpty());
+  main.MenuAction("mnuUndo")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return FindChannel(img, 32) >= 0; }));
+  Settle();
+  EXPECT_TRUE(main.StatusText().isEmpty()) << main.StatusText().toStdString();
+
+  // Again, then a change of language: no text of the other language stays.
+  p.messages.answers = {Answer::Yes};
+  main.MenuAction("MnuCHEditInsert")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return FindChannel(img, 32) < 0; }));
+  EXPECT_FALSE(main.StatusText().isEmpty());
+  DialogAnswer chinese("FrmLanguage", [](QWidget* dialog) {
+    dialog->findChild<QComboBox*>("Combo1")->setCurrentIndex(1);
+    dialog->findChild<QPushButton*>("CommandOK")->click();
+  });
+  main.MenuAction("mnuLanguage")->trigger();
+  ASSERT_TRUE(chinese.Done());
+  ASSERT_EQ(p.App().settings.languageNumber, 2);
+  Settle();
+  EXPECT_TRUE(main.StatusText().isEmpty()) << main.StatusText().toStdString();
 }
 
 }  // namespace
