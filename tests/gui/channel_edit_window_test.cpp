@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +49,48 @@ TEST(ConfirmDialogWindow, YesWithTheBoxTicked) {
   EXPECT_TRUE(w.habits.pasteInserts);
   EXPECT_TRUE(w.habits.pasteConfirmOff);
   EXPECT_EQ(FileBytes(file), std::string("\xFF\xFF\xFF\xFF", 4) + std::string(6, '\0'));
+}
+
+// The paste question offers Yes, No and Cancel, each told in the question;
+// Escape is Cancel. The delete question has no Cancel. The habits dialog
+// closes with OK and Cancel.
+TEST(ConfirmDialogWindow, ThePasteQuestionCanBeCancelledAndSaysWhatEachAnswerDoes) {
+  GuiWorld w;
+  fakes::TempDir dir;
+  const std::string file = dir / "Habit.ini";
+  {
+    ConfirmDialogPage page(w.ui, w.habits, file, ConfirmMode::Paste);
+    FrmCHEditConfirm dialog(page);
+    dialog.show();
+    ASSERT_NE(dialog.CancelButton(), nullptr);
+    EXPECT_EQ(dialog.CancelButton()->text(), "Cancel");
+    const QString message = dialog.findChild<QLabel*>("lblMessage")->text();
+    for (const char* said : {"Yes: insert", "No: overwrite", "Cancel: paste nothing"})
+      EXPECT_TRUE(message.contains(said)) << said << "\n" << message.toStdString();
+    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(page.Proceeds());
+  }
+  {
+    ConfirmDialogPage page(w.ui, w.habits, file, ConfirmMode::Paste);
+    FrmCHEditConfirm dialog(page);
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(page.Proceeds());
+  }
+  {
+    ConfirmDialogPage page(w.ui, w.habits, file, ConfirmMode::Delete);
+    FrmCHEditConfirm dialog(page);
+    EXPECT_EQ(dialog.CancelButton(), nullptr);
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(page.Proceeds());
+  }
+  EXPECT_FALSE(std::filesystem::exists(file));  // nothing answered, nothing saved
+  HabitsDialogPage habits(w.ui, w.habits, file);
+  FrmCHEditHabits dialog(habits);
+  EXPECT_EQ(dialog.OkButton()->text(), "OK");
+  EXPECT_EQ(dialog.findChild<QPushButton*>("CommandCancel")->text(), "Cancel");
 }
 
 TEST(BatchWindow, TypedValuesAreFilteredAndOneApplyLaysOutTheRange) {
