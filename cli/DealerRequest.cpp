@@ -75,25 +75,20 @@ std::string DealerInputProblem(const DealerRequest& o, const std::optional<std::
                " bytes (16 English or 5 Chinese characters); this one has " + bytes(*o.question);
     }
   }
-  if (answer) {
-    // The answer itself is a secret: only its length is told.
-    switch (setup::CheckAnswer(*answer)) {
+  // An answer is a secret: only its length is told. The radio's own answer
+  // was written under the same rules: one that breaks them cannot be it.
+  const struct {
+    const char* name;
+    const std::optional<std::string>* value;
+  } answers[] = {{"the answer", &answer}, {"the old answer", &oldAnswer}};
+  for (const auto& a : answers) {
+    if (!*a.value) continue;
+    switch (setup::CheckAnswer(**a.value)) {
       case InputProblem::None: break;
-      case InputProblem::RefusedCharacter: return "the answer may not contain blanks or '?'";
+      case InputProblem::RefusedCharacter: return std::string(a.name) + " may not contain blanks or '?'";
       case InputProblem::TooLong:
-        return "the answer holds at most " + std::to_string(setup::kAnswerBytes) +
-               " bytes (8 English or 2 Chinese characters); the one given has " + bytes(*answer);
-    }
-  }
-  // The radio's answer was written under the same rules: one that breaks
-  // them cannot be it.
-  if (oldAnswer) {
-    switch (setup::CheckAnswer(*oldAnswer)) {
-      case InputProblem::None: break;
-      case InputProblem::RefusedCharacter: return "the old answer may not contain blanks or '?'";
-      case InputProblem::TooLong:
-        return "the old answer holds at most " + std::to_string(setup::kAnswerBytes) +
-               " bytes; the one given has " + bytes(*oldAnswer);
+        return std::string(a.name) + " holds at most " + std::to_string(setup::kAnswerBytes) +
+               " bytes (8 English or 2 Chinese characters); the one given has " + bytes(**a.value);
     }
   }
   const struct {

@@ -297,6 +297,15 @@ Take OnOff(std::optional<bool> DealerRequest::*field, const std::string& name) {
   };
 }
 
+// A file that holds a secret on its first line, or "-" for the terminal.
+Take SecretFile(std::string DealerRequest::*field, const std::string& name) {
+  return [=](Options& o, const std::string& v) -> std::string {
+    if (v.empty()) return "--" + name + " needs a file (or - for standard input)";
+    o.dealer.*field = v;
+    return {};
+  };
+}
+
 std::string TakeCount(Options& o, const std::string& v) {
   int n = 0;
   bool digits = !v.empty() && v.size() <= 6;
@@ -382,11 +391,7 @@ std::vector<OptionSpec> DealerOptions() {
       {.name = "old-answer-file", .value = "FILE",
        .text = "the same, from the first line of FILE; with '-'\n"
                "it is typed without echo at the terminal",
-       .take = [](Options& o, const std::string& v) -> std::string {
-         if (v.empty()) return "--old-answer-file needs a file (or - for standard input)";
-         o.dealer.oldAnswerFile = v;
-         return {};
-       }},
+       .take = SecretFile(&R::oldAnswerFile, "old-answer-file")},
       {.name = "answer", .value = "A",
        .text = "the protection answer (up to 8 bytes, no blanks\n"
                "or '?'): with --question, the new question and\n"
@@ -400,11 +405,7 @@ std::vector<OptionSpec> DealerOptions() {
        .text = "the same, from the first line of FILE; with '-'\n"
                "it is typed without echo at the terminal (or\n"
                "taken from the first line of standard input)",
-       .take = [](Options& o, const std::string& v) -> std::string {
-         if (v.empty()) return "--answer-file needs a file (or - for standard input)";
-         o.dealer.answerFile = v;
-         return {};
-       }},
+       .take = SecretFile(&R::answerFile, "answer-file")},
       {.name = "question", .value = "Q",
        .text = "the new protection question (up to 16 bytes,\nno '?'); needs the answer",
        .take = Text(&R::question)},

@@ -279,7 +279,9 @@ bool SetupWindowModel::SetProtectPassword() {
   ProtectDialogModel dialog(remembered_, false, radioQuestion_, !answerRefused_);
   views_.ProtectDialog(dialog);
   bool accepted = false;
-  if (dialog.Confirmed()) {
+  // An answer typed decides; without one (Cancel, or OK on an empty box) the
+  // answer remembered or given beforehand does.
+  if (dialog.Confirmed() && !CleanText(dialog.AnswerBox()).empty()) {
     accepted = AcceptAnswer(dialog.AnswerBox());
   } else if (GivenAnswerMatches()) {
     accepted = AcceptAnswer(*givenAnswer_);

@@ -196,6 +196,31 @@ TEST(SetupProtection, ANewQuestionOrPasswordNeedsTheRadiosAnswer) {
   }
 }
 
+// A PC that remembers the radio's answer (as a hash only, from an earlier
+// run): at the radio's question an empty box, or Cancel, lets the remembered
+// answer speak; a wrong one typed is refused.
+TEST(SetupProtection, TheRememberedAnswerProvesTheRadioWhenNoneIsTyped) {
+  const struct {
+    DialogAnswer answer;
+    bool changes;
+  } cases[] = {{{std::nullopt, "", true}, true}, {{std::nullopt, std::nullopt, false}, true},
+               {{std::nullopt, "0000", true}, false}};
+  for (const auto& c : cases) {
+    SetupRig rig;
+    rig.radio = MakeRadio("1234", "My phone", "3456");
+    rig.dir.Write("mysetup.ini", "[language]\nQuestion=My phone\nAnswer=3456\n");
+    rig.Start();
+    SetupRig later;  // the file as a later run finds it: the answer only as a hash
+    std::filesystem::copy_file(rig.Config(), later.Config());
+    later.radio = MakeRadio("1234", "My phone", "3456");
+    later.Start();
+    later.window.answers.push_back(c.answer);
+    ReadTypeWrite(later, "5678");
+    EXPECT_FALSE(later.model->PasswordMasked() && c.changes);
+    EXPECT_EQ(RadioText(*later.radio, sim::kProgramPassword), c.changes ? "5678" : "1234");
+  }
+}
+
 // A radio with an answer but no password: a new password needs the answer
 // as well; the answer given beforehand (the command line's) proves it.
 TEST(SetupProtection, APasswordForARadioWithOnlyAnAnswerNeedsTheAnswer) {
