@@ -60,6 +60,7 @@ void FleetTransfers::Probe() {
 
 void FleetTransfers::ReadInfo() {
   Begin(false);
+  sentImage_.reset();  // a new radio: nothing written to it yet
   readBack_ = file_;
   reader_->ReadRMGDataFromRadio();
 }
@@ -130,7 +131,10 @@ void FleetTransfers::TransferFinished(const TransferOutcome& outcome) {
       radio_ = LastRadio();
       loop_->InfoDone(step, radio_);
       return;
-    case kKindWrite: loop_->WriteDone(step); return;
+    case kKindWrite:
+      if (outcome.Succeeded() || outcome.partlyWritten) sentImage_ = writer_->Fun().Main();
+      loop_->WriteDone(step);
+      return;
     case kKindRead: {
       const bool backup = backingUp_;
       if (!outcome.Succeeded()) {

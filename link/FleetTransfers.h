@@ -12,6 +12,7 @@
 // and OnTimer, and calls Start on the loop it made with this as its link.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "link/FleetLoop.h"
@@ -75,6 +76,10 @@ class FleetTransfers : public FleetLink,
   FleetRadio LastRadio() const;
   // The document written to the last radio (the file with its values).
   const Document& Written() const { return written_; }
+  // The radio memory (0x0000..0x0B0F) the write sent to the radio under way,
+  // as packed with the radio's identification; empty until a write of that
+  // radio has sent something to it.
+  const std::optional<MainBuffer>& SentImage() const { return sentImage_; }
 
   // --- MessageSink ---
   Answer Show(const Message& message) override;
@@ -117,6 +122,7 @@ class FleetTransfers : public FleetLink,
   bool visible_ = false;
   bool backingUp_ = false;  // the read under way is the backup's
   FleetRadio radio_;        // of the last information read
+  std::optional<MainBuffer> sentImage_;  // of the radio under way
   std::string said_;     // what the link told the user during the transfer
 };
 

@@ -20,8 +20,39 @@ struct Refused {
   throw Refused{ParseError{mark.line + 1, mark.column + 1, std::move(message)}};
 }
 
+// Whether the quoted scalar that starts at `at` is closed before the text
+// ends. (The parser takes a double-quoted scalar that runs into the end of
+// the text after a line break as if it were closed there.)
+bool QuoteClosed(std::string_view text, std::size_t at) {
+  const char quote = text[at];
+  for (std::size_t i = at + 1; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote == '"' && c == '\\') {
+      ++i;  // an escaped character
+    } else if (c == quote) {
+      if (quote == '\'' && i + 1 < text.size() && text[i + 1] == '\'') {
+        ++i;  // '' stands for one '
+        continue;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+// The text as the parser counts its positions: UTF-8 after its byte order
+// mark; empty for a text in UTF-16 or UTF-32, whose positions are not bytes.
+std::string_view CountedText(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) return text.substr(3);
+  if (text.starts_with("\xFE\xFF") || text.starts_with("\xFF\xFE") ||
+      text.substr(0, 4).find('\0') != std::string_view::npos)
+    return {};
+  return text;
+}
+
 class TreeBuilder : public YAML::EventHandler {
  public:
+  explicit TreeBuilder(std::string_view text) : text_(CountedText(text)) {}
   std::unique_ptr<Node> root;
 
   void OnDocumentStart(const YAML::Mark&) override {}
@@ -40,6 +71,7 @@ class TreeBuilder : public YAML::EventHandler {
   void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
                 const std::string& value) override {
     Plain(mark, anchor);
+    CheckClosed(mark);
     Add(mark, Node::Kind::Scalar, tag, value);
   }
   void OnSequenceStart(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
@@ -78,6 +110,15 @@ class TreeBuilder : public YAML::EventHandler {
     open_.push_back(Add(mark, kind, tag, {}));
   }
 
+  // A quoted scalar starts at its mark with its quote.
+  void CheckClosed(const YAML::Mark& mark) const {
+    if (mark.pos < 0 || static_cast<std::size_t>(mark.pos) >= text_.size()) return;
+    const auto at = static_cast<std::size_t>(mark.pos);
+    if ((text_[at] == '"' || text_[at] == '\'') && !QuoteClosed(text_, at))
+      Refuse(mark, std::string("the quoted value has no closing ") + text_[at]);
+  }
+
+  std::string_view text_;
   std::vector<Node*> open_;
   std::size_t count_ = 0;
 };
@@ -85,6 +126,7 @@ class TreeBuilder : public YAML::EventHandler {
 // Refuses any event: a second document.
 class SecondDocument : public TreeBuilder {
  public:
+  using TreeBuilder::TreeBuilder;
   void OnDocumentStart(const YAML::Mark& mark) override { Refuse(mark, "more than one document"); }
 };
 
@@ -99,9 +141,9 @@ std::unique_ptr<Node> Parse(std::string_view text, ParseError& error) {
   try {
     std::istringstream in{std::string(text)};
     YAML::Parser parser(in);
-    TreeBuilder builder;
+    TreeBuilder builder(text);
     if (!parser.HandleNextDocument(builder) || !builder.root) return std::make_unique<Node>();
-    SecondDocument second;
+    SecondDocument second(text);
     parser.HandleNextDocument(second);
     return std::move(builder.root);
   } catch (const Refused& r) {

@@ -174,8 +174,10 @@ TEST_F(WindowSafeWriteTest, ABackupHoldsTheRadioAsItWasAndTheDocumentStaysUntouc
 
   ASSERT_EQ(ends, std::vector<SafeWriteEnd>{SafeWriteEnd::Written});
   // One question, the preview's: no read confirmation, no read success box,
-  // no second write confirmation; the write's own success box and the verify's.
-  EXPECT_EQ(messages.Keys(), (std::vector<int>{9010, 9134}));
+  // no second write confirmation; the outcome told once, after the verify:
+  // written, and read back the same.
+  EXPECT_EQ(messages.Keys(), (std::vector<int>{9134}));
+  EXPECT_EQ(messages.shown.back().text, "T9010\nT9134");
   ASSERT_EQ(previews.size(), 1u);
   const WritePreview& p = previews[0];
   EXPECT_EQ(p.title, "T9136");
@@ -251,7 +253,8 @@ TEST_F(WindowSafeWriteTest, VerifyAloneAsksTheWritesOwnQuestionAndCatchesABlockN
   ASSERT_TRUE(safe->Start(Options(false, true)));
   Run();
   EXPECT_EQ(ends, std::vector<SafeWriteEnd>{SafeWriteEnd::Mismatch});
-  EXPECT_EQ(messages.Keys(), (std::vector<int>{9005, 9010, 9135}));
+  // No success before the verify finds the radio differs: one outcome.
+  EXPECT_EQ(messages.Keys(), (std::vector<int>{9005, 9135}));
   EXPECT_TRUE(previews.empty());
   EXPECT_FALSE(fs::exists(Folder()));
   ASSERT_EQ(safe->Mismatches().size(), 1u);
