@@ -5,6 +5,8 @@
 #include <yaml-cpp/mark.h>
 #include <yaml-cpp/parser.h>
 
+#include <charconv>
+#include <set>
 #include <sstream>
 
 namespace tq::yaml {
@@ -130,7 +132,109 @@ class SecondDocument : public TreeBuilder {
   void OnDocumentStart(const YAML::Mark& mark) override { Refuse(mark, "more than one document"); }
 };
 
+bool AllIn(std::string_view s, std::string_view allowed) {
+  return !s.empty() && s.find_first_not_of(allowed) == std::string_view::npos;
+}
+
 }  // namespace
+
+const char* StandardTag(const std::string& tag) {
+  static constexpr std::string_view kPrefix = "tag:yaml.org,2002:";
+  if (!tag.starts_with(kPrefix)) return nullptr;
+  for (const char* type : {"str", "int", "float", "bool", "null"})
+    if (tag.substr(kPrefix.size()) == type) return type;
+  return nullptr;
+}
+
+bool StandardValue(std::string_view type, const std::string& value, std::string& out, std::string& why) {
+  constexpr std::string_view kDigits = "0123456789";
+  if (type == "str") {
+    out = value;
+    return true;
+  }
+  if (type == "null") {
+    if (value.empty() || value == "~" || value == "null" || value == "Null" || value == "NULL") {
+      out.clear();
+      return true;
+    }
+    why = "is not null";
+    return false;
+  }
+  if (type == "bool") {
+    static const std::set<std::string> kTrue{"true", "True", "TRUE"};
+    static const std::set<std::string> kFalse{"false", "False", "FALSE"};
+    if (kTrue.count(value) || kFalse.count(value)) {
+      out = kTrue.count(value) ? "true" : "false";
+      return true;
+    }
+    why = "is not true or false";
+    return false;
+  }
+  std::string_view v = value;
+  std::string sign;
+  if (!v.empty() && (v[0] == '-' || v[0] == '+')) {
+    if (v[0] == '-') sign = "-";
+    v.remove_prefix(1);
+  }
+  if (type == "int") {
+    unsigned long long n = 0;
+    int base = 10;
+    if (v.starts_with("0x") || v.starts_with("0o")) {
+      base = v[1] == 'x' ? 16 : 8;
+      v.remove_prefix(2);
+    }
+    const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), n, base);
+    if (v.empty() || ec != std::errc() || ptr != v.data() + v.size()) {
+      why = "is not a whole number";
+      return false;
+    }
+    out = (n == 0 ? std::string() : sign) + std::to_string(n);
+    return true;
+  }
+  // float: digits with an optional point and exponent, written out in full.
+  const auto e = v.find_first_of("eE");
+  const std::string_view mantissa = v.substr(0, e);
+  std::string_view exponent = e == std::string_view::npos ? std::string_view() : v.substr(e + 1);
+  const auto dot = mantissa.find('.');
+  const std::string_view whole = mantissa.substr(0, dot);
+  const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : mantissa.substr(dot + 1);
+  int shift = 0;
+  if (e != std::string_view::npos) {
+    const bool negative = !exponent.empty() && exponent[0] == '-';
+    if (!exponent.empty() && (exponent[0] == '-' || exponent[0] == '+')) exponent.remove_prefix(1);
+    if (!AllIn(exponent, kDigits) || exponent.size() > 2) {
+      why = "is not a number";
+      return false;
+    }
+    shift = std::stoi(std::string(exponent)) * (negative ? -1 : 1);
+  }
+  if ((whole.empty() && fraction.empty()) || (!whole.empty() && !AllIn(whole, kDigits)) ||
+      (!fraction.empty() && !AllIn(fraction, kDigits))) {
+    why = "is not a number";
+    return false;
+  }
+  // The point moved by the exponent, the digits kept ("1.0" stays "1.0", as
+  // the pages write some values); no leading zeros.
+  if (e == std::string_view::npos && !whole.empty()) {
+    out = sign + std::string(mantissa);
+    return true;
+  }
+  std::string digits = std::string(whole) + std::string(fraction);
+  int point = static_cast<int>(whole.size()) + shift;
+  if (point < 0) {
+    digits.insert(0, static_cast<std::size_t>(-point), '0');
+    point = 0;
+  }
+  if (point > static_cast<int>(digits.size())) digits.append(static_cast<std::size_t>(point) - digits.size(), '0');
+  std::string integral = digits.substr(0, static_cast<std::size_t>(point));
+  std::string decimals = digits.substr(static_cast<std::size_t>(point));
+  integral.erase(0, integral.find_first_not_of('0') == std::string::npos ? integral.size()
+                                                                          : integral.find_first_not_of('0'));
+  if (integral.empty()) integral = "0";
+  const bool zero = integral == "0" && decimals.find_first_not_of('0') == std::string::npos;
+  out = (zero ? std::string() : sign) + integral + (decimals.empty() ? std::string() : "." + decimals);
+  return true;
+}
 
 std::unique_ptr<Node> Parse(std::string_view text, ParseError& error) {
   error = {};
