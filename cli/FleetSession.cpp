@@ -121,6 +121,7 @@ FleetSession::FleetSession(const FleetJob& job, const Document& file, FleetTrans
                            const std::string& programFolder, FleetListener& view)
     : job_(job), view_(view), english_(EnglishTexts(programFolder)) {
   const TextSource& texts = setup.texts;
+  setup.english = english_.get();
   transfers_ = std::make_unique<FleetTransfers>(file, std::move(setup));
   loop_ = std::make_unique<FleetLoop>(*transfers_, clock, *this,
                                       FleetSettings{job_.count, static_cast<long long>(job_.timeoutMinutes) * 60 * 1000,
@@ -137,9 +138,12 @@ FleetSession::FleetSession(const FleetJob& job, const Document& file, FleetTrans
       return FleetStep{FleetStepKind::Failed, FleetReason::VerifyDiffers, OneLine(why)};
     const Comparison c = CompareWithWritten(radio, read, form, texts);
     if (c.Same()) return FleetStep{};
-    return FleetStep{FleetStepKind::Failed, FleetReason::VerifyDiffers,
-                     OneLine(PrintableText(FormatDifference(c.fields.front()))),
-                     static_cast<int>(c.fields.size()) - 1};
+    FleetStep step{FleetStepKind::Failed, FleetReason::VerifyDiffers,
+                   OneLine(PrintableText(FormatDifference(c.fields.front()))), static_cast<int>(c.fields.size()) - 1};
+    // The log says the difference in English.
+    const Comparison english = CompareWithWritten(radio, read, form, *english_);
+    if (!english.fields.empty()) step.logDetail = OneLine(PrintableText(FormatDifference(english.fields.front())));
+    return step;
   };
   transfers_->keepBackup = [this](const Document& radioData, const FleetRadio& radio) {
     return KeepBackup(job_, radioData, radio);
@@ -147,7 +151,10 @@ FleetSession::FleetSession(const FleetJob& job, const Document& file, FleetTrans
 }
 
 std::string FleetSession::ResultText(const FleetRecord& record) const {
-  return FleetResultText(*english_, record);
+  // In English, with what the link said in English.
+  FleetRecord english = record;
+  if (!record.logDetail.empty()) english.detail = record.logDetail;
+  return FleetResultText(*english_, english);
 }
 
 FleetSession::~FleetSession() = default;

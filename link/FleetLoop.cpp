@@ -29,24 +29,31 @@ std::string OneLine(std::string text) {
   return out;
 }
 
-FleetStep FleetStepFromOutcome(const TransferOutcome& outcome, const std::string& said) {
+FleetStep FleetStepFromOutcome(const TransferOutcome& outcome, const std::string& said,
+                               const std::string& saidInEnglish) {
   const std::string detail = OneLine(said);
+  // What the link said is the detail of a failure of the radio itself.
+  const auto told = [&](FleetReason reason) {
+    FleetStep step{FleetStepKind::Failed, reason, detail};
+    if (!saidInEnglish.empty()) step.logDetail = OneLine(saidInEnglish);
+    return step;
+  };
   switch (outcome.failure) {
     case TransferFailure::None: return {};
     case TransferFailure::Cancelled: return {FleetStepKind::Cancelled, FleetReason::Cancelled, {}};
     case TransferFailure::NoAnswer:
     case TransferFailure::Port: return {FleetStepKind::Interrupted, FleetReason::Interrupted, {}};
-    case TransferFailure::Refused: return {FleetStepKind::Failed, FleetReason::Refused, detail};
+    case TransferFailure::Refused: return told(FleetReason::Refused);
     case TransferFailure::RefusedBlock: {
       char block[16];
       std::snprintf(block, sizeof block, "block 0x%04X", static_cast<unsigned>(outcome.address) & 0xFFFFu);
       return {FleetStepKind::Failed, FleetReason::Refused, block};
     }
-    case TransferFailure::WrongModel: return {FleetStepKind::Failed, FleetReason::WrongModel, detail};
-    case TransferFailure::Password: return {FleetStepKind::Failed, FleetReason::Password, detail};
-    case TransferFailure::BadData: return {FleetStepKind::Failed, FleetReason::BadData, detail};
+    case TransferFailure::WrongModel: return told(FleetReason::WrongModel);
+    case TransferFailure::Password: return told(FleetReason::Password);
+    case TransferFailure::BadData: return told(FleetReason::BadData);
   }
-  return {FleetStepKind::Failed, FleetReason::Other, detail};
+  return told(FleetReason::Other);
 }
 
 FleetLoop::FleetLoop(FleetLink& link, FleetClock& clock, FleetListener& listener, FleetSettings settings)
@@ -215,6 +222,7 @@ void FleetLoop::FinishRadio(FleetResult result, const FleetStep& why) {
     record.reason = why.reason;
     record.detail = why.detail;
     record.more = why.more;
+    record.logDetail = why.logDetail;
   }
   record.milliseconds = clock_.NowMs() - arrived_;
   if (result != FleetResult::Verified) ++failedAttempts_;

@@ -64,11 +64,14 @@ struct FleetStep {
   FleetReason reason = FleetReason::None;
   std::string detail;  // one line; may be empty
   int more = 0;        // VerifyDiffers: differences besides the one in detail
+  std::string logDetail{};  // the detail in English, for the log; empty: detail is
 };
 
 // What a transfer's outcome means for the run; `said` is what the link
-// showed the user about it (its last message), the reason's detail.
-FleetStep FleetStepFromOutcome(const TransferOutcome& outcome, const std::string& said);
+// showed the user about it (its last message), the reason's detail, and
+// `saidInEnglish` the same in English.
+FleetStep FleetStepFromOutcome(const TransferOutcome& outcome, const std::string& said,
+                               const std::string& saidInEnglish = {});
 
 // A text on one line: line breaks become blanks, runs of blanks one.
 std::string OneLine(std::string text);
@@ -83,6 +86,7 @@ struct FleetRecord {
   std::string detail{};
   int more = 0;
   long long milliseconds = 0;  // from the radio's answer to its result
+  std::string logDetail{};     // the detail in English; empty: detail is
 };
 
 enum class FleetEnd {

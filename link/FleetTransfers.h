@@ -27,6 +27,9 @@ struct FleetTransferSetup {
   const VersionTable& versions;
   PortSettings settings;
   std::string password;  // for every radio; empty: none given
+  // The same texts in English, for the log's words of what the link said
+  // (null: the log takes them as said).
+  const TextSource* english = nullptr;
 };
 
 class FleetTransfers : public FleetLink,
@@ -106,6 +109,8 @@ class FleetTransfers : public FleetLink,
 
  private:
   ModComm& Active() { return writing_ ? *writer_ : *reader_; }
+  std::string InEnglish(const Message& m) const;
+  void Said(const Message& m);
   void Begin(bool writing);
 
   FleetTransferSetup setup_;
@@ -123,7 +128,8 @@ class FleetTransfers : public FleetLink,
   bool backingUp_ = false;  // the read under way is the backup's
   FleetRadio radio_;        // of the last information read
   std::optional<MainBuffer> sentImage_;  // of the radio under way
-  std::string said_;     // what the link told the user during the transfer
+  std::string said_;         // what the link told the user during the transfer
+  std::string saidEnglish_;  // the same in English
 };
 
 }  // namespace tq
