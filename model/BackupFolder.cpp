@@ -174,16 +174,6 @@ bool PrepareBackupFolder(const std::string& folder, std::string& why) {
   return PrepareBackupFolder(folder, why, error);
 }
 
-std::string NewBackupPath(const std::string& folder, const std::string& serial, const BackupTime& when) {
-  std::error_code ec;
-  for (int sequence = 1;; ++sequence) {
-    const fs::path base = fs::path(folder) / BackupBaseName(serial, when, sequence);
-    const fs::path dat = fs::path(base.string() + ".dat");
-    const fs::path nvd = fs::path(base.string() + ".NVD");
-    if ((!fs::exists(dat, ec) && !fs::exists(nvd, ec)) || sequence >= 99999) return dat.string();
-  }
-}
-
 std::string BackupFolderBeside(const std::string& settingsFile) {
   // The settings file's path may name the program's folder and its parent
   // ("<root>/V200/../language/mysetup.ini"); the backups folder is shown to

@@ -76,10 +76,6 @@ SavedBackup SaveBackup(const Document& radio, const std::string& folder, const s
 bool PrepareBackupFolder(const std::string& folder, std::string& why, int& error);
 bool PrepareBackupFolder(const std::string& folder, std::string& why);
 
-// The path of a new backup in the folder: the name above, with the first
-// sequence number whose ".dat" and ".NVD" do not exist yet.
-std::string NewBackupPath(const std::string& folder, const std::string& serial, const BackupTime& when);
-
 // The folder beside the per-user settings: `settingsFile` is where this
 // user's mysetup.ini is read and written ("<folder>/language/mysetup.ini"),
 // the backups go to "<folder>/backups".

@@ -61,6 +61,16 @@ TextRead ReadConfigText(const std::string& path, std::string& text) {
   return read;
 }
 
+namespace {
+
+// "the file cannot be read:" and why, with a blank after an ASCII colon only.
+std::string CannotRead(const TextSource& texts, const TextRead& read) {
+  const std::string lead = texts.Text(kKeyConfigReadFailed);
+  return lead + (!lead.empty() && lead.back() == ':' ? " " : "") + TextReadWhy(read, &texts);
+}
+
+}  // namespace
+
 std::string TextReadWhy(const TextRead& read, const TextSource* texts) {
   const auto say = [&](int key, const char* english) {
     const std::string t = texts ? texts->Text(key) : std::string();
@@ -88,7 +98,7 @@ bool LoadConfigFile(const std::string& path, const config::ImportBase& base, con
   }
   std::string text;
   if (const TextRead read = ReadConfigText(path, text); !read.Ok()) {
-    error = FileName(path) + ": " + ui.Text(kKeyConfigReadFailed) + " " + TextReadWhy(read, &ui.texts);
+    error = FileName(path) + ": " + CannotRead(ui.texts, read);
     return false;
   }
   const config::ImportResult result = config::ImportText(text, base, EnglishTexts(programFolder));
@@ -124,8 +134,7 @@ bool ImportConfigFile(Document& doc, const std::string& path, const std::string&
                       const TextSource& texts, std::string& report) {
   std::string text;
   if (const TextRead read = ReadConfigText(path, text); !read.Ok()) {
-    report = texts.Text(kKeyConfigRefused) + "\n" + FileName(path) + ": " + texts.Text(kKeyConfigReadFailed) + " " +
-             TextReadWhy(read, &texts) + "\n";
+    report = texts.Text(kKeyConfigRefused) + "\n" + FileName(path) + ": " + CannotRead(texts, read) + "\n";
     return false;
   }
   const config::ImportResult result =

@@ -111,15 +111,21 @@ void FleetPageModel::Started() {
   running_ = true;
   EnterPhase(Phase::None);
   rows_.clear();
-  verified_ = failed_ = 0;
+  lastVerified_.clear();
   cue_ = true;
   status_ = T(kKeyFleetFirst);
   Changed();
 }
 
 std::string FleetPageModel::CountsText() const {
-  return T(kKeyFleetVerified) + " " + std::to_string(verified_) + "    " + T(kKeyFleetFailed) + " " +
-         std::to_string(failed_);
+  return T(kKeyFleetVerified) + " " + std::to_string(Verified()) + "    " + T(kKeyFleetFailed) + " " +
+         std::to_string(Failed());
+}
+
+int FleetPageModel::Verified() const {
+  int n = 0;
+  for (const auto& [position, verified] : lastVerified_) n += verified;
+  return n;
 }
 
 void FleetPageModel::RadioStarted(int position, const FleetRadio& radio) {
@@ -169,10 +175,7 @@ bool FleetPageModel::RadioFinished(const FleetRecord& r) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(r.milliseconds) / 1000.0);
   row.seconds = buf;
-  if (row.verified)
-    ++verified_;
-  else
-    ++failed_;
+  lastVerified_[r.position] = row.verified;
   Changed();
   return true;
 }

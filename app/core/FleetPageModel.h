@@ -5,6 +5,7 @@
 // of radios written and failed, and a cue while the next radio may be
 // connected. The run itself is told to this page as its listener.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -108,8 +109,9 @@ class FleetPageModel : public FleetListener {
   // --- What the dialog shows ---
   bool Running() const { return running_; }
   const std::vector<FleetRow>& Rows() const { return rows_; }
-  int Verified() const { return verified_; }
-  int Failed() const { return failed_; }
+  // Radios by their last result (a radio cut off and written again counts once).
+  int Verified() const;
+  int Failed() const { return static_cast<int>(lastVerified_.size()) - Verified(); }
   // The line under the table.
   const std::string& Status() const { return status_; }
   // The progress bar under the table: shown while a radio is read, written
@@ -158,8 +160,7 @@ class FleetPageModel : public FleetListener {
   bool running_ = false;
   bool cue_ = false;
   std::vector<FleetRow> rows_;
-  int verified_ = 0;
-  int failed_ = 0;
+  std::map<int, bool> lastVerified_;  // position -> its radio's last result was verified
   std::string status_;
 };
 

@@ -100,6 +100,7 @@ FrmFleet::FrmFleet(QWidget* parent, AppCore& app, const Document& doc, const Por
 
   cue_->setObjectName("LabelCue");
   cue_->setAlignment(Qt::AlignCenter);
+  cue_->setWordWrap(true);
   cue_->setMinimumHeight(40);
   QFont big = cue_->font();
   big.setPointSize(big.pointSize() + 3);

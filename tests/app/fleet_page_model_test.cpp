@@ -210,6 +210,13 @@ TEST(FleetPage, TheCueSaysWhatTheRunWaitsFor) {
   EXPECT_EQ(page.Status(),
             "Radio 2 (S/N 2024010100000002) was cut off: it is written again as soon as it answers. Put it back, or "
             "connect the next radio.");
+  EXPECT_EQ(page.Failed(), 1);
+  // Written again: the radio counts once, by its last result.
+  page.RadioStarted(2, radio);
+  page.RadioFinished(FleetRecord{2, radio, FleetResult::Verified, FleetReason::None, "", 0, 9000});
+  EXPECT_EQ(page.Rows().size(), 2u);
+  EXPECT_EQ(page.Verified(), 1);
+  EXPECT_EQ(page.Failed(), 0);
   page.RunEnded(FleetEnd::ValuesUsedUp);
   EXPECT_EQ(page.Status(), "The own IDs end at 9999999999 (radio 2): the run has ended.");
 }

@@ -114,11 +114,13 @@ TEST_F(BackupFolderTest, RotationRemovesTheOldestOfOursOnly) {
 TEST_F(BackupFolderTest, ASecondBackupInTheSameSecondGetsANameOfItsOwn) {
   std::string why;
   ASSERT_TRUE(PrepareBackupFolder(Folder(), why)) << why;
-  EXPECT_EQ(fs::path(NewBackupPath(Folder(), "77", kWhen)).filename(), "SN77_2026-12-13_101500.dat");
-  Backup("SN77_2026-12-13_101500");
-  EXPECT_EQ(fs::path(NewBackupPath(Folder(), "77", kWhen)).filename(), "SN77_2026-12-13_101500_2.dat");
-  dir.Write("backups/SN77_2026-12-13_101500_2.NVD", "a side file alone");
-  EXPECT_EQ(fs::path(NewBackupPath(Folder(), "77", kWhen)).filename(), "SN77_2026-12-13_101500_3.dat");
+  EXPECT_EQ(fs::path(SaveBackup(Document(), Folder(), "77", kWhen, 50).path).filename(), "SN77_2026-12-13_101500.dat");
+  EXPECT_EQ(fs::path(SaveBackup(Document(), Folder(), "77", kWhen, 50).path).filename(),
+            "SN77_2026-12-13_101500_2.dat");
+  dir.Write("backups/SN77_2026-12-13_101500_3.NVD", "a side file alone");
+  EXPECT_EQ(fs::path(SaveBackup(Document(), Folder(), "77", kWhen, 50).path).filename(),
+            "SN77_2026-12-13_101500_4.dat");
+  EXPECT_EQ(fakes::ReadAll(Folder() + "/SN77_2026-12-13_101500_3.NVD"), "a side file alone");
 }
 
 // Another write (another program, a second radio of the same serial number)
