@@ -512,33 +512,25 @@ TEST_P(Screenshots, SetupTool) {
   cut.writing = true;
   cut.written = {0x0B00, 0x0C00};
   bool grabbed = false;
+  QString shotName;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return;
     poll.stop();
-    box->grab().save(QDir(ShotFolder()).filePath("setuptool_partly_written" + suffix + ".png"));
+    box->grab().save(QDir(ShotFolder()).filePath(shotName + suffix + ".png"));
     grabbed = true;
     box->accept();
   });
-  poll.start(20);
-  program.Window().Failure(cut, m.OutcomeText(cut));
-  EXPECT_TRUE(grabbed);
-  // A read cut off: it says that nothing was written.
+  // ... and a read cut off: it says that nothing was written.
   const setup::SetupOutcome readCut(setup::Kind::Read, setup::SetupFailure::NoAnswer, 0x0B90);
-  grabbed = false;
-  QObject::disconnect(&poll, nullptr, nullptr, nullptr);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
-    poll.stop();
-    box->grab().save(QDir(ShotFolder()).filePath("setuptool_read_failed" + suffix + ".png"));
-    grabbed = true;
-    box->accept();
-  });
-  poll.start(20);
-  program.Window().Failure(readCut, m.OutcomeText(readCut));
-  EXPECT_TRUE(grabbed);
+  for (const auto& [name, outcome] : {std::pair{"setuptool_partly_written", cut}, std::pair{"setuptool_read_failed", readCut}}) {
+    grabbed = false;
+    shotName = name;
+    poll.start(20);
+    program.Window().Failure(outcome, m.OutcomeText(outcome));
+    EXPECT_TRUE(grabbed) << name;
+  }
 }
 
 // The setup tool's notice about a mysetup.ini that is a folder, as it comes up once its window is there.

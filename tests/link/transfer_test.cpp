@@ -89,6 +89,15 @@ std::vector<std::uint8_t> RadioMemoryOf(Document doc) {
   return memory;
 }
 
+// A rig of its own whose radio and document both hold the source document.
+void LoadSource(LinkRig& rig) {
+  Document src;
+  FillSource(src);
+  rig.radio.memory = RadioMemoryOf(src);
+  rig.radio.SetIdent("MV734G", 0, "V100", 0x13);
+  FillSource(rig.doc);
+}
+
 class Transfer : public ::testing::Test {
  protected:
   LinkRig r;
@@ -399,11 +408,7 @@ TEST_F(Transfer, ARadioThatKeepsAskingForABlockAgainFailsTheWriteNamingIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LinkRig rig;
-    Document src;
-    FillSource(src);
-    rig.radio.memory = RadioMemoryOf(src);
-    rig.radio.SetIdent("MV734G", 0, "V100", 0x13);
-    FillSource(rig.doc);
+    LoadSource(rig);
     std::map<int, int> asked;
     rig.radio.tamper = [&](const Bytes& f, RadioAnswer& a) {
       for (const int address : {0x0570, 0x0580})
@@ -1277,12 +1282,8 @@ TEST_F(Transfer, CancelDuringEachTransferEndsItAsTheLinksOwnCancelDoes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LinkRig r;
-    Document src;
-    FillSource(src);
-    r.radio.memory = RadioMemoryOf(src);
-    r.radio.SetIdent("MV734G", 0, "V100", 0x13);
+    LoadSource(r);
     LoadInfo(r.radio);
-    FillSource(r.doc);
     const Document before = r.doc;
     if (c.kind == kKindRead) r.link.StartRead();
     if (c.kind == kKindWrite) r.link.StartWrite();
