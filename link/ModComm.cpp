@@ -558,7 +558,7 @@ void ModComm::OnTimeout() {
   }
   // A radio-information read has no resends after the handshake.
   if (transferKind_ == kKindInfoRead) {
-    InfoFailurePrompt();
+    Fail();
     return;
   }
   switch (phase_) {

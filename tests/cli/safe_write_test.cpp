@@ -209,7 +209,8 @@ TEST_F(SafeWriteTest, VerifyReadsBackAndNamesWhatTheRadioDidNotKeep) {
     ASSERT_TRUE(sim.Running());
     const RunResult r = RunTool(Link(sim, {"write", file, "--yes", "--verify", "--no-backup"}));
     EXPECT_EQ(r.exitCode, 0) << Describe(r);
-    EXPECT_TRUE(Contains(r.err, Text(9134))) << r.err;
+    // The outcome once, after the read back.
+    EXPECT_TRUE(Contains(r.err, Text(9010) + "\n" + Text(9134))) << r.err;
   }
   // A radio that acknowledges the block of channel 1 but keeps its old bytes.
   Radiosim sim({"--memory", SampleMemory(), "--radio-bad-block", "1=0x0000"});
@@ -217,6 +218,7 @@ TEST_F(SafeWriteTest, VerifyReadsBackAndNamesWhatTheRadioDidNotKeep) {
   const RunResult r = RunTool(Link(sim, {"write", file, "--yes", "--verify", "--no-backup"}));
   EXPECT_EQ(r.exitCode, 1) << Describe(r);
   EXPECT_TRUE(Contains(r.err, Text(9135))) << r.err;
+  EXPECT_FALSE(Contains(r.err, Text(9010))) << "no success before the read back: " << r.err;
   EXPECT_TRUE(Contains(r.out, "CH 1 RxFre")) << r.out;
   EXPECT_TRUE(Contains(r.out, "fields differ between the radio and")) << r.out;
 }
