@@ -121,6 +121,7 @@ Answer CliQuestions::Show(const Message& message) {
     case Buttons::Ok:
       if (policy_.quiet && (message.key == kKeyReadDone || message.key == kKeyWriteDone)) return Answer::Ok;
       if (confirmedWrite_ && (message.key == kKeyReadDone || message.key == kKeyInfoDone)) return Answer::Ok;
+      if (holdWriteDone_ && message.key == kKeyWriteDone) return Answer::Ok;
       // A listing can raise the same box for many cells ("Not IsNumeric"):
       // the terminal gets it once for a run of them.
       lastOk_ = text;

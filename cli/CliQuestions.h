@@ -45,6 +45,9 @@ class CliQuestions : public MessageSink {
   // confirmed once: from now on the link's own confirmations pass silently,
   // and the reads' success messages stay off the terminal.
   void ConfirmedForWrite() { confirmedWrite_ = true; }
+  // While a read back is still to tell whether a write succeeded, the
+  // write's success message stays off the terminal.
+  void HoldWriteDone(bool hold) { holdWriteDone_ = hold; }
 
   // A version hand-over was offered and declined (the tool never hands over).
   bool VersionOffered() const { return versionOffered_; }
@@ -63,6 +66,7 @@ class CliQuestions : public MessageSink {
   int retriesLeft_ = 0;
   bool versionOffered_ = false;
   bool confirmedWrite_ = false;
+  bool holdWriteDone_ = false;
   std::vector<int> shown_;
   std::string lastOk_;  // the text of the last message box, when it had only OK
 };

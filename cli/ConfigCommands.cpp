@@ -41,8 +41,9 @@ int RunExportConfig(const Options& options, FileCommands& files, Document& doc, 
 int RunImportConfig(const Options& options, FileCommands& files, Document& doc, const std::string& programFolder,
                     const Ui& ui, Console& console) {
   std::string text;
-  if (!ReadConfigText(options.configFile, text)) {
-    console.Err("tq318: cannot read " + Shown(options.configFile) + " (missing, unreadable or larger than 4 MiB)\n");
+  if (const TextRead read = ReadConfigText(options.configFile, text); !read.Ok()) {
+    console.Err("tq318: cannot read " + Shown(options.configFile) + ": " + TextReadWhy(read, nullptr) +
+                "; nothing was written\n");
     return kExitUsage;
   }
   const bool into = !options.into.empty();

@@ -70,6 +70,13 @@ std::string Seconds(long long ms) {
 
 std::string Shown(const std::string& serial) { return serial.empty() ? "(none)" : serial; }
 
+// The run did what it was asked: with a count, that many radios written and
+// verified; without one, no radio failed.
+bool FleetComplete(const FleetLoop& loop, int count) {
+  if (count > 0) return loop.Verified() >= count && loop.Failed() == 0;
+  return loop.Failed() == 0;
+}
+
 // The run on the terminal: one line per radio on standard output, the rest
 // on standard error.
 class TerminalRun : public FleetClock, public FleetListener {
@@ -96,19 +103,31 @@ class TerminalRun : public FleetClock, public FleetListener {
     Say("Connect the first radio (Ctrl+C ends).\n");
     loop.Start();
     if (loop.Running()) events_.exec();
+    // Radios by their last result: one cut off and then written again counts once.
     std::string summary = std::to_string(loop.Verified()) + " radio" + (loop.Verified() == 1 ? "" : "s") +
                           " written and verified, " + std::to_string(loop.Failed()) + " failed";
+    if (loop.Repeated() > 0)
+      summary += " (" + std::to_string(loop.Repeated()) + " cut off and written again)";
     switch (loop.End()) {
       case FleetEnd::Timeout:
         summary += "; no new radio for " + std::to_string(job_.timeoutMinutes) + " minutes";
         break;
       case FleetEnd::Stopped: summary += "; stopped"; break;
       case FleetEnd::LogFailed: summary += "; stopped: " + session_.LogError(); break;
+      case FleetEnd::ValuesUsedUp: {
+        const int last = LastPosition(job_.plan);
+        summary += "; the own IDs end at " + OwnIdAt(job_.plan.ownIdStart.value_or(""), last) + " (radio " +
+                   std::to_string(last) + "): no further radio can have one of its own";
+        break;
+      }
       default: break;
     }
+    const bool complete = FleetComplete(loop, job_.count);
+    if (job_.count > 0 && !complete && loop.End() != FleetEnd::LogFailed)
+      summary += "; " + std::to_string(job_.count) + " radios were to be written (--count)";
     s_.console.Err(summary + "\n");
     if (loop.End() == FleetEnd::LogFailed) return kExitTransfer;
-    return loop.AllVerified() ? kExitOk : kExitTransfer;
+    return complete ? kExitOk : kExitTransfer;
   }
 
   // --- FleetClock ---
@@ -133,6 +152,11 @@ class TerminalRun : public FleetClock, public FleetListener {
     return true;
   }
   void WaitingForNext() override { Say("Take the radio off and connect the next one.\n"); }
+  void WaitingForAgain(int position, const FleetRadio& radio) override {
+    Say("Radio " + std::to_string(position) + " (S/N " + Shown(radio.serial) +
+        ") was cut off: it is written again as soon as it answers (put it back, or leave it on the cable); "
+        "or connect the next radio.\n");
+  }
   void RunEnded(FleetEnd end) override {
     if (end == FleetEnd::LogFailed) s_.console.Err("tq318: " + session_.LogError() + "\n");
     events_.quit();
@@ -168,7 +192,9 @@ const std::vector<OptionSpec>& FleetOptions() {
                "whose backup cannot be kept fails, nothing written to it",
        .before = "\nMany radios in a row:\n",
        .take = [](Options& o, const std::string&) { o.fleet.each = true; return std::string(); }},
-      {.name = "count", .value = "N", .text = "end after N radios (default: until Ctrl+C)",
+      {.name = "count", .value = "N",
+       .text = "end after N radios (default: until Ctrl+C); exit status 0\n"
+               "only when N radios were written and verified",
        .take = [](Options& o, const std::string& v) -> std::string {
          int n = 0;
          if (!ParseInt(v, 1, 999999, n)) return "--count takes a number of radios from 1";
@@ -184,7 +210,8 @@ const std::vector<OptionSpec>& FleetOptions() {
        }},
       {.name = "own-id-start", .value = "ID",
        .text = "give the radios the DTMF own IDs ID, ID+1, ... (3 to 10\n"
-               "digits; checked for the whole --count before the first)",
+               "digits; checked for the whole --count before the first;\n"
+               "without --count the run ends with the ID 9999999999)",
        .take = [](Options& o, const std::string& v) { o.fleet.ownIdStart = v; return std::string(); }},
       {.name = "set", .value = "NAME=VALUE",
        .text = "set a field, {n} in VALUE being the radio's position in\n"
@@ -204,8 +231,9 @@ const std::vector<OptionSpec>& FleetOptions() {
        }},
       {.name = "log", .value = "FILE.csv",
        .text = "append one line per radio: time, serial number, model,\n"
-               "band, firmware, data file and its SHA-256, the radio's\n"
-               "values, result",
+               "band, firmware, data file, SHA-256 of the radio memory\n"
+               "written, the radio's values, result (a new log starts\n"
+               "with a header row)",
        .take = [](Options& o, const std::string& v) -> std::string {
          if (v.empty()) return "--log needs a file";
          o.fleet.logFile = v;

@@ -17,8 +17,12 @@ const std::vector<OptionSpec>& FleetOptions();
 std::string CheckFleetRequest(const Options& options);
 
 // Opens the data file of s.options and runs the whole series with the session's document (the file as opened).
-// Exit status: 0 when every radio was written and verified, 1 when any
-// failed, 2 for values or a log that cannot be used (nothing written then).
+// Exit status: 0 when the run did what it was asked (with --count: that many
+// radios written and verified; without: no radio failed, whatever ended the
+// run), 1 when a radio failed (by its last result), a run with --count ended
+// short of it (no new radio within --timeout, Ctrl+C) or the log could not
+// be written, 2 for values, a log or a backups folder that cannot be used
+// (nothing written then).
 int RunFleetWrite(Session& s, const FleetRequest& request);
 
 }  // namespace tq::cli

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 
 #include "app/core/FleetPageModel.h"
 #include "app/core/LanguageTexts.h"
@@ -40,16 +38,6 @@ class PageFields : public FieldSetter {
   CatalogueFields catalogue_;
 };
 
-// Messages of a backup's save, kept as the reason it failed.
-class KeptMessages : public MessageSink {
- public:
-  Answer Show(const Message& m) override {
-    said = m.text;
-    return m.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
-  }
-  std::string said;
-};
-
 // The values are the items as the pages show them in English, as with `tq318 set`.
 std::unique_ptr<TextSource> EnglishTexts(const std::string& programFolder) {
   return std::make_unique<LanguageTexts>(JoinPath(JoinPath(programFolder, "language"), "english.ini"));
@@ -77,13 +65,6 @@ bool PrepareDocument(const FleetPlan& plan, int position, Document& doc, const T
   return true;
 }
 
-std::string Sha256OfFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return ToHex(Sha256Of(bytes));
-}
-
 std::string LocalTimeNow() {
   const std::time_t t = std::time(nullptr);
   std::tm tm{};
@@ -94,13 +75,11 @@ std::string LocalTimeNow() {
 }
 
 // Keeps a radio's data as a data file in the folder; empty when kept, else why not.
-std::string KeepBackup(const FleetJob& job, const Document& radioData, const FleetRadio& radio,
-                       const TextSource& texts) {
+std::string KeepBackup(const FleetJob& job, const Document& radioData, const FleetRadio& radio) {
   std::string why;
   if (!PrepareBackupFolder(job.backupFolder, why)) return job.backupFolder + ": " + why;
-  KeptMessages said;
-  if (SaveBackup(radioData, job.backupFolder, radio.serial, BackupTimeNow(), job.backupsKept, Ui{texts, said}).empty())
-    return job.backupFolder + (said.said.empty() ? "" : ": " + OneLine(said.said));
+  const SavedBackup saved = SaveBackup(radioData, job.backupFolder, radio.serial, BackupTimeNow(), job.backupsKept);
+  if (saved.path.empty()) return job.backupFolder + ": " + saved.why;
   return {};
 }
 
@@ -126,6 +105,7 @@ std::string CheckFleetJob(const FleetJob& job, const Document& file, const std::
     if (!PrepareDocument(job.plan, n, copy, *english, error)) return error;
   }
   if (!job.logFile.empty()) {
+    // A new log gets its header now.
     std::string error;
     if (!AppendLogLine(job.logFile, "", error)) return "cannot write the log " + job.logFile + ": " + error;
   }
@@ -138,17 +118,14 @@ std::string CheckFleetJob(const FleetJob& job, const Document& file, const std::
 }
 
 FleetSession::FleetSession(const FleetJob& job, const Document& file, FleetTransferSetup setup, FleetClock& clock,
-                           const std::string& programFolder, FleetListener& view, const TextSource* logTexts)
-    : job_(job),
-      sha256_(Sha256OfFile(job.dataFile)),
-      view_(view),
-      english_(EnglishTexts(programFolder)),
-      logTexts_(logTexts ? logTexts : english_.get()) {
+                           const std::string& programFolder, FleetListener& view)
+    : job_(job), view_(view), english_(EnglishTexts(programFolder)) {
   const TextSource& texts = setup.texts;
+  setup.english = english_.get();
   transfers_ = std::make_unique<FleetTransfers>(file, std::move(setup));
-  loop_ = std::make_unique<FleetLoop>(
-      *transfers_, clock, *this,
-      FleetSettings{job_.count, static_cast<long long>(job_.timeoutMinutes) * 60 * 1000, 250, job_.backup});
+  loop_ = std::make_unique<FleetLoop>(*transfers_, clock, *this,
+                                      FleetSettings{job_.count, static_cast<long long>(job_.timeoutMinutes) * 60 * 1000,
+                                                    250, job_.backup, LastPosition(job_.plan)});
   transfers_->SetLoop(loop_.get());
   transfers_->prepare = [this](int position, Document& doc, std::string& error) {
     return PrepareDocument(job_.plan, position, doc, *english_, error);
@@ -161,17 +138,23 @@ FleetSession::FleetSession(const FleetJob& job, const Document& file, FleetTrans
       return FleetStep{FleetStepKind::Failed, FleetReason::VerifyDiffers, OneLine(why)};
     const Comparison c = CompareWithWritten(radio, read, form, texts);
     if (c.Same()) return FleetStep{};
-    return FleetStep{FleetStepKind::Failed, FleetReason::VerifyDiffers,
-                     OneLine(PrintableText(FormatDifference(c.fields.front()))),
-                     static_cast<int>(c.fields.size()) - 1};
+    FleetStep step{FleetStepKind::Failed, FleetReason::VerifyDiffers,
+                   OneLine(PrintableText(FormatDifference(c.fields.front()))), static_cast<int>(c.fields.size()) - 1};
+    // The log says the difference in English.
+    const Comparison english = CompareWithWritten(radio, read, form, *english_);
+    if (!english.fields.empty()) step.logDetail = OneLine(PrintableText(FormatDifference(english.fields.front())));
+    return step;
   };
-  transfers_->keepBackup = [this, &texts](const Document& radioData, const FleetRadio& radio) {
-    return KeepBackup(job_, radioData, radio, texts);
+  transfers_->keepBackup = [this](const Document& radioData, const FleetRadio& radio) {
+    return KeepBackup(job_, radioData, radio);
   };
 }
 
 std::string FleetSession::ResultText(const FleetRecord& record) const {
-  return FleetResultText(*logTexts_, record);
+  // In English, with what the link said in English.
+  FleetRecord english = record;
+  if (!record.logDetail.empty()) english.detail = record.logDetail;
+  return FleetResultText(*english_, english);
 }
 
 FleetSession::~FleetSession() = default;
@@ -179,13 +162,16 @@ FleetSession::~FleetSession() = default;
 bool FleetSession::RadioFinished(const FleetRecord& r) {
   const bool viewed = view_.RadioFinished(r);
   if (job_.logFile.empty()) return viewed;
+  // What this radio was sent: the radio memory as the write packed it.
+  const auto& sent = transfers_->SentImage();
   const FleetLogEntry e{LocalTimeNow(),
                         r.radio.serial,
                         r.radio.model,
                         r.radio.band,
                         r.radio.firmware,
-                        job_.dataFile,
-                        sha256_,
+                        job_.documentIsFile ? job_.dataFile : std::string(kLogUnsavedDocument),
+                        sent ? ToHex(Sha256Of(std::string_view(reinterpret_cast<const char*>(sent->data()), sent->size())))
+                             : std::string(),
                         FleetValuesText(job_.plan, r.position),
                         ResultText(r)};
   std::string error;

@@ -19,6 +19,9 @@ namespace tq::cli {
 
 struct FleetJob {
   std::string dataFile;  // the path of the file, as given
+  // The document written is that file as saved (the window may write a
+  // document with changes not saved, or never saved).
+  bool documentIsFile = true;
   FleetPlan plan;
   int count = 0;  // 0: no limit
   int timeoutMinutes = 240;
@@ -40,9 +43,9 @@ class FleetSession : public FleetListener {
  public:
   // file: the document as opened from job.dataFile; it outlives the session.
   // setup.texts: the user's language; view: told everything, after the log.
-  // logTexts: the language of the log's results (null: English).
+  // The log's results are English, as the command line says them.
   FleetSession(const FleetJob& job, const Document& file, FleetTransferSetup setup, FleetClock& clock,
-               const std::string& programFolder, FleetListener& view, const TextSource* logTexts = nullptr);
+               const std::string& programFolder, FleetListener& view);
   ~FleetSession() override;
 
   FleetLoop& Loop() { return *loop_; }
@@ -59,15 +62,15 @@ class FleetSession : public FleetListener {
   void AlreadyDone(const FleetRadio& radio) override { view_.AlreadyDone(radio); }
   bool RadioFinished(const FleetRecord& record) override;
   void WaitingForNext() override { view_.WaitingForNext(); }
+  void WaitingForAgain(int position, const FleetRadio& radio) override { view_.WaitingForAgain(position, radio); }
+  void VerifyStarted(int position) override { view_.VerifyStarted(position); }
   void RunEnded(FleetEnd end) override { view_.RunEnded(end); }
 
  private:
 
   FleetJob job_;
-  std::string sha256_;
   FleetListener& view_;
   std::unique_ptr<TextSource> english_;
-  const TextSource* logTexts_;
   std::unique_ptr<FleetTransfers> transfers_;
   std::unique_ptr<FleetLoop> loop_;
   std::string logError_;

@@ -25,7 +25,9 @@ const char* KindName(int kind) {
 
 }  // namespace
 
-std::string TransferFailureLine(const TransferOutcome& o, const TextSource& texts) {
+namespace {
+
+std::string Reason(const TransferOutcome& o, const TextSource& texts) {
   const std::string failed = std::string(KindName(o.kind)) + " failed: ";
   switch (o.failure) {
     case TransferFailure::None: return {};
@@ -33,17 +35,29 @@ std::string TransferFailureLine(const TransferOutcome& o, const TextSource& text
     case TransferFailure::NoAnswer:
       return failed + (o.address == kNoAddress ? "the radio did not answer the handshake or the identification"
                                                : "the radio stopped answering at block " + Hex(o.address));
+    case TransferFailure::RefusedBlock:
+      return failed + "the radio did not take block " + Hex(o.address) + ": it kept asking for it again";
     case TransferFailure::Refused: return failed + "the radio refuses programming (remote kill or stun is set)";
     case TransferFailure::WrongModel:
       return failed + "the radio does not fit the data (model, band or firmware version)";
     case TransferFailure::Password: return failed + "the radio's password was not given or did not match";
-    case TransferFailure::Cancelled: return std::string(KindName(o.kind)) + " cancelled; nothing was sent";
+    case TransferFailure::Cancelled:
+      return std::string(KindName(o.kind)) + " cancelled" + (o.partlyWritten ? "" : "; nothing was sent");
     case TransferFailure::BadData:
       return failed + (o.address == kNoAddress ? std::string("a setting")
                                                : "channel " + std::to_string(o.address)) +
              " cannot be sent to a radio; nothing was sent";
   }
   return {};
+}
+
+}  // namespace
+
+std::string TransferFailureLine(const TransferOutcome& o, const TextSource& texts) {
+  std::string line = Reason(o, texts);
+  if (!line.empty() && o.partlyWritten)
+    line += "; the radio now holds only part of the new data: write it again before using it";
+  return line;
 }
 
 }  // namespace tq::cli

@@ -3,6 +3,7 @@
 #include "app/core/SafeWrite.h"
 #include "app/core/WriteOptions.h"
 #include "cli/CliOptions.h"
+#include "cli/CommandSupport.h"
 #include "cli/OutcomeText.h"
 #include "cli/Session.h"
 #include "cli/TestDataOption.h"
@@ -54,7 +55,11 @@ class SafeWriter {
           break;
         }
         case SafeWriteStep::Write: step = seq_.TransferEnded(Ended(Write(), status)); break;
-        case SafeWriteStep::VerifyRead: step = seq_.TransferEnded(Ended(VerifyRead(), status)); break;
+        case SafeWriteStep::VerifyRead:
+          step = seq_.TransferEnded(Ended(VerifyRead(), status));
+          if (seq_.End() == SafeWriteEnd::TransferFailed)
+            s_.console.Err("tq318: " + TerminalText(s_.core.texts.Text(kKeyWrittenNotVerified)) + "\n");
+          break;
         case SafeWriteStep::Compare:
           step = seq_.Compared(comparison_.Same());
           if (!comparison_.Same()) status = kExitTransfer;
@@ -106,10 +111,11 @@ class SafeWriter {
   }
 
   int SaveBackup() {
-    const std::string path = tq::SaveBackup(radio_, folder_, serial_, BackupTimeNow(),
-                                            ReadWriteOptions(s_.core.MySetupPath()).backupsKept, s_.ui());
-    if (path.empty()) return BackupRefused({});
-    Note(TerminalText(s_.core.texts.Text(kKeyBackupKept)) + " " + PrintableText(path) + "\n");
+    const SavedBackup saved = tq::SaveBackup(radio_, folder_, serial_, BackupTimeNow(),
+                                             ReadWriteOptions(s_.core.MySetupPath()).backupsKept);
+    if (saved.path.empty()) return BackupRefused(saved.why);
+    backupPath_ = saved.path;
+    Note(TerminalText(s_.core.texts.Text(kKeyBackupKept)) + " " + PrintableText(backupPath_) + "\n");
     return kExitOk;
   }
 
@@ -151,7 +157,18 @@ class SafeWriter {
   int Write() {
     s_.core.document = file_;
     Transfer t(s_, Transfer::Kind::Write);
-    return t.Run();
+    // With a read back to come, the write's outcome is said once, after it.
+    s_.questions.HoldWriteDone(seq_.Safety().verify);
+    const int status = t.Run();
+    s_.questions.HoldWriteDone(false);
+    // Cut off half-way: the radio holds part of the new data (the line above
+    // said so); the backup read before the write gives it its data back.
+    if (status != kExitOk && t.Comm().LastOutcome().partlyWritten && !backupPath_.empty())
+      s_.console.Err("tq318: " + TerminalText(s_.core.texts.Text(kKeyRestoreFromBackup)) + " " +
+                     PrintableText(backupPath_) + "\n  (tq318 write " + Quoted(PrintableText(backupPath_)) +
+                     " --port " + Quoted(PrintableText(s_.options.port.empty() ? std::string("DEV") : s_.options.port)) +
+                     ")\n");
+    return status;
   }
 
   int VerifyRead() {
@@ -160,6 +177,7 @@ class SafeWriter {
     t.afterRead = [this, &t] {
       comparison_ = CompareWithWritten(s_.core.document, t.Comm().Fun().Main(), written_, s_.core.texts);
       if (comparison_.Same()) {
+        Note(TerminalText(s_.core.texts.Text(kKeyWriteDone)) + "\n");
         Note(TerminalText(s_.core.texts.Text(kKeyVerifiedSame)) + "\n");
       } else {
         s_.console.Err(TerminalText(s_.core.texts.Text(kKeyVerifyDiffers)) + "\n");
@@ -176,6 +194,7 @@ class SafeWriter {
   WrittenForm written_;
   std::string folder_;
   std::string serial_;
+  std::string backupPath_;  // of the backup kept before the write
   Document radio_;
   Comparison comparison_;
 };

@@ -1,5 +1,8 @@
 #include "link/FleetLoop.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace tq {
 
 namespace {
@@ -26,19 +29,31 @@ std::string OneLine(std::string text) {
   return out;
 }
 
-FleetStep FleetStepFromOutcome(const TransferOutcome& outcome, const std::string& said) {
+FleetStep FleetStepFromOutcome(const TransferOutcome& outcome, const std::string& said,
+                               const std::string& saidInEnglish) {
   const std::string detail = OneLine(said);
+  // What the link said is the detail of a failure of the radio itself.
+  const auto told = [&](FleetReason reason) {
+    FleetStep step{FleetStepKind::Failed, reason, detail};
+    if (!saidInEnglish.empty()) step.logDetail = OneLine(saidInEnglish);
+    return step;
+  };
   switch (outcome.failure) {
     case TransferFailure::None: return {};
     case TransferFailure::Cancelled: return {FleetStepKind::Cancelled, FleetReason::Cancelled, {}};
     case TransferFailure::NoAnswer:
     case TransferFailure::Port: return {FleetStepKind::Interrupted, FleetReason::Interrupted, {}};
-    case TransferFailure::Refused: return {FleetStepKind::Failed, FleetReason::Refused, detail};
-    case TransferFailure::WrongModel: return {FleetStepKind::Failed, FleetReason::WrongModel, detail};
-    case TransferFailure::Password: return {FleetStepKind::Failed, FleetReason::Password, detail};
-    case TransferFailure::BadData: return {FleetStepKind::Failed, FleetReason::BadData, detail};
+    case TransferFailure::Refused: return told(FleetReason::Refused);
+    case TransferFailure::RefusedBlock: {
+      char block[16];
+      std::snprintf(block, sizeof block, "block 0x%04X", static_cast<unsigned>(outcome.address) & 0xFFFFu);
+      return {FleetStepKind::Failed, FleetReason::Refused, block};
+    }
+    case TransferFailure::WrongModel: return told(FleetReason::WrongModel);
+    case TransferFailure::Password: return told(FleetReason::Password);
+    case TransferFailure::BadData: return told(FleetReason::BadData);
   }
-  return {FleetStepKind::Failed, FleetReason::Other, detail};
+  return told(FleetReason::Other);
 }
 
 FleetLoop::FleetLoop(FleetLink& link, FleetClock& clock, FleetListener& listener, FleetSettings settings)
@@ -109,6 +124,7 @@ void FleetLoop::ProbeDone(bool answered) {
     return;
   }
   armed_ = true;
+  rewrites_ = 0;
   // A probe that ended at once (the port is gone) is not repeated at once.
   if (clock_.NowMs() - probeStarted_ < settings_.pollPauseMs)
     Pause();
@@ -129,13 +145,13 @@ void FleetLoop::InfoDone(const FleetStep& step, const FleetRadio& radio) {
     return;
   }
   const bool known = !radio.serial.empty() && positionOf_.count(radio.serial) > 0;
-  if (known && lastResult_[radio.serial] == FleetResult::Verified) {
+  if (known && resultAt_[positionOf_[radio.serial]] == FleetResult::Verified) {
     armed_ = false;
     listener_.AlreadyDone(radio);
     Pause();
     return;
   }
-  if (!known && settings_.count > 0 && positions_ >= settings_.count) {
+  if (!known && Limit() > 0 && positions_ >= Limit()) {
     // Every position is given; only a radio cut off earlier is still wanted.
     armed_ = false;
     Pause();
@@ -188,6 +204,7 @@ void FleetLoop::WriteDone(const FleetStep& step) {
     return;
   }
   state_ = State::Verifying;
+  listener_.VerifyStarted(position_);
   link_.Verify(position_);
 }
 
@@ -205,18 +222,18 @@ void FleetLoop::FinishRadio(FleetResult result, const FleetStep& why) {
     record.reason = why.reason;
     record.detail = why.detail;
     record.more = why.more;
+    record.logDetail = why.logDetail;
   }
   record.milliseconds = clock_.NowMs() - arrived_;
-  if (result == FleetResult::Verified)
-    ++verified_;
-  else
-    ++failed_;
-  if (!radio_.serial.empty())
-    lastResult_[radio_.serial] = result;
-  else if (result != FleetResult::Verified)
-    failedWithoutSerial_.insert(position_);
+  if (result != FleetResult::Verified) ++failedAttempts_;
+  resultAt_[position_] = result;
   lastNews_ = clock_.NowMs();
-  armed_ = false;
+  // A radio cut off is written again as soon as it answers, whether it was
+  // put back after a pull of any length or never left the cable; any other
+  // radio is waited for behind a silence.
+  const bool again = result == FleetResult::Interrupted && rewrites_ < kRewritesWithoutSilence;
+  rewrites_ = again ? rewrites_ + 1 : 0;
+  armed_ = again;
   state_ = State::Pausing;  // nothing under way while the result is told
   if (!listener_.RadioFinished(record)) {
     EndRun(FleetEnd::LogFailed);
@@ -230,23 +247,45 @@ void FleetLoop::FinishRadio(FleetResult result, const FleetStep& why) {
     EndRun(FleetEnd::Count);
     return;
   }
-  listener_.WaitingForNext();
+  if (ValuesUsedUp()) {
+    EndRun(FleetEnd::ValuesUsedUp);
+    return;
+  }
+  if (again)
+    listener_.WaitingForAgain(position_, radio_);
+  else
+    listener_.WaitingForNext();
   Pause();
 }
 
-bool FleetLoop::CountReached() const {
-  if (settings_.count <= 0 || positions_ < settings_.count) return false;
-  for (const auto& [serial, result] : lastResult_)
-    if (result == FleetResult::Interrupted) return false;
-  return true;
+int FleetLoop::Limit() const {
+  if (settings_.count > 0 && settings_.lastPosition > 0) return std::min(settings_.count, settings_.lastPosition);
+  return settings_.count > 0 ? settings_.count : settings_.lastPosition;
 }
 
-bool FleetLoop::AllVerified() const {
-  if (!failedWithoutSerial_.empty()) return false;
-  for (const auto& [serial, result] : lastResult_)
-    if (result != FleetResult::Verified) return false;
-  return true;
+// Only a radio with a serial number can be told again when it comes back.
+bool FleetLoop::Pending() const {
+  for (const auto& [serial, position] : positionOf_)
+    if (const auto it = resultAt_.find(position); it != resultAt_.end() && it->second == FleetResult::Interrupted)
+      return true;
+  return false;
 }
+
+bool FleetLoop::CountReached() const {
+  return settings_.count > 0 && positions_ >= settings_.count && !Pending();
+}
+
+bool FleetLoop::ValuesUsedUp() const {
+  return settings_.lastPosition > 0 && positions_ >= settings_.lastPosition && !Pending();
+}
+
+int FleetLoop::Verified() const {
+  int n = 0;
+  for (const auto& [position, result] : resultAt_) n += result == FleetResult::Verified;
+  return n;
+}
+
+int FleetLoop::Failed() const { return static_cast<int>(resultAt_.size()) - Verified(); }
 
 void FleetLoop::EndRun(FleetEnd end) {
   if (state_ == State::Ended) return;

@@ -6,10 +6,12 @@
 // A radio is told apart by the serial number of its information block: a
 // radio whose serial number was written and verified in this run is not
 // written again; one that failed with its transfer cut off (cable pulled, no
-// answer) is written again, at the same position, when it answers again.
-// Like the setup tool's batch, a radio that answers only counts as another
-// one after the line has been silent (a probe nobody answered); a radio
-// without a serial number is therefore new after every silence.
+// answer) is written again, at the same position, when it answers again,
+// however short the pull was. Like the setup tool's batch, any other radio
+// that answers only counts as another one after the line has been silent (a
+// probe nobody answered); a radio without a serial number is therefore new
+// after every silence. A radio cut off kRewritesWithoutSilence times in a row
+// without the line going silent in between is left for a silence too.
 //
 // The loop is event-driven and touches nothing itself: the transfers go
 // through a FleetLink, pauses and the time through a FleetClock, and what
@@ -17,7 +19,6 @@
 // exactly one of the Done calls below, later, from the owner's event loop.
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "link/TransferOutcome.h"
@@ -63,11 +64,14 @@ struct FleetStep {
   FleetReason reason = FleetReason::None;
   std::string detail;  // one line; may be empty
   int more = 0;        // VerifyDiffers: differences besides the one in detail
+  std::string logDetail{};  // the detail in English, for the log; empty: detail is
 };
 
 // What a transfer's outcome means for the run; `said` is what the link
-// showed the user about it (its last message), the reason's detail.
-FleetStep FleetStepFromOutcome(const TransferOutcome& outcome, const std::string& said);
+// showed the user about it (its last message), the reason's detail, and
+// `saidInEnglish` the same in English.
+FleetStep FleetStepFromOutcome(const TransferOutcome& outcome, const std::string& said,
+                               const std::string& saidInEnglish = {});
 
 // A text on one line: line breaks become blanks, runs of blanks one.
 std::string OneLine(std::string text);
@@ -82,15 +86,22 @@ struct FleetRecord {
   std::string detail{};
   int more = 0;
   long long milliseconds = 0;  // from the radio's answer to its result
+  std::string logDetail{};     // the detail in English; empty: detail is
 };
 
 enum class FleetEnd {
-  None,       // still running
-  Count,      // --count radios are done
-  Timeout,    // no new radio for the time allowed
-  Stopped,    // the user stopped the run
-  LogFailed,  // a log line could not be written
+  None,          // still running
+  Count,         // --count radios are done
+  Timeout,       // no new radio for the time allowed
+  Stopped,       // the user stopped the run
+  LogFailed,     // a log line could not be written
+  ValuesUsedUp,  // the per-radio values end with the last position (FleetSettings::lastPosition)
 };
+
+// A radio cut off this often in a row, with no silence on the line in
+// between, is no longer written again at once: the run waits for the line to
+// go silent (the radio taken off) first.
+inline constexpr int kRewritesWithoutSilence = 3;
 
 class FleetLink {
  public:
@@ -132,6 +143,12 @@ class FleetListener {
   virtual bool RadioFinished(const FleetRecord& record) = 0;
   // The radio may be taken off and the next one connected.
   virtual void WaitingForNext() {}
+  // The radio at a position was cut off: it is written again as soon as it
+  // answers (put back, or still on the cable); another radio may be
+  // connected instead.
+  virtual void WaitingForAgain(int /*position*/, const FleetRadio& /*radio*/) { WaitingForNext(); }
+  // The read back of the radio at a position starts.
+  virtual void VerifyStarted(int /*position*/) {}
   virtual void RunEnded(FleetEnd end) = 0;
 };
 
@@ -140,6 +157,9 @@ struct FleetSettings {
   long long timeoutMs = 240LL * 60 * 1000;  // with no new radio
   int pollPauseMs = 250;           // between probes while the radio just done still answers
   bool backup = false;             // each radio's data read and kept before it is written
+  // The last position that has values of its own (an own ID counted up ends
+  // where its field ends); 0: no end. A run without a count ends there.
+  int lastPosition = 0;
 };
 
 class FleetLoop {
@@ -169,11 +189,15 @@ class FleetLoop {
     return state_ == State::Info || state_ == State::BackingUp || state_ == State::Writing ||
            state_ == State::Verifying;
   }
-  int Verified() const { return verified_; }
-  int Failed() const { return failed_; }
-  // Every radio of the run ended written and verified (a radio cut off and
-  // written again later counts by its last result).
-  bool AllVerified() const;
+  // Radios (positions) whose last result is written and verified, and those
+  // whose last result is a failure. A radio cut off and written again later
+  // counts by its last result.
+  int Verified() const;
+  int Failed() const;
+  // Every radio of the run ended written and verified.
+  bool AllVerified() const { return Failed() == 0; }
+  // Writes that failed but whose radio was written and verified later.
+  int Repeated() const { return failedAttempts_ - Failed(); }
   // Radios told apart so far (positions given).
   int Radios() const { return positions_; }
 
@@ -184,6 +208,9 @@ class FleetLoop {
   void FinishRadio(FleetResult result, const FleetStep& why);
   void EndRun(FleetEnd end);
   bool CountReached() const;
+  bool ValuesUsedUp() const;
+  bool Pending() const;  // a radio cut off earlier is still to be written again
+  int Limit() const;     // the last position given (0: none)
   bool TimedOut() const;
 
   FleetLink& link_;
@@ -201,11 +228,10 @@ class FleetLoop {
   FleetRadio radio_;
   int position_ = 0;
   int positions_ = 0;
-  int verified_ = 0;
-  int failed_ = 0;
-  std::map<std::string, int> positionOf_;         // serial → position
-  std::map<std::string, FleetResult> lastResult_;  // serial → its last result
-  std::set<int> failedWithoutSerial_;               // positions of radios without a serial that failed
+  int failedAttempts_ = 0;
+  int rewrites_ = 0;  // radios cut off in a row without a silence on the line
+  std::map<std::string, int> positionOf_;      // serial → position
+  std::map<int, FleetResult> resultAt_;        // position → its radio's last result
 };
 
 }  // namespace tq

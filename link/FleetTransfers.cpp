@@ -50,6 +50,7 @@ void FleetTransfers::OnTimer(LinkTimer timer) { Active().OnTimer(timer); }
 void FleetTransfers::Begin(bool writing) {
   writing_ = writing;
   said_.clear();
+  saidEnglish_.clear();
   backingUp_ = false;
 }
 
@@ -60,6 +61,7 @@ void FleetTransfers::Probe() {
 
 void FleetTransfers::ReadInfo() {
   Begin(false);
+  sentImage_.reset();  // a new radio: nothing written to it yet
   readBack_ = file_;
   reader_->ReadRMGDataFromRadio();
 }
@@ -100,19 +102,34 @@ FleetRadio FleetTransfers::LastRadio() const {
   return r;
 }
 
+// What the link said, in English: a message that begins with its text in the
+// user's language begins with the English text instead (what follows, the
+// names and values it adds, stays).
+std::string FleetTransfers::InEnglish(const Message& m) const {
+  if (setup_.english == nullptr || m.key == 0) return m.text;
+  const std::string own = setup_.texts.Text(m.key);
+  if (own.empty() || !m.text.starts_with(own)) return m.text;
+  return setup_.english->Text(m.key) + m.text.substr(own.size());
+}
+
+void FleetTransfers::Said(const Message& m) {
+  said_ = m.text;
+  saidEnglish_ = InEnglish(m);
+}
+
 Answer FleetTransfers::Show(const Message& m) {
   switch (m.buttons) {
     case Buttons::Ok:
-      if (m.key != kKeyReadDone && m.key != kKeyWriteDone) said_ = m.text;
+      if (m.key != kKeyReadDone && m.key != kKeyWriteDone) Said(m);
       return Answer::Ok;
     case Buttons::OkCancel:
       if (m.key == kKeyReadConfirm || m.key == kKeyWriteConfirm) return Answer::Ok;
       // The failure prompt: no second try here, the radio is written again
       // when it answers again. Any other doubt: the radio fails with it.
-      if (m.key != kKeyFailurePrompt) said_ = m.text;
+      if (m.key != kKeyFailurePrompt) Said(m);
       return Answer::Cancel;
     case Buttons::YesNo:
-      said_ = m.text;
+      Said(m);
       return Answer::No;
     case Buttons::YesNoCancel:
     case Buttons::RetryCancel:
@@ -123,14 +140,17 @@ Answer FleetTransfers::Show(const Message& m) {
 
 void FleetTransfers::TransferFinished(const TransferOutcome& outcome) {
   if (!loop_) return;
-  const FleetStep step = FleetStepFromOutcome(outcome, said_);
+  const FleetStep step = FleetStepFromOutcome(outcome, said_, saidEnglish_);
   switch (outcome.kind) {
     case kKindProbe: loop_->ProbeDone(outcome.Succeeded()); return;
     case kKindInfoRead:
       radio_ = LastRadio();
       loop_->InfoDone(step, radio_);
       return;
-    case kKindWrite: loop_->WriteDone(step); return;
+    case kKindWrite:
+      if (outcome.Succeeded() || outcome.partlyWritten) sentImage_ = writer_->Fun().Main();
+      loop_->WriteDone(step);
+      return;
     case kKindRead: {
       const bool backup = backingUp_;
       if (!outcome.Succeeded()) {

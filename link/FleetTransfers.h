@@ -12,6 +12,7 @@
 // and OnTimer, and calls Start on the loop it made with this as its link.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "link/FleetLoop.h"
@@ -26,6 +27,9 @@ struct FleetTransferSetup {
   const VersionTable& versions;
   PortSettings settings;
   std::string password;  // for every radio; empty: none given
+  // The same texts in English, for the log's words of what the link said
+  // (null: the log takes them as said).
+  const TextSource* english = nullptr;
 };
 
 class FleetTransfers : public FleetLink,
@@ -75,6 +79,10 @@ class FleetTransfers : public FleetLink,
   FleetRadio LastRadio() const;
   // The document written to the last radio (the file with its values).
   const Document& Written() const { return written_; }
+  // The radio memory (0x0000..0x0B0F) the write sent to the radio under way,
+  // as packed with the radio's identification; empty until a write of that
+  // radio has sent something to it.
+  const std::optional<MainBuffer>& SentImage() const { return sentImage_; }
 
   // --- MessageSink ---
   Answer Show(const Message& message) override;
@@ -101,6 +109,8 @@ class FleetTransfers : public FleetLink,
 
  private:
   ModComm& Active() { return writing_ ? *writer_ : *reader_; }
+  std::string InEnglish(const Message& m) const;
+  void Said(const Message& m);
   void Begin(bool writing);
 
   FleetTransferSetup setup_;
@@ -117,7 +127,9 @@ class FleetTransfers : public FleetLink,
   bool visible_ = false;
   bool backingUp_ = false;  // the read under way is the backup's
   FleetRadio radio_;        // of the last information read
-  std::string said_;     // what the link told the user during the transfer
+  std::optional<MainBuffer> sentImage_;  // of the radio under way
+  std::string said_;         // what the link told the user during the transfer
+  std::string saidEnglish_;  // the same in English
 };
 
 }  // namespace tq

@@ -129,8 +129,11 @@ void ModComm::SendReadRequest(int address, LinkPhase phase) {
   Send(Request::Read, ReadFrame(address), phase, address);
 }
 
+// A new block to write: its own budget of 0x0A answers.
 void ModComm::SendWriteFrame(const Bytes& frame, LinkPhase phase, int address) {
+  resendRequests_ = kResendRequests;
   lastWriteFrame_ = frame;
+  writeBegun_ = true;
   Send(Request::Write, frame, phase, address);
 }
 
@@ -138,7 +141,8 @@ void ModComm::SendEnd() { Send(Request::End, EndFrame(), LinkPhase::End, 0); }
 
 void ModComm::ResendOutstanding() {
   if (transferKind_ == kKindWrite) {
-    SendWriteFrame(Bytes(lastWriteFrame_), phase_, outstandingAddress_);
+    const Bytes again = lastWriteFrame_;
+    Send(Request::Write, again, phase_, outstandingAddress_);
   } else {
     SendReadRequest(outstandingAddress_, phase_);
   }
@@ -183,9 +187,10 @@ void ModComm::BeginConversation() {
     }
     env_.port.SetThreshold(1);
   }
-  handshakeTries_ = 0;
-  identRetries_ = kIdentTries;
-  passwordRetries_ = kPasswordTries;
+  handshakeResends_ = kHandshakeResends;
+  identResends_ = kIdentResends;
+  passwordResends_ = kPasswordResends;
+  writeBegun_ = false;
   SendHandshake();
 }
 
@@ -241,7 +246,8 @@ void ModComm::ReadRMGDataFromRadio() {
 void ModComm::Probe() {
   if (Busy()) return;
   if (!OpenTransfer(kKindProbe, 0)) return;
-  handshakeTries_ = 0;
+  handshakeResends_ = kHandshakeResends;
+  writeBegun_ = false;
   SendHandshake();
 }
 
@@ -313,8 +319,7 @@ void ModComm::CancelNow() {
   cancelPending_ = false;
   if (transferKind_ == kIdle) return;
   // From the first block (or test-data block) on, a write has changed the radio.
-  const bool partWritten = transferKind_ == kKindWrite && (phase_ == LinkPhase::TestData ||
-                                                           phase_ == LinkPhase::Blocks || phase_ == LinkPhase::End);
+  const bool partWritten = transferKind_ == kKindWrite && writeBegun_;
   Abort(TransferFailure::Cancelled, UnansweredAddress());
   if (partWritten) env_.ui.Show(kKeyWriteCancelled, Buttons::Ok, Icon::Exclamation);
 }
@@ -432,11 +437,16 @@ void ModComm::OnBlockRead(ReplyKind kind, std::span<const std::uint8_t> reply) {
 }
 
 // A write: the block (or test-data block) just sent was taken, or the radio
-// asks for it again (its retry counter is not touched).
+// asks for it again (its retry counter for time-outs is not touched). A radio
+// that keeps asking does not take the block: the transfer fails as after the
+// time-outs of a block, naming it.
 void ModComm::OnBlockWritten(ReplyKind kind) {
   if (kind == ReplyKind::ResendRequest) {
     StopReplyTimer();
-    ResendOutstanding();
+    if (SpendResend(resendRequests_))
+      ResendOutstanding();
+    else
+      Fail(TransferFailure::RefusedBlock);
   } else if (kind == ReplyKind::Acknowledge) {
     StopReplyTimer();
     NextBlock();
@@ -530,8 +540,7 @@ void ModComm::OnTimeout() {
     case LinkPhase::Idle:
       return;
     case LinkPhase::Handshake:
-      if (handshakeTries_ < kHandshakeResends) {
-        ++handshakeTries_;
+      if (SpendResend(handshakeResends_)) {
         echoExpected_ = !echoExpected_;
         SendHandshake();
       } else if (transferKind_ == kKindProbe) {
@@ -549,18 +558,18 @@ void ModComm::OnTimeout() {
   }
   // A radio-information read has no resends after the handshake.
   if (transferKind_ == kKindInfoRead) {
-    InfoFailurePrompt();
+    Fail();
     return;
   }
   switch (phase_) {
     case LinkPhase::Ident:
-      if (SpendTry(identRetries_))
+      if (SpendResend(identResends_))
         SendHandshake();
       else
         Fail();
       return;
     case LinkPhase::Password:
-      if (SpendTry(passwordRetries_))
+      if (SpendResend(passwordResends_))
         SendReadRequest(mem::kPasswordBlock, LinkPhase::Password);
       else
         Fail();
@@ -589,7 +598,8 @@ void ModComm::OnTimeout() {
   }
 }
 
-void ModComm::Fail() {
+void ModComm::Fail(TransferFailure why) {
+  failureWhy_ = why;
   if (transferKind_ == kKindInfoRead)
     InfoFailurePrompt();
   else
@@ -597,10 +607,10 @@ void ModComm::Fail() {
 }
 
 void ModComm::FailurePrompt() {
-  identRetries_ = kIdentTries;
-  passwordRetries_ = kPasswordTries;
+  identResends_ = kIdentResends;
+  passwordResends_ = kPasswordResends;
   receiveEnabled_ = false;
-  handshakeTries_ = 0;
+  handshakeResends_ = kHandshakeResends;
   if (env_.ui.Show(9008, Buttons::OkCancel, Icon::Question) == Answer::Ok) {
     SendHandshake();
     currentAddress_ = -blockLength_;
@@ -608,7 +618,7 @@ void ModComm::FailurePrompt() {
     lastPercent_ = 0;
     haveReadTestData_ = false;
   } else {
-    Abort(TransferFailure::NoAnswer, UnansweredAddress());
+    Abort(failureWhy_, UnansweredAddress());
   }
 }
 
@@ -621,7 +631,7 @@ void ModComm::InfoFailurePrompt() {
     if (blockLost) currentAddress_ -= blockLength_;
     SendHandshake();
   } else {
-    Abort(TransferFailure::NoAnswer, UnansweredAddress());
+    Abort(failureWhy_, UnansweredAddress());
   }
 }
 
@@ -657,7 +667,9 @@ void ModComm::Finish(bool success, TransferFailure why, int address) {
   }
   StopReplyTimer();
   EndTransfer();
-  Report(success ? TransferOutcome::Success(kind) : TransferOutcome::Failed(kind, why, address));
+  TransferOutcome outcome = success ? TransferOutcome::Success(kind) : TransferOutcome::Failed(kind, why, address);
+  outcome.partlyWritten = !success && kind == kKindWrite && writeBegun_;
+  Report(std::move(outcome));
 }
 
 bool ModComm::ApplyRead() {

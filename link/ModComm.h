@@ -146,10 +146,14 @@ class ModComm {
   int CurrentAddress() const { return currentAddress_; }
   int BlockLength() const { return blockLength_; }
   int EndAddress() const { return endAddress_; }
-  int HandshakeTries() const { return handshakeTries_; }
-  int IdentRetries() const { return identRetries_; }
-  int PasswordRetries() const { return passwordRetries_; }
+  // The resends still allowed (link/RetryBudget.h) of the handshake, the
+  // identification, the password block and the test-data block, and of the
+  // 0x0A answers to the block being written.
+  int HandshakeResendsLeft() const { return handshakeResends_; }
+  int IdentResendsLeft() const { return identResends_; }
+  int PasswordResendsLeft() const { return passwordResends_; }
   int TestDataRetries() const { return testDataRetries_; }
+  int ResendRequestsLeft() const { return resendRequests_; }
   // Retry counter of the block at an address; -1 outside the counted range.
   int BlockRetries(int address) const;
   int LastPercent() const { return lastPercent_; }
@@ -198,7 +202,7 @@ class ModComm {
   void Finish(bool success, TransferFailure why = TransferFailure::None, int address = kNoAddress);
   void FailurePrompt();
   void InfoFailurePrompt();
-  void Fail();
+  void Fail(TransferFailure why = TransferFailure::NoAnswer);
   void ResendOutstanding();
   // The address of the request left unanswered (kNoAddress before the blocks).
   int UnansweredAddress() const;
@@ -223,10 +227,17 @@ class ModComm {
   // Transfer state
   int transferKind_ = kIdle;
   LinkPhase phase_ = LinkPhase::Idle;
-  int handshakeTries_ = 0;
-  int identRetries_ = kIdentTries;
-  int passwordRetries_ = kPasswordTries;
+  int handshakeResends_ = kHandshakeResends;
+  int identResends_ = kIdentResends;
+  int passwordResends_ = kPasswordResends;
   int testDataRetries_ = kBlockResends;
+  int resendRequests_ = kResendRequests;  // 0x0A answers still taken for the block being written
+  // Why a failure prompt was brought up: the radio stopped answering, or it
+  // kept asking for a block again (RefusedBlock).
+  TransferFailure failureWhy_ = TransferFailure::NoAnswer;
+  // A write has sent its first block (or test-data block) in this transfer:
+  // from then on a failure leaves the radio partly written.
+  bool writeBegun_ = false;
   static constexpr int kBlockCounters = mem::kInfoEnd / mem::kBlockLength + 2;
   std::array<std::int16_t, kBlockCounters> blockRetries_{};
   int lastPercent_ = 0;

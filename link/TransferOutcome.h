@@ -15,6 +15,7 @@ enum class TransferFailure {
   None,        // the transfer succeeded
   Port,        // the port would not open (PortFailure tells why)
   NoAnswer,    // the radio stopped answering and the user gave up
+  RefusedBlock,  // the radio kept asking for a block again (0x0A) and the user gave up
   Refused,     // the radio refuses programming (remote kill or stun)
   WrongModel,  // the radio does not fit the document (model, band or version)
   Password,    // the radio's password was not given or did not match
@@ -31,10 +32,14 @@ struct TransferOutcome {
   // NoAnswer: the address of the request the radio did not answer (a block,
   // the password block 0x0B30, the test-data block 0x1FF0); kNoAddress when
   // it did not answer the handshake or the identification.
+  // RefusedBlock: the block the radio would not take.
   // Cancelled: as NoAnswer for a transfer cancelled under way.
   // BadData: the channel number; kNoAddress for a radio-wide setting.
   int address = kNoAddress;
   PortFailure port = {};  // Port
+  // A write that failed after it had begun sending the data: the radio holds
+  // part of the new data and part of its old.
+  bool partlyWritten = false;
 
   bool Succeeded() const { return failure == TransferFailure::None; }
 

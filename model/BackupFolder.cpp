@@ -1,17 +1,20 @@
 #include "model/BackupFolder.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <tuple>
 
 #include "model/DataFile.h"
+#include "model/ImageFile.h"
 
 namespace tq {
 
@@ -133,42 +136,42 @@ std::vector<std::string> PruneBackups(const std::string& folder, int keep) {
   return removed;
 }
 
-bool PrepareBackupFolder(const std::string& folder, std::string& why) {
+bool PrepareBackupFolder(const std::string& folder, std::string& why, int& error) {
   std::error_code ec;
+  error = 0;
   if (folder.empty()) {
     why = "no folder given";
+    error = ENOENT;
     return false;
   }
   fs::create_directories(folder, ec);
   if (ec) {
     why = ec.message();
+    error = ec.value();
     return false;
   }
   if (!fs::is_directory(folder, ec)) {
-    why = std::make_error_code(std::errc::not_a_directory).message();
+    error = ENOTDIR;
+    why = std::strerror(error);
     return false;
   }
-  // The permission bits do not tell root's view: create a file to be sure.
+  // The permission bits do not tell root's view (nor a file system mounted
+  // read-only): create a file to be sure, and keep the system's reason.
   const fs::path probe = fs::path(folder) / (".tqprobe" + std::to_string(::getpid()));
-  {
-    std::ofstream out(probe, std::ios::binary);
-    if (!out) {
-      why = std::make_error_code(std::errc::permission_denied).message();
-      return false;
-    }
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0 && errno != EEXIST) {
+    error = errno;
+    why = std::strerror(error);
+    return false;
   }
+  if (fd >= 0) ::close(fd);
   fs::remove(probe, ec);
   return true;
 }
 
-std::string NewBackupPath(const std::string& folder, const std::string& serial, const BackupTime& when) {
-  std::error_code ec;
-  for (int sequence = 1;; ++sequence) {
-    const fs::path base = fs::path(folder) / BackupBaseName(serial, when, sequence);
-    const fs::path dat = fs::path(base.string() + ".dat");
-    const fs::path nvd = fs::path(base.string() + ".NVD");
-    if ((!fs::exists(dat, ec) && !fs::exists(nvd, ec)) || sequence >= 99999) return dat.string();
-  }
+bool PrepareBackupFolder(const std::string& folder, std::string& why) {
+  int error = 0;
+  return PrepareBackupFolder(folder, why, error);
 }
 
 std::string BackupFolderBeside(const std::string& settingsFile) {
@@ -179,14 +182,39 @@ std::string BackupFolderBeside(const std::string& settingsFile) {
   return (folder / kBackupFolderName).lexically_normal().string();
 }
 
-std::string SaveBackup(const Document& radio, const std::string& folder, const std::string& serial,
-                       const BackupTime& when, int keep, const Ui& ui) {
+SavedBackup SaveBackup(const Document& radio, const std::string& folder, const std::string& serial,
+                       const BackupTime& when, int keep) {
+  // What a save of the radio's document writes: the image with its Model
+  // from the current model and band, the side record, the test data.
   Document backup = radio;
-  backup.fileName = NewBackupPath(folder, serial, when);
-  backup.untitled = false;
-  if (!SaveDataFile(backup, ui)) return {};
-  PruneBackups(folder, keep);
-  return backup.fileName;
+  RefreshModelRecord(backup);
+  const auto image = file::EncodeImage(backup.working);
+  const auto side = file::EncodeSide(backup.workingSide);
+  SavedBackup saved;
+  for (int sequence = 1; sequence < 100000; ++sequence) {
+    const std::string base = (fs::path(folder) / BackupBaseName(serial, when, sequence)).string();
+    const std::string dat = base + ".dat";
+    const std::string nvd = SideFileName(dat);
+    const std::string ted = TestDataFileName(dat);
+    std::vector<FileReplacement> files{{dat, image, false}, {nvd, side, false}};
+    if (radio.testMode) files.push_back({ted, radio.workingTest, false});
+    int error = 0;
+    switch (CreateNewFiles(files, error)) {
+      case CreateOutcome::Created:
+        PruneBackups(folder, keep);
+        saved.path = dat;
+        return saved;
+      case CreateOutcome::Exists:
+        continue;  // taken, by a backup of the same second: the next number
+      case CreateOutcome::Failed:
+        saved.error = error;
+        saved.why = std::strerror(error);
+        return saved;
+    }
+  }
+  saved.error = EEXIST;
+  saved.why = std::strerror(saved.error);
+  return saved;
 }
 
 }  // namespace tq

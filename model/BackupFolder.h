@@ -6,9 +6,12 @@
 // A backup is a data file (".dat" with its ".NVD" side file) named after the
 // radio and the moment it was read: "SN1234567_2026-12-13_101500.dat", or
 // "2026-12-13_101500.dat" for a radio without a serial number. Two backups in
-// the same second get "_2", "_3", ... before the extension. The rotation only
-// ever removes files whose names follow that pattern, so whatever else the
-// user keeps in the folder stays.
+// the same second get "_2", "_3", ... before the extension. A backup's files
+// are created under names that do not exist yet, never over an existing file:
+// two writes keeping a backup of the same radio at the same moment (two
+// programs, two radios with the same serial number) each get a name of their
+// own. The rotation only ever removes files whose names follow that pattern,
+// so whatever else the user keeps in the folder stays.
 #include <string>
 #include <vector>
 
@@ -54,20 +57,24 @@ std::vector<std::string> ListBackups(const std::string& folder);
 // most `keep` are left; returns the paths of the ".dat" files removed.
 std::vector<std::string> PruneBackups(const std::string& folder, int keep);
 
+struct SavedBackup {
+  std::string path;  // the backup's ".dat"; empty when it could not be saved
+  int error = 0;     // then the system's error number
+  std::string why;   // and its words ("No space left on device")
+};
+
 // Keeps a radio's data as a new backup in the folder (named from the radio's
-// serial number and `when`), saved as any data file is saved, then prunes the
-// folder to `keep` backups. The path of the backup, or empty when it could not
-// be saved (`ui` was told why, as a save tells it).
-std::string SaveBackup(const Document& radio, const std::string& folder, const std::string& serial,
-                       const BackupTime& when, int keep, const Ui& ui);
+// serial number and `when`, the first sequence number whose files can be
+// created new), with the bytes a save of it would write (in factory test mode
+// the ".ted" as well), then prunes the folder to `keep` backups.
+SavedBackup SaveBackup(const Document& radio, const std::string& folder, const std::string& serial,
+                       const BackupTime& when, int keep);
 
 // Creates the folder (and its parents) when missing and proves that a file
-// can be created in it. False, with the system's reason, otherwise.
+// can be created in it. False, with the system's reason (and its error
+// number), otherwise.
+bool PrepareBackupFolder(const std::string& folder, std::string& why, int& error);
 bool PrepareBackupFolder(const std::string& folder, std::string& why);
-
-// The path of a new backup in the folder: the name above, with the first
-// sequence number whose ".dat" and ".NVD" do not exist yet.
-std::string NewBackupPath(const std::string& folder, const std::string& serial, const BackupTime& when);
 
 // The folder beside the per-user settings: `settingsFile` is where this
 // user's mysetup.ini is read and written ("<folder>/language/mysetup.ini"),

@@ -74,6 +74,16 @@ Form FormOf(const Field& f) {
 
 bool IsNumberForm(Form form) { return form == Form::Number || form == Form::Item || form == Form::Check; }
 
+// A value or key as a refusal quotes it: at most a line's worth, cut at a
+// character's start, with its length when it was cut.
+constexpr std::size_t kQuotedMax = 40;
+std::string Clipped(const std::string& s) {
+  if (s.size() <= kQuotedMax) return s;
+  std::size_t n = kQuotedMax;
+  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+  return s.substr(0, n) + "... (" + std::to_string(s.size()) + " bytes)";
+}
+
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -180,10 +190,26 @@ class FieldReader {
     error = FieldError{};
     error.at = &node;
     if (node.tag == kStoredTag) return ReadStored(node, h, error);
-    if (!node.tag.empty() && node.tag != "?" && node.tag != "!")
-      return Fail(error, "the tag " + node.tag + " is not known (only !stored is)");
-    if (!node.IsScalar()) return Fail(error, node.IsMap() || node.IsSequence() ? "a single value is expected here" : "a value is missing");
-    const std::string& s = node.value;
+    std::string standard;
+    if (const char* type = yaml::StandardTag(node.tag)) {
+      // A YAML library's own tags (!!str, !!int, !!float, !!bool, !!null):
+      // the value as that type writes it, where the field takes such a value.
+      if (!node.IsScalar()) return Fail(error, "a single value is expected here");
+      std::string why;
+      if (!yaml::StandardValue(type, node.value, standard, why)) return Fail(error, Shown(node.value) + " " + why);
+      // A true or false goes to a field of true or false only, and such a
+      // field takes no number; a text is read as it stands.
+      const std::string_view t = type;
+      if (t != "str" && (t == "bool") != (form_ == Form::Check))
+        return Fail(error, std::string("a value tagged !!") + type + " does not go here");
+    } else if (!node.tag.empty() && node.tag != "?" && node.tag != "!") {
+      return Fail(error, "the tag " + Clipped(node.tag) + " is not known (only !stored and YAML's !!str, !!int, "
+                         "!!float, !!bool and !!null are)");
+    } else {
+      if (!node.IsScalar()) return Fail(error, node.IsMap() || node.IsSequence() ? "a single value is expected here" : "a value is missing");
+      standard = node.value;
+    }
+    const std::string& s = standard;
     switch (form_) {
       case Form::Number: {
         int v = 0;
@@ -280,7 +306,12 @@ class FieldReader {
     if (reasonKey != 0) error.reasonArgs.push_back(std::move(value));
     return false;
   }
-  static std::string Shown(const std::string& s) { return Quote(s); }
+  static std::string Shown(const std::string& s) {
+    if (s.size() <= kQuotedMax) return Quote(s);
+    const std::string clipped = Clipped(s);
+    const auto cut = clipped.rfind("... (");
+    return Quote(clipped.substr(0, cut)) + clipped.substr(cut);
+  }
 
   bool ReadStored(const Node& node, const Holder& h, FieldError& error) const {
     if (IsNumberForm(form_)) {
@@ -662,7 +693,7 @@ class Importer {
         continue;
       }
       if (!given.emplace(key.value, &value).second) {
-        Add(key, key.value, "the key is given twice", {}, kKeyRefusedTwice);
+        Add(key, Clipped(key.value), "the key is given twice", {}, kKeyRefusedTwice);
         continue;
       }
       if (key.value == kKeyModel) model = &value;
@@ -670,7 +701,7 @@ class Importer {
       else if (key.value == kKeyChannels) channels = &value;
       else if (const auto it = byKey.find(key.value); it != byKey.end()) settings.emplace_back(it->second, &value);
       else
-        Add(key, key.value, "unknown key",
+        Add(key, Clipped(key.value), "unknown key",
             {"model, band, channels or a setting's name as tq318 show lists it", kKeyAcceptedKeys},
             kKeyRefusedUnknownKey);
     }
@@ -808,14 +839,14 @@ class Importer {
           Add(key, {}, "a key must be a plain name", {});
           keysOk = false;
         } else if (!given.emplace(key.value, &entry.Value(i)).second) {
-          Add(key, key.value, "the key is given twice in one channel", {}, kKeyRefusedTwiceInChannel);
+          Add(key, Clipped(key.value), "the key is given twice in one channel", {}, kKeyRefusedTwiceInChannel);
           keysOk = false;
         } else if (key.value == numberField.key) {
           numberNode = &entry.Value(i);
         } else if (!byKey.count(key.value)) {
           std::string accepted = numberField.key;
           for (const Field* f : ChannelTextFields()) accepted += ", " + f->key;
-          Add(key, key.value, "unknown channel field", accepted, kKeyRefusedUnknownChannelKey);
+          Add(key, Clipped(key.value), "unknown channel field", accepted, kKeyRefusedUnknownChannelKey);
           keysOk = false;
         }
       }

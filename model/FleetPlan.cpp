@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "model/ChannelRules.h"
 #include "model/ConfigText.h"
@@ -146,6 +147,15 @@ std::string CheckOwnIdStart(const std::string& start, int count) {
     return "--own-id-start " + start + " with --count " + std::to_string(count) + " reaches " + last + ": " + allowed;
   return {};
 }
+
+int LastOwnIdPosition(const std::string& start) {
+  if (!AllDigits(start) || start.size() > static_cast<std::size_t>(kOwnIdMaxDigits)) return 0;
+  constexpr unsigned long long kLastId = 9'999'999'999ULL;  // kOwnIdMaxDigits nines
+  const unsigned long long positions = kLastId - std::stoull(start) + 1;
+  return static_cast<int>(std::min<unsigned long long>(positions, std::numeric_limits<int>::max()));
+}
+
+int LastPosition(const FleetPlan& plan) { return plan.ownIdStart ? LastOwnIdPosition(*plan.ownIdStart) : 0; }
 
 std::vector<std::pair<std::string, std::string>> FleetValuesAt(const FleetPlan& plan, int position) {
   std::vector<std::pair<std::string, std::string>> out;

@@ -88,6 +88,12 @@ std::string OwnIdAt(const std::string& start, int position);
 // otherwise why not. count 0 (no limit) checks the first radio only.
 std::string CheckOwnIdStart(const std::string& start, int count);
 
+// The last position whose own ID still fits the field (10 digits: the ID
+// 9999999999); 0 when the start is no own ID. Capped at the largest int.
+int LastOwnIdPosition(const std::string& start);
+// The last position that has values of its own (0: every position has).
+int LastPosition(const FleetPlan& plan);
+
 // The radio's values in order, own ID first: name and value.
 std::vector<std::pair<std::string, std::string>> FleetValuesAt(const FleetPlan& plan, int position);
 

@@ -43,6 +43,17 @@ struct ParseError {
   std::string message;
 };
 
+// The type a standard scalar tag of YAML names ("tag:yaml.org,2002:int" is
+// "int"; also "str", "float", "bool" and "null"), or null for any other tag.
+// A YAML library writing its canonical style tags every value so (!!int 12).
+const char* StandardTag(const std::string& tag);
+
+// A standard scalar's value in the plain form a reader of plain values takes:
+// an integer in decimal (from 0x and 0o too), a float without exponent (its
+// digits kept: 1.0 stays 1.0), a boolean as true or false, null as "", a
+// string as it stands. False (with why) when the value is not of its type.
+bool StandardValue(std::string_view type, const std::string& value, std::string& plain, std::string& why);
+
 // The one document of a text; an empty text gives a Null root. Refused with
 // an error: a text over kMaxTextBytes, a syntax error, more than one
 // document, nesting deeper than kMaxDepth, more than kMaxNodes nodes, an

@@ -1,5 +1,8 @@
 #include "app/core/ConfigTextFiles.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -31,11 +34,57 @@ bool IsConfigText(const std::string& path) {
   return EndsWith(lower, ".yaml") || EndsWith(lower, ".yml");
 }
 
-bool ReadConfigText(const std::string& path, std::string& text) {
-  std::vector<std::uint8_t> bytes;
-  if (!ReadFileBytes(path, bytes, yaml::kMaxTextBytes)) return false;
-  text.assign(bytes.begin(), bytes.end());
-  return true;
+TextRead ReadConfigText(const std::string& path, std::string& text) {
+  namespace fs = std::filesystem;
+  TextRead read;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) {
+    read.problem = TextReadProblem::Missing;
+  } else if (status.type() == fs::file_type::directory) {
+    read.problem = TextReadProblem::Folder;
+  } else if (!ec && status.type() != fs::file_type::regular) {
+    read.problem = TextReadProblem::NotAFile;
+  } else {
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t size = 0;
+    errno = 0;
+    if (!ReadRegularFile(path, yaml::kMaxTextBytes, bytes, size)) {
+      read.problem = TextReadProblem::Other;
+      read.system = std::strerror(errno != 0 ? errno : EIO);
+    } else if (size > yaml::kMaxTextBytes) {
+      read.problem = TextReadProblem::TooLarge;
+    } else {
+      text.assign(bytes.begin(), bytes.end());
+    }
+  }
+  return read;
+}
+
+namespace {
+
+// "the file cannot be read:" and why, with a blank after an ASCII colon only.
+std::string CannotRead(const TextSource& texts, const TextRead& read) {
+  const std::string lead = texts.Text(kKeyConfigReadFailed);
+  return lead + (!lead.empty() && lead.back() == ':' ? " " : "") + TextReadWhy(read, &texts);
+}
+
+}  // namespace
+
+std::string TextReadWhy(const TextRead& read, const TextSource* texts) {
+  const auto say = [&](int key, const char* english) {
+    const std::string t = texts ? texts->Text(key) : std::string();
+    return t.empty() ? std::string(english) : t;
+  };
+  switch (read.problem) {
+    case TextReadProblem::None: return {};
+    case TextReadProblem::Missing: return say(kKeyReadMissing, "there is no such file");
+    case TextReadProblem::Folder: return say(kKeyReadFolder, "it is a folder, not a file");
+    case TextReadProblem::TooLarge: return say(kKeyReadTooLarge, "it is larger than 4 MiB");
+    case TextReadProblem::NotAFile: return say(kKeyReadNotAFile, "it is a device or a pipe, not a file");
+    case TextReadProblem::Other: return read.system;
+  }
+  return {};
 }
 
 bool LoadConfigFile(const std::string& path, const config::ImportBase& base, const std::string& programFolder,
@@ -48,8 +97,8 @@ bool LoadConfigFile(const std::string& path, const config::ImportBase& base, con
     return true;
   }
   std::string text;
-  if (!ReadConfigText(path, text)) {
-    error = FileName(path) + ": " + ui.Text(kKeyConfigReadFailed);
+  if (const TextRead read = ReadConfigText(path, text); !read.Ok()) {
+    error = FileName(path) + ": " + CannotRead(ui.texts, read);
     return false;
   }
   const config::ImportResult result = config::ImportText(text, base, EnglishTexts(programFolder));
@@ -84,8 +133,8 @@ bool ExportConfigFile(const Document& doc, const std::string& path, const std::s
 bool ImportConfigFile(Document& doc, const std::string& path, const std::string& programFolder,
                       const TextSource& texts, std::string& report) {
   std::string text;
-  if (!ReadConfigText(path, text)) {
-    report = texts.Text(kKeyConfigRefused) + "\n" + FileName(path) + ": " + texts.Text(kKeyConfigReadFailed) + "\n";
+  if (const TextRead read = ReadConfigText(path, text); !read.Ok()) {
+    report = texts.Text(kKeyConfigRefused) + "\n" + FileName(path) + ": " + CannotRead(texts, read) + "\n";
     return false;
   }
   const config::ImportResult result =

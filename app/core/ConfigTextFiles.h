@@ -30,16 +30,30 @@ inline constexpr int kKeyCompareCount = 10969;     // "differences"
 inline constexpr int kKeyConfigWriteFailed = 10970;
 inline constexpr int kKeyCompareFilter = 10971;    // data files and texts
 inline constexpr int kKeyCompareHint = 10972;      // "Double-click a line ..."
-inline constexpr int kKeyConfigReadFailed = 10973; // "The file cannot be read:"
+inline constexpr int kKeyConfigReadFailed = 10973; // "the file cannot be read:" and why
+inline constexpr int kKeyReadMissing = 10980;      // there is no such file
+inline constexpr int kKeyReadFolder = 10981;       // it is a folder
+inline constexpr int kKeyReadTooLarge = 10982;     // it is larger than 4 MiB
+inline constexpr int kKeyReadNotAFile = 10983;     // it is a device or a pipe
 
 // The English texts of the program folder, for the text form.
 const TextSource& EnglishTexts(const std::string& programFolder);
 
 // Whether a file name is that of a configuration text (".yaml", ".yml").
 bool IsConfigText(const std::string& path);
-// The content of a text file no longer than the text form accepts (4 MiB);
-// false when it cannot be read or is longer.
-bool ReadConfigText(const std::string& path, std::string& text);
+// Why a text file cannot be read.
+enum class TextReadProblem { None, Missing, Folder, TooLarge, NotAFile, Other };
+struct TextRead {
+  TextReadProblem problem = TextReadProblem::None;
+  std::string system;  // Other: the system's words
+  bool Ok() const { return problem == TextReadProblem::None; }
+};
+// The content of a text file no longer than the text form accepts (4 MiB),
+// read by its content (a file whose size reads as 0 may hold text). Nothing
+// but a regular file is read: a device or a pipe is refused unopened.
+TextRead ReadConfigText(const std::string& path, std::string& text);
+// Why, in English (texts null) or in the language of the texts.
+std::string TextReadWhy(const TextRead& read, const TextSource* texts);
 // A data file (opened by the program's rules; a failure shows its message
 // and leaves error empty) or a text (the values it leaves out from base; a
 // refusal in error, every problem on a line with its place).

@@ -1,6 +1,8 @@
 #include "app/core/FleetPageModel.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "model/FleetPlan.h"
 #include "model/TextFill.h"
@@ -39,6 +41,12 @@ std::string FleetResultText(const TextSource& texts, const FleetRecord& r) {
   return WithValue(texts.Text(kKeyFleetLogFailed), FleetReasonText(texts, r));
 }
 
+void OpenFleetLog(const std::string& logPath, const Ui& ui, const std::function<bool(const std::string&)>& show) {
+  std::error_code ec;
+  if (!logPath.empty() && std::filesystem::is_regular_file(logPath, ec) && show(logPath)) return;
+  ui.ShowText(ui.Text(kKeyFleetOpenLogFailed) + "\n" + logPath, Buttons::Ok, Icon::Exclamation, kKeyFleetOpenLogFailed);
+}
+
 std::string RememberedFleetLog(const std::string& mySetupPath, const std::string& fallback) {
   const std::string kept = ini::Read(mySetupPath, kFleetSection, kFleetLogFileKey, {}, 4096);
   return kept.empty() ? fallback : kept;
@@ -64,18 +72,60 @@ std::string FleetPageModel::CheckStart(int& count) const {
   return {};
 }
 
+namespace {
+
+// The share of each step in a radio's time on the wire: the backup read
+// 4.85 s, the write 4.30 s, the read back 4.85 s.
+constexpr int kBackupWeight = 485;
+constexpr int kWriteWeight = 430;
+constexpr int kVerifyWeight = 485;
+
+}  // namespace
+
+int FleetPageModel::Percent() const {
+  const int backupShare = backup ? kBackupWeight : 0;
+  int before = 0;
+  int weight = 0;
+  switch (phase_) {
+    case Phase::None: return 0;
+    case Phase::Backup: before = 0; weight = kBackupWeight; break;
+    case Phase::Write: before = backupShare; weight = kWriteWeight; break;
+    case Phase::Verify: before = backupShare + kWriteWeight; weight = kVerifyWeight; break;
+  }
+  const int whole = backupShare + kWriteWeight + kVerifyWeight;
+  return std::clamp((before * 100 + weight * phasePercent_) / whole, 0, 100);
+}
+
+void FleetPageModel::TransferPercent(int percent) {
+  if (phase_ == Phase::None) return;  // the information read before a radio starts
+  phasePercent_ = std::clamp(percent, 0, 100);
+  if (progress) progress();
+}
+
+void FleetPageModel::EnterPhase(Phase phase) {
+  phase_ = phase;
+  phasePercent_ = 0;
+}
+
 void FleetPageModel::Started() {
   running_ = true;
+  EnterPhase(Phase::None);
   rows_.clear();
-  verified_ = failed_ = 0;
+  lastVerified_.clear();
   cue_ = true;
   status_ = T(kKeyFleetFirst);
   Changed();
 }
 
 std::string FleetPageModel::CountsText() const {
-  return T(kKeyFleetVerified) + " " + std::to_string(verified_) + "    " + T(kKeyFleetFailed) + " " +
-         std::to_string(failed_);
+  return T(kKeyFleetVerified) + " " + std::to_string(Verified()) + "    " + T(kKeyFleetFailed) + " " +
+         std::to_string(Failed());
+}
+
+int FleetPageModel::Verified() const {
+  int n = 0;
+  for (const auto& [position, verified] : lastVerified_) n += verified;
+  return n;
 }
 
 void FleetPageModel::RadioStarted(int position, const FleetRadio& radio) {
@@ -86,13 +136,27 @@ void FleetPageModel::RadioStarted(int position, const FleetRadio& radio) {
   row.result = WithValue(T(backup ? kKeyFleetBackingUp : kKeyFleetWriting), std::to_string(position));
   rows_.push_back(row);
   status_ = row.result;
+  EnterPhase(backup ? Phase::Backup : Phase::Write);
   Changed();
 }
 
 void FleetPageModel::WriteStarted(int position) {
-  if (!backup || rows_.empty() || rows_.back().finished) return;
+  EnterPhase(Phase::Write);
+  if (!backup || rows_.empty() || rows_.back().finished) {
+    Changed();
+    return;
+  }
   rows_.back().result = WithValue(T(kKeyFleetWriting), std::to_string(position));
   status_ = rows_.back().result;
+  Changed();
+}
+
+void FleetPageModel::VerifyStarted(int position) {
+  EnterPhase(Phase::Verify);
+  if (!rows_.empty() && !rows_.back().finished) {
+    rows_.back().result = WithValue(T(kKeyFleetVerifying), std::to_string(position));
+    status_ = rows_.back().result;
+  }
   Changed();
 }
 
@@ -102,6 +166,7 @@ void FleetPageModel::AlreadyDone(const FleetRadio& radio) {
 }
 
 bool FleetPageModel::RadioFinished(const FleetRecord& r) {
+  EnterPhase(Phase::None);
   if (rows_.empty() || rows_.back().finished) rows_.push_back(FleetRow{r.position, r.radio.serial, {}, {}, false, false});
   FleetRow& row = rows_.back();
   row.finished = true;
@@ -110,10 +175,7 @@ bool FleetPageModel::RadioFinished(const FleetRecord& r) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(r.milliseconds) / 1000.0);
   row.seconds = buf;
-  if (row.verified)
-    ++verified_;
-  else
-    ++failed_;
+  lastVerified_[r.position] = row.verified;
   Changed();
   return true;
 }
@@ -124,11 +186,23 @@ void FleetPageModel::WaitingForNext() {
   Changed();
 }
 
+void FleetPageModel::WaitingForAgain(int position, const FleetRadio& radio) {
+  cue_ = true;
+  status_ = FillIn(T(kKeyFleetAgain), {std::to_string(position), radio.serial.empty() ? "-" : radio.serial});
+  Changed();
+}
+
 void FleetPageModel::RunEnded(FleetEnd end) {
   running_ = false;
   cue_ = false;
+  EnterPhase(Phase::None);
   switch (end) {
     case FleetEnd::Count: status_ = T(kKeyFleetDone); break;
+    case FleetEnd::ValuesUsedUp: {
+      const int last = LastOwnIdPosition(ownIdStart);
+      status_ = FillIn(T(kKeyFleetIdsUsedUp), {OwnIdAt(ownIdStart, last), std::to_string(last)});
+      break;
+    }
     case FleetEnd::Timeout: status_ = WithValue(T(kKeyFleetTimeout), std::to_string(timeoutMinutes)); break;
     case FleetEnd::LogFailed: status_ = WithValue(T(kKeyFleetLogError), logError); break;
     case FleetEnd::Stopped:

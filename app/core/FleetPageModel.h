@@ -5,6 +5,7 @@
 // of radios written and failed, and a cue while the next radio may be
 // connected. The run itself is told to this page as its listener.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ inline constexpr int kKeyFleetWhyBackup = 10355;
 inline constexpr int kKeyFleetLogVerified = 10356;
 inline constexpr int kKeyFleetLogFailed = 10357;  // %1: why
 inline constexpr int kKeyFleetBackingUp = 10358;  // %1: the radio's number
+inline constexpr int kKeyFleetOpenLogFailed = 10359;  // the log could not be opened; the file follows
+inline constexpr int kKeyFleetVerifying = 10360;      // %1: the radio's number
+inline constexpr int kKeyFleetIdsUsedUp = 10361;      // %1: the last own ID, %2: its radio
+inline constexpr int kKeyFleetAgain = 10362;          // %1: the radio's number, %2: its serial number
 
 // The user's settings file keeps the window's log file here.
 inline constexpr const char* kFleetSection = "Fleet";
@@ -65,6 +70,10 @@ inline constexpr const char* kFleetLogFileKey = "LogFile";
 std::string FleetReasonText(const TextSource& texts, const FleetRecord& record);
 // The result as a log line says it: "written and verified" or "failed: <why>".
 std::string FleetResultText(const TextSource& texts, const FleetRecord& record);
+
+// Open Log: `show` opens the log with the desktop's program for it; when
+// there is no such log or nothing opens it, a message names the file.
+void OpenFleetLog(const std::string& logPath, const Ui& ui, const std::function<bool(const std::string&)>& show);
 
 // The log file the user chose last (in mySetupPath), or `fallback` when none is kept.
 std::string RememberedFleetLog(const std::string& mySetupPath, const std::string& fallback);
@@ -100,17 +109,25 @@ class FleetPageModel : public FleetListener {
   // --- What the dialog shows ---
   bool Running() const { return running_; }
   const std::vector<FleetRow>& Rows() const { return rows_; }
-  int Verified() const { return verified_; }
-  int Failed() const { return failed_; }
+  // Radios by their last result (a radio cut off and written again counts once).
+  int Verified() const;
+  int Failed() const { return static_cast<int>(lastVerified_.size()) - Verified(); }
   // The line under the table.
   const std::string& Status() const { return status_; }
+  // The progress bar under the table: shown while a radio is read, written
+  // and read back, at the percentage of the whole radio (0..100).
+  bool ProgressShown() const { return phase_ != Phase::None; }
+  int Percent() const;
+  // A transfer of the run reached a percentage (its own, 0..100).
+  void TransferPercent(int percent);
   // A radio may be connected now: the dialog shows its cue (and beeps once
   // when it turns on).
   bool NextRadioCue() const { return cue_; }
   std::string CountsText() const;
 
-  // Told after every change.
+  // Told after every change; progress: after a change of the percentage alone.
   std::function<void()> changed;
+  std::function<void()> progress;
 
   // --- FleetListener ---
   void RadioStarted(int position, const FleetRadio& radio) override;
@@ -118,6 +135,8 @@ class FleetPageModel : public FleetListener {
   void AlreadyDone(const FleetRadio& radio) override;
   bool RadioFinished(const FleetRecord& record) override;
   void WaitingForNext() override;
+  void WaitingForAgain(int position, const FleetRadio& radio) override;
+  void VerifyStarted(int position) override;
   void RunEnded(FleetEnd end) override;
   // Why the log stopped a run (set by the owner before RunEnded).
   std::string logError;
@@ -131,12 +150,17 @@ class FleetPageModel : public FleetListener {
     if (changed) changed();
   }
 
+  // Where a radio stands, for the progress bar.
+  enum class Phase { None, Backup, Write, Verify };
+  void EnterPhase(Phase phase);
+
   const TextSource& texts_;
+  Phase phase_ = Phase::None;
+  int phasePercent_ = 0;
   bool running_ = false;
   bool cue_ = false;
   std::vector<FleetRow> rows_;
-  int verified_ = 0;
-  int failed_ = 0;
+  std::map<int, bool> lastVerified_;  // position -> its radio's last result was verified
   std::string status_;
 };
 

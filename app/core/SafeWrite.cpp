@@ -1,5 +1,7 @@
 #include "app/core/SafeWrite.h"
 
+#include <cerrno>
+
 #include "app/core/ConfigTextFiles.h"
 #include "model/DataFile.h"
 
@@ -92,6 +94,28 @@ const char* StepName(SafeWriteStep step) {
     case SafeWriteStep::Done: return "done";
   }
   return "";
+}
+
+std::string FileErrorText(const TextSource& texts, int error, const std::string& systemWords) {
+  int key = 0;
+  switch (error) {
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case ENOSPC: key = kKeyReasonNoSpace; break;
+    case EROFS: key = kKeyReasonReadOnly; break;
+    case EACCES:
+    case EPERM: key = kKeyReasonPermission; break;
+    default: break;
+  }
+  const std::string text = key != 0 ? texts.Text(key) : std::string();
+  return text.empty() ? systemWords : text;
+}
+
+std::string PartlyWrittenText(const TextSource& texts, const std::string& backupPath) {
+  std::string text = texts.Text(kKeyPartlyWritten);
+  if (!backupPath.empty()) text += "\n" + texts.Text(kKeyRestoreFromBackup) + "\n" + backupPath;
+  return text;
 }
 
 }  // namespace tq

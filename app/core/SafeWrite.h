@@ -26,6 +26,12 @@ inline constexpr int kKeyPreviewTitle = 9136;    // the preview dialog's title
 inline constexpr int kKeyPreviewHeading = 9137;  // above the list of differences
 inline constexpr int kKeyOpenBackupsFailed = 9138;  // the folder could not be opened; the folder follows
 inline constexpr int kKeyOpenBackupsMenu = 10703;   // Help > Open backups folder
+inline constexpr int kKeyReasonNoSpace = 9190;      // a file could not be written: the disk is full
+inline constexpr int kKeyReasonReadOnly = 9191;     // a file could not be written: read-only file system
+inline constexpr int kKeyReasonPermission = 9192;   // a file could not be written: permission denied
+inline constexpr int kKeyPartlyWritten = 9193;      // a write did not finish: the radio holds part of the data
+inline constexpr int kKeyRestoreFromBackup = 9194;  // the backup that restores the radio; its path follows
+inline constexpr int kKeyWrittenNotVerified = 9195; // written, but the read back failed
 
 struct WriteSafety {
   bool backup = true;    // read the radio first and keep it as a backup
@@ -97,5 +103,15 @@ bool WriteChanges(const Document& radio, const Document& doc, const std::string&
 
 // The step's name for messages and tests ("backup read", "write", ...).
 const char* StepName(SafeWriteStep step);
+
+// Why a file could not be written, in the language of the texts where it has
+// words for the system's error number (a full disk, a read-only file system,
+// no permission), else the system's own words.
+std::string FileErrorText(const TextSource& texts, int error, const std::string& systemWords);
+
+// What a write that did not finish left: the radio holds part of the new
+// data; and, when a backup was kept before it, which backup restores the
+// radio (empty backupPath: none was kept).
+std::string PartlyWrittenText(const TextSource& texts, const std::string& backupPath);
 
 }  // namespace tq

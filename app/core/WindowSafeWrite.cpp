@@ -10,6 +10,7 @@ namespace {
 inline constexpr int kReadConfirm = 9004;
 inline constexpr int kWriteConfirm = 9005;
 inline constexpr int kReadDone = 9009;
+inline constexpr int kWriteDone = 9010;
 // A message box stays readable: the fields after these are counted.
 inline constexpr std::size_t kMismatchLinesShown = 30;
 
@@ -17,7 +18,16 @@ inline constexpr std::size_t kMismatchLinesShown = 30;
 
 Answer WriteConfirmSink::Show(const Message& message) {
   if (armed_ && message.key == kWriteConfirm) return Answer::Ok;
+  if (holdDone_ && message.key == kWriteDone) return Answer::Ok;
   return inner_.Show(message);
+}
+
+std::string WriteFailureNote(const TransferOutcome& outcome, const std::string& backupPath, const TextSource& texts) {
+  if (outcome.Succeeded() || outcome.kind != kKindWrite || !outcome.partlyWritten) return {};
+  // A cancelled write said that the radio holds part of the data (9121).
+  if (outcome.failure == TransferFailure::Cancelled)
+    return backupPath.empty() ? std::string() : texts.Text(kKeyRestoreFromBackup) + "\n" + backupPath;
+  return PartlyWrittenText(texts, backupPath);
 }
 
 WritePreview MakeWritePreview(const std::vector<config::Difference>& differences, const std::string& backupPath,
@@ -82,8 +92,9 @@ bool WindowSafeWrite::Start(const WriteOptions& options) {
     // Nothing goes to the radio unless the backup can be kept.
     folder_ = UserBackupFolder(mySetupPath_);
     std::string why;
-    if (!PrepareBackupFolder(folder_, why)) {
-      BackupRefused(why);
+    int error = 0;
+    if (!PrepareBackupFolder(folder_, why, error)) {
+      BackupRefused(FileErrorText(link_.texts, error, why));
       running_ = false;
       end_ = SafeWriteEnd::BackupFailed;
       host_.SafeWriteEnded(end_);
@@ -155,11 +166,14 @@ void WindowSafeWrite::StartWriter() {
   writerReported_ = false;
   // The question was the preview's; without a backup the write asks its own.
   if (options_.keepBackup) confirm_.Arm();
+  // With a read back to come, the write's outcome is told once, after it.
+  confirm_.HoldWriteDone(options_.verify);
   writer_.StartWrite();
   confirm_.Disarm();
   // Its confirmation answered Cancel: nothing began, nothing is reported.
   if (!writerReported_ && writer_.TransferKind() == kIdle) {
     writerReported_ = true;
+    confirm_.HoldWriteDone(false);
     const TransferOutcome outcome = writer_.LastOutcome();
     host_.Defer([this, outcome] { Run(seq_.TransferEnded(outcome.Succeeded() && outcome.kind == kKindWrite)); });
   }
@@ -168,7 +182,13 @@ void WindowSafeWrite::StartWriter() {
 void WindowSafeWrite::WriterFinished(const TransferOutcome& outcome) {
   if (!running_ || seq_.Step() != SafeWriteStep::Write || writerReported_) return;
   writerReported_ = true;
-  host_.Defer([this, outcome] { Run(seq_.TransferEnded(outcome.Succeeded())); });
+  confirm_.HoldWriteDone(false);
+  host_.Defer([this, outcome] {
+    // A write cut off half-way: what the radio holds now, and the backup that restores it.
+    const std::string note = WriteFailureNote(outcome, backupPath_, link_.texts);
+    if (!note.empty()) readerUi_.ShowText(note, Buttons::Ok, Icon::Exclamation, kKeyPartlyWritten);
+    Run(seq_.TransferEnded(outcome.Succeeded()));
+  });
 }
 
 bool WindowSafeWrite::BackupRefused(const std::string& why) {
@@ -180,8 +200,9 @@ bool WindowSafeWrite::BackupRefused(const std::string& why) {
 // The radio as read, by the normal save path, in the backups folder; the
 // oldest backups beyond the number to keep go.
 bool WindowSafeWrite::SaveBackup() {
-  backupPath_ = tq::SaveBackup(radio_, folder_, serial_, host_.Now(), options_.backupsKept, readerUi_);
-  if (backupPath_.empty()) return BackupRefused({});
+  const SavedBackup saved = tq::SaveBackup(radio_, folder_, serial_, host_.Now(), options_.backupsKept);
+  backupPath_ = saved.path;
+  if (backupPath_.empty()) return BackupRefused(FileErrorText(link_.texts, saved.error, saved.why));
   return true;
 }
 
@@ -196,7 +217,9 @@ bool WindowSafeWrite::Preview() {
 bool WindowSafeWrite::Compare() {
   mismatches_ = host_.CompareWithWritten(radio_, reader_.Fun().Main());
   if (mismatches_.empty()) {
-    readerUi_.Show(kKeyVerifiedSame, Buttons::Ok, Icon::Information);
+    // The write's outcome, told once: written, and read back the same.
+    readerUi_.ShowText(link_.texts.Text(kWriteDone) + "\n" + link_.texts.Text(kKeyVerifiedSame), Buttons::Ok,
+                       Icon::Information, kKeyVerifiedSame);
     return true;
   }
   readerUi_.ShowText(MismatchText(mismatches_, link_.texts), Buttons::Ok, Icon::Exclamation, kKeyVerifyDiffers);
@@ -205,7 +228,11 @@ bool WindowSafeWrite::Compare() {
 
 void WindowSafeWrite::Finish() {
   running_ = false;
+  confirm_.HoldWriteDone(false);
   end_ = seq_.End();
+  // Written, but the read back that was to tell whether the radio took it failed.
+  if (end_ == SafeWriteEnd::TransferFailed && seq_.FailedStep() == SafeWriteStep::VerifyRead)
+    readerUi_.Show(kKeyWrittenNotVerified, Buttons::Ok, Icon::Exclamation);
   host_.SafeWriteEnded(end_);
 }
 

@@ -36,19 +36,30 @@ inline constexpr int kKeyPreviewWrite = 9143;     // the preview's button to wri
 
 // The message sink of the window's link: passes every box on, except the
 // write's own confirmation (9005) while a write whose question was answered
-// already (the preview's) starts.
+// already (the preview's) starts, and the write's success box (9010) while a
+// read back is still to tell whether the write succeeded.
 class WriteConfirmSink : public MessageSink {
  public:
   explicit WriteConfirmSink(MessageSink& inner) : inner_(inner) {}
   // Between the two, a write confirmation is answered OK without a box.
   void Arm() { armed_ = true; }
   void Disarm() { armed_ = false; }
+  // While held, the write's success box is passed over.
+  void HoldWriteDone(bool hold) { holdDone_ = hold; }
   Answer Show(const Message& message) override;
 
  private:
   MessageSink& inner_;
   bool armed_ = false;
+  bool holdDone_ = false;
 };
+
+// What the window says after a write that failed, beyond the link's own
+// boxes: for a write cut off half-way, that the radio holds part of the new
+// data and which backup restores it (backupPath; empty without one). Empty
+// when there is nothing to add (a write that changed nothing on the radio,
+// or one the user cancelled without a backup: the link said so).
+std::string WriteFailureNote(const TransferOutcome& outcome, const std::string& backupPath, const TextSource& texts);
 
 // What the preview dialog shows.
 struct WritePreview {

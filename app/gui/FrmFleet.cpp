@@ -15,6 +15,7 @@
 #include "GuiText.h"
 #include "app/core/WriteOptions.h"
 #include "cli/FleetSession.h"
+#include "model/DataFile.h"
 #include "platform/qt/QtLinkTimers.h"
 #include "platform/qt/QtSerialPort.h"
 
@@ -43,6 +44,7 @@ FrmFleet::FrmFleet(QWidget* parent, AppCore& app, const Document& doc, const Por
       close_(new QPushButton(this)),
       table_(new QTableWidget(0, 4, this)),
       cue_(new QLabel(this)),
+      progress_(new QProgressBar(this)),
       counts_(new QLabel(this)) {
   setObjectName("FrmFleet");
   const auto T = [&](int key) { return Q(app.texts.Text(key)); };
@@ -50,6 +52,7 @@ FrmFleet::FrmFleet(QWidget* parent, AppCore& app, const Document& doc, const Por
   model_.dataFile = doc.fileName;
   model_.logPath = RememberedFleetLog(app.MySetupPath(), UserLogPath());
   model_.changed = [this] { ShowModel(); };
+  model_.progress = [this] { ShowProgress(); };
 
   auto* file = new QLabel(QFileInfo(Q(doc.fileName)).fileName(), this);
   file->setObjectName("LabelDataFile");
@@ -97,11 +100,20 @@ FrmFleet::FrmFleet(QWidget* parent, AppCore& app, const Document& doc, const Por
 
   cue_->setObjectName("LabelCue");
   cue_->setAlignment(Qt::AlignCenter);
+  cue_->setWordWrap(true);
   cue_->setMinimumHeight(40);
   QFont big = cue_->font();
   big.setPointSize(big.pointSize() + 3);
   big.setBold(true);
   cue_->setFont(big);
+  progress_->setObjectName("ProgressRadio");
+  progress_->setRange(0, 100);
+  {
+    // Hidden between radios without the dialog changing its height.
+    QSizePolicy policy = progress_->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    progress_->setSizePolicy(policy);
+  }
   counts_->setObjectName("LabelCounts");
 
   auto* buttons = new QHBoxLayout;
@@ -113,14 +125,13 @@ FrmFleet::FrmFleet(QWidget* parent, AppCore& app, const Document& doc, const Por
   layout->addLayout(form);
   layout->addWidget(table_, 1);
   layout->addWidget(cue_);
+  layout->addWidget(progress_);
   layout->addLayout(buttons);
   resize(640, 480);
 
   connect(start_, &QPushButton::clicked, this, [this] { StartOrStop(); });
   connect(close_, &QPushButton::clicked, this, [this] { reject(); });
-  connect(openLog_, &QPushButton::clicked, this, [this] {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(log_->text()));
-  });
+  connect(openLog_, &QPushButton::clicked, this, [this] { OpenLog(); });
   pause_.setSingleShot(true);
   connect(&pause_, &QTimer::timeout, this, [this] {
     if (session_) session_->Loop().PauseOver();
@@ -129,6 +140,13 @@ FrmFleet::FrmFleet(QWidget* parent, AppCore& app, const Document& doc, const Por
 }
 
 FrmFleet::~FrmFleet() = default;
+
+// As Help > Open backups folder: when no program of the desktop opens it, say so.
+void FrmFleet::OpenLog() {
+  OpenFleetLog(S(log_->text()), app_.ui(), [](const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
+  });
+}
 
 void FrmFleet::StartOrStop() {
   if (model_.Running()) {
@@ -144,6 +162,8 @@ void FrmFleet::StartOrStop() {
   std::string why = model_.CheckStart(count);
   if (why.empty()) {
     job.dataFile = doc_.fileName;
+    // The log names the file only when the radios get it as saved.
+    job.documentIsFile = !doc_.untitled && !Changed(doc_);
     job.count = count;
     job.logFile = model_.logPath;
     if (model_.ownIdOn) job.plan.ownIdStart = model_.ownIdStart;
@@ -165,7 +185,8 @@ void FrmFleet::StartOrStop() {
   timers_ = std::make_unique<QtLinkTimers>();
   session_ = std::make_unique<cli::FleetSession>(
       job, doc_, FleetTransferSetup{*port_, *timers_, app_.texts, app_.versions.Table(), settings_, password_}, *this,
-      app_.ProgramFolder(), *this, &app_.texts);
+      app_.ProgramFolder(), *this);
+  session_->Transfers().onPercent = [this](int percent) { model_.TransferPercent(percent); };
   port_->SetReceiveHandler([this] { session_->Transfers().OnComm(); });
   timers_->SetHandler([this](LinkTimer t) { session_->Transfers().OnTimer(t); });
   clock_.start();
@@ -207,6 +228,12 @@ void FrmFleet::ShowModel() {
   if (cue && !cueWasOn_) QApplication::beep();
   cueWasOn_ = cue;
   counts_->setText(Q(model_.CountsText()));
+  ShowProgress();
+}
+
+void FrmFleet::ShowProgress() {
+  progress_->setVisible(model_.ProgressShown());
+  progress_->setValue(model_.Percent());
 }
 
 void FrmFleet::closeEvent(QCloseEvent* event) {

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -43,6 +44,7 @@ class FrmFleet : public QDialog, public FleetClock, public FleetListener {
   QPushButton* StartButton() const { return start_; }
   QTableWidget* Table() const { return table_; }
   QLabel* Cue() const { return cue_; }
+  QProgressBar* Progress() const { return progress_; }
 
   // The log a user's runs append to until another is chosen.
   static std::string UserLogPath();
@@ -58,6 +60,8 @@ class FrmFleet : public QDialog, public FleetClock, public FleetListener {
   void AlreadyDone(const FleetRadio& radio) override { model_.AlreadyDone(radio); }
   bool RadioFinished(const FleetRecord& record) override { return model_.RadioFinished(record); }
   void WaitingForNext() override { model_.WaitingForNext(); }
+  void WaitingForAgain(int position, const FleetRadio& radio) override { model_.WaitingForAgain(position, radio); }
+  void VerifyStarted(int position) override { model_.VerifyStarted(position); }
   void RunEnded(FleetEnd end) override;
 
  protected:
@@ -67,6 +71,8 @@ class FrmFleet : public QDialog, public FleetClock, public FleetListener {
  private:
   void StartOrStop();
   void ShowModel();
+  void ShowProgress();
+  void OpenLog();
 
   AppCore& app_;
   const Document& doc_;
@@ -89,6 +95,7 @@ class FrmFleet : public QDialog, public FleetClock, public FleetListener {
   QPushButton* close_;
   QTableWidget* table_;
   QLabel* cue_;
+  QProgressBar* progress_;
   QLabel* counts_;
 };
 

@@ -549,7 +549,11 @@ void Program::RefreshCaption() { model_->ShowMainTxt(); }
 void Program::CascadeChildWindows() { main_->Cascade(); }
 
 void Program::TransferFinished(const TransferOutcome& outcome) {
-  if (safeWrite_->Running()) safeWrite_->WriterFinished(outcome);
+  if (safeWrite_->Running()) {
+    safeWrite_->WriterFinished(outcome);
+  } else if (const std::string note = WriteFailureNote(outcome, {}, app_->texts); !note.empty()) {
+    app_->ui().ShowText(note, Buttons::Ok, Icon::Exclamation, kKeyPartlyWritten);
+  }
   emit transferFinished(outcome.kind, outcome.Succeeded());
 }
 

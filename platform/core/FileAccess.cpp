@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cerrno>
 #include <filesystem>
 #include <string_view>
@@ -34,14 +35,20 @@ ReplaceFileHook& RenameHook() {
   return hook;
 }
 
-// True to carry out a step; false (errno EIO) when a test makes it fail.
+int& FaultError() {
+  static int error = EIO;
+  return error;
+}
+
+// True to carry out a step; false (errno EIO, or the error a test chose) when
+// a test makes it fail.
 bool Go(FileStep step, const std::string& path) {
   if (!FaultHook()) return true;
   switch (FaultHook()(step, path)) {
     case StepFault::None:
       return true;
     case StepFault::Fail:
-      errno = EIO;
+      errno = FaultError();
       return false;
     case StepFault::Crash:
       throw Abandoned{};
@@ -534,7 +541,74 @@ ReplaceOutcome ReplaceGroup(std::span<const FileReplacement> files) {
   return ReplaceOutcome::NotRestored;
 }
 
+// Gives a complete temporary file the target's name, unless that name exists.
+bool PlaceNew(const std::string& temp, const fs::path& target) {
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+  // A file system without that rename: a second name, then the temporary one goes.
+  if (::link(temp.c_str(), target.c_str()) != 0) return false;
+  ::unlink(temp.c_str());
+  return true;
+}
+
+CreateOutcome CreateGroup(std::span<const FileReplacement> files, int& error) {
+  struct Made {
+    fs::path target;
+    std::string temp;
+    Fd lock;
+    bool placed = false;
+  };
+  std::vector<Made> made;
+  const auto fail = [&](int e) {
+    for (Made& m : made) {
+      if (m.placed) ::unlink(m.target.c_str());
+      if (!m.temp.empty()) ::unlink(m.temp.c_str());
+    }
+    if (e == EEXIST) return CreateOutcome::Exists;
+    error = e != 0 ? e : EIO;
+    return CreateOutcome::Failed;
+  };
+  std::vector<fs::path> targets;
+  for (const FileReplacement& f : files) {
+    fs::path resolved;
+    if (!ResolveTarget(f.path, resolved)) return fail(ENOENT);
+    targets.push_back(resolved);
+  }
+  const std::vector<fs::path> folders = FoldersOf(targets);
+  for (const fs::path& folder : folders) RemoveStaleTemporaryFiles(folder.string());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    Made m;
+    m.target = targets[i];
+    if (!CreateTemporary(FolderOf(m.target), m.lock, m.temp)) return fail(errno);
+    made.push_back(std::move(m));
+    Made& last = made.back();
+    errno = 0;
+    if (!Go(FileStep::WriteTemporary, last.temp) ||
+        !WriteAll(last.lock.get(), files[i].head.data(), files[i].head.size()))
+      return fail(errno);
+    if (!Go(FileStep::SyncTemporary, last.temp) || ::fsync(last.lock.get()) != 0) return fail(errno);
+  }
+  for (Made& m : made) {
+    if (!Go(FileStep::Rename, m.target.string()) || !PlaceNew(m.temp, m.target)) return fail(errno);
+    m.placed = true;
+    m.temp.clear();
+  }
+  for (const fs::path& folder : folders) SyncFolder(folder);
+  return CreateOutcome::Created;
+}
+
 }  // namespace
+
+CreateOutcome CreateNewFiles(std::span<const FileReplacement> files, int& error) {
+  error = 0;
+  try {
+    if (files.empty()) return CreateOutcome::Created;
+    return CreateGroup(files, error);
+  } catch (const Abandoned&) {
+    error = EIO;
+    return CreateOutcome::Failed;
+  }
+}
 
 bool ReadRegularFile(const std::string& path, std::size_t maxSize, std::vector<std::uint8_t>& bytes,
                      std::uint64_t& size) {
@@ -544,21 +618,39 @@ bool ReadRegularFile(const std::string& path, std::size_t maxSize, std::vector<s
   const Fd fd(OpenRegular(path, &st));
   if (!fd.ok()) return false;
   size = static_cast<std::uint64_t>(st.st_size);
-  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, maxSize));
-  bytes.resize(want);
-  std::size_t got = 0;
-  while (got < want) {
-    const ssize_t r = ::read(fd.get(), bytes.data() + got, want - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += static_cast<std::size_t>(r);
+  if (size > 0) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, maxSize));
+    bytes.resize(want);
+    std::size_t got = 0;
+    while (got < want) {
+      const ssize_t r = ::read(fd.get(), bytes.data() + got, want - got);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) break;
+      got += static_cast<std::size_t>(r);
+    }
+    // A file that shrank while being read is a read error.
+    return got == want;
   }
-  // A file that shrank while being read is a read error.
-  return got == want;
+  // A size of 0 may be a file whose content the system makes as it is read
+  // (/proc): read what it holds, up to one byte beyond the limit, so that
+  // its size is told by its content.
+  std::uint8_t chunk[4096];
+  for (;;) {
+    const ssize_t r = ::read(fd.get(), chunk, sizeof chunk);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return false;
+    if (r == 0) break;
+    size += static_cast<std::uint64_t>(r);
+    const std::size_t room = maxSize - std::min(bytes.size(), maxSize);
+    bytes.insert(bytes.end(), chunk, chunk + std::min(room, static_cast<std::size_t>(r)));
+    if (size > maxSize) break;
+  }
+  return true;
 }
 
 void SetFileFaultHookForTesting(FileFaultHook hook) { FaultHook() = std::move(hook); }
 void SetReplaceFileHookForTesting(ReplaceFileHook hook) { RenameHook() = std::move(hook); }
+void SetFileFaultErrorForTesting(int error) { FaultError() = error; }
 
 void RemoveStaleTemporaryFiles(const std::string& folder) {
   DIR* dir = ::opendir(folder.c_str());

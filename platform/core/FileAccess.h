@@ -37,7 +37,9 @@
 namespace tq {
 
 // Reads at most maxSize bytes from the start of a regular file and tells its
-// full size. False, without blocking, when the path is no regular file (a
+// full size. A file whose size reads as 0 (the system's /proc files) is read
+// by its content; its size is then what it held, or more than maxSize when
+// it held more. False, without blocking, when the path is no regular file (a
 // FIFO, a device, a folder) or cannot be read.
 bool ReadRegularFile(const std::string& path, std::size_t maxSize, std::vector<std::uint8_t>& bytes,
                      std::uint64_t& size);
@@ -64,6 +66,20 @@ enum class ReplaceOutcome {
 ReplaceOutcome ReplaceFiles(std::span<const FileReplacement> files);
 // One file; true when it was replaced.
 bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> head, bool keepTail);
+
+enum class CreateOutcome {
+  Created,  // every file holds its content under its name
+  Exists,   // a file of that name exists already: nothing was created, nothing replaced
+  Failed,   // could not be created (error tells why): nothing was created
+};
+// Creates every file of the list under its name, none of which may exist yet:
+// an existing file is never replaced, whoever made it in the meantime (another
+// program, a second run at the same moment). Each content is complete on the
+// disk under a temporary name before it takes its name, and taking the name
+// fails when the name is there already. A failure removes what this call
+// created. `error` is the system's error number of a failure (0 otherwise).
+// keepTail is not used.
+CreateOutcome CreateNewFiles(std::span<const FileReplacement> files, int& error);
 
 enum class RecoverOutcome {
   Nothing,     // no replacement of the group was interrupted
@@ -101,6 +117,8 @@ enum class FileStep {
 enum class StepFault { None, Fail, Crash };
 using FileFaultHook = std::function<StepFault(FileStep step, const std::string& path)>;
 void SetFileFaultHookForTesting(FileFaultHook hook);
+// The system's error number a failed step reports (EIO unless set).
+void SetFileFaultErrorForTesting(int error);
 
 // Called with each temporary file's path just before it replaces its target;
 // returning false makes that rename fail.

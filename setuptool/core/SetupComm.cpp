@@ -136,7 +136,7 @@ void SetupComm::SendHandshake() {
 // The request for the step's current block, with a fresh budget.
 void SetupComm::SendRequest() {
   blockResends_ = kBlockResends;
-  resendRequests_ = 0;
+  resendRequests_ = kResendRequests;
   const int address = blocks_[index_];
   if (step_ == Step::Writing)
     Send(WriteFrame(address, buffer_.Block(address)), echo_ ? kWriteFrameLength : 0);
@@ -211,7 +211,7 @@ void SetupComm::OnComm() {
 // 0x0A: the radio asks for the request again, at once and without touching
 // the budget of time-outs; a radio that never stops asking refuses the block.
 void SetupComm::OnResendRequest() {
-  if (++resendRequests_ > kMaxResendRequests) {
+  if (!SpendResend(resendRequests_)) {
     Fail(SetupFailure::Refused, CurrentAddress());
     return;
   }

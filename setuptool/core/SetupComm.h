@@ -11,9 +11,10 @@
 // Every request waits 500 ms for its reply. An unanswered handshake is sent
 // again up to kHandshakeResends times and an unanswered block request up to
 // kBlockResends times (a read reply with a bad checksum, or for another block,
-// counts as no reply); then the transfer ends with a typed outcome: which
-// request went unanswered, whether the port went away, and which blocks of
-// the radio had been written by then.
+// counts as no reply), and a request the radio answers with 0x0A is sent
+// again up to kResendRequests times in a row; then the transfer ends with a
+// typed outcome: which request went unanswered or was refused, whether the
+// port went away, and which blocks of the radio had been written by then.
 //
 // A write sends the question and answer blocks before the password block, so
 // that a write cut off in the middle never leaves a radio protected by a
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "link/LinkPorts.h"
+#include "link/RetryBudget.h"
 #include "link/TransferOutcome.h"
 #include "setuptool/core/SetupFields.h"
 
@@ -40,9 +42,6 @@ namespace tq::setup {
 inline constexpr int kSetupWaitMs = 500;  // the reply time-out of each try
 inline constexpr int kReplyBufferSize = 101;
 inline constexpr int kMaxPolls = 28800;  // 4 hours of 500 ms time-outs
-// A radio that asks for the same block again this often in a row does not
-// take it: the transfer ends as refused.
-inline constexpr int kMaxResendRequests = 32;
 inline constexpr const char* kSetupHandshake = "UEJMBDX";
 
 enum class Kind { Idle, Read, Write, Batch };
@@ -188,7 +187,7 @@ class SetupComm {
   bool awaiting_ = false;    // a request is outstanding
   int handshakeResends_ = 0;
   int blockResends_ = 0;
-  int resendRequests_ = 0;   // 0x0A in a row for the request outstanding
+  int resendRequests_ = kResendRequests;  // 0x0A answers still taken for the request outstanding
   std::vector<int> written_;
   SetupOutcome outcome_;
   std::optional<Snapshot> readRadio_;

@@ -548,6 +548,9 @@ std::string SetupWindowModel::OutcomeText(const SetupOutcome& o) const {
                o.failure != SetupFailure::Port) {
       lines.push_back(T(Txt::NothingWritten));
     }
+  } else if (o.kind == Kind::Read && o.failure != SetupFailure::None && o.failure != SetupFailure::Port) {
+    // A read cut off changes nothing on the radio: said, so that nobody fears for it.
+    lines.push_back(T(Txt::NothingWritten));
   }
   std::string text;
   for (const auto& line : lines) text += (text.empty() ? "" : "\n") + line;

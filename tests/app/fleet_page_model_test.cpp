@@ -2,6 +2,8 @@
 // checks, without Qt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/core/FleetPageModel.h"
 #include "app/core/LanguageTexts.h"
 #include "platform/core/IniFile.h"
@@ -152,6 +154,99 @@ TEST(FleetPage, WithBackupsARowSaysTheBackupReadThenTheWrite) {
   p.model.WriteStarted(4);
   EXPECT_EQ(p.model.Rows()[0].result, "Writing radio 4...");
   EXPECT_EQ(p.model.Status(), "Writing radio 4...");
+}
+
+// A bar for the whole radio while it is read, written and read back (each
+// step by its share of the time on the wire), none between radios.
+TEST(FleetPage, AProgressBarFollowsTheRadioThroughItsSteps) {
+  for (const bool backup : {true, false}) {
+    SCOPED_TRACE(backup);
+    Page p;
+    int bars = 0;
+    p.model.progress = [&] { ++bars; };
+    p.model.backup = backup;
+    p.model.Started();
+    EXPECT_FALSE(p.model.ProgressShown());
+    p.model.TransferPercent(50);  // the information read before a radio starts
+    EXPECT_EQ(bars, 0);
+    p.model.RadioStarted(1, FleetRadio{"S1", "", "", ""});
+    EXPECT_TRUE(p.model.ProgressShown());
+    EXPECT_EQ(p.model.Percent(), 0);
+    std::vector<int> seen;
+    if (backup) {
+      p.model.TransferPercent(100);
+      seen.push_back(p.model.Percent());
+    }
+    p.model.WriteStarted(1);
+    seen.push_back(p.model.Percent());
+    p.model.TransferPercent(50);
+    seen.push_back(p.model.Percent());
+    p.model.VerifyStarted(1);
+    EXPECT_EQ(p.model.Status(), "T10360 1");  // verifying radio 1 (the fake text has no %1)
+    p.model.TransferPercent(99);
+    seen.push_back(p.model.Percent());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << ::testing::PrintToString(seen);
+    EXPECT_GE(seen.back(), 98);
+    EXPECT_EQ(seen[backup ? 1 : 0], backup ? 34 : 0);  // the backup read is a third of the time
+    EXPECT_GT(bars, 0);
+    p.model.RadioFinished(FleetRecord{1, FleetRadio{"S1", "", "", ""}, FleetResult::Verified, FleetReason::None, "",
+                                      0, 9000});
+    EXPECT_FALSE(p.model.ProgressShown());
+  }
+}
+
+// What the cue says the run waits for, and how a run ends when its own IDs do.
+TEST(FleetPage, TheCueSaysWhatTheRunWaitsFor) {
+  const LanguageTexts english = Shipped("english.ini");
+  FleetPageModel page(english);
+  page.ownIdOn = true;
+  page.ownIdStart = "9999999998";
+  page.Started();
+  const FleetRadio radio{"2024010100000002", "", "", ""};
+  page.RadioStarted(2, radio);
+  page.RadioFinished(FleetRecord{2, radio, FleetResult::Interrupted, FleetReason::Interrupted, "", 0, 700});
+  page.WaitingForAgain(2, radio);
+  EXPECT_TRUE(page.NextRadioCue());
+  EXPECT_EQ(page.Status(),
+            "Radio 2 (S/N 2024010100000002) was cut off: it is written again as soon as it answers. Put it back, or "
+            "connect the next radio.");
+  EXPECT_EQ(page.Failed(), 1);
+  // Written again: the radio counts once, by its last result.
+  page.RadioStarted(2, radio);
+  page.RadioFinished(FleetRecord{2, radio, FleetResult::Verified, FleetReason::None, "", 0, 9000});
+  EXPECT_EQ(page.Rows().size(), 2u);
+  EXPECT_EQ(page.Verified(), 1);
+  EXPECT_EQ(page.Failed(), 0);
+  page.RunEnded(FleetEnd::ValuesUsedUp);
+  EXPECT_EQ(page.Status(), "The own IDs end at 9999999999 (radio 2): the run has ended.");
+}
+
+// Open Log: a log that is not there, or that no program of the desktop
+// opens, is named in a message rather than passed over in silence.
+TEST(FleetPage, OpenLogSaysWhenTheLogCannotBeOpened) {
+  fakes::TempDir dir;
+  const std::string log = dir.Write("fleet.csv", "time,serial number\n");
+  struct Case {
+    std::string path;
+    bool opener;
+    bool said;
+  };
+  const std::vector<Case> cases{{log, true, false}, {log, false, true}, {dir / "missing.csv", true, true}};
+  for (const Case& c : cases) {
+    fakes::FakeUi ui;
+    std::vector<std::string> shown;
+    OpenFleetLog(c.path, ui.ui, [&](const std::string& p) {
+      shown.push_back(p);
+      return c.opener;
+    });
+    if (c.said) {
+      ASSERT_EQ(ui.messages.Keys(), std::vector<int>{kKeyFleetOpenLogFailed}) << c.path;
+      EXPECT_EQ(ui.messages.shown[0].text, "T10359\n" + c.path);
+    } else {
+      EXPECT_TRUE(ui.messages.Keys().empty());
+      EXPECT_EQ(shown, std::vector<std::string>{c.path});
+    }
+  }
 }
 
 TEST(FleetPage, TheLogFileIsRememberedPerUser) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "link/ModCommFun.h"
 #include "link/fake_link.h"
 #include "model/DataFile.h"
+#include "platform/core/FileAccess.h"
 #include "model/NewDocument.h"
 #include "support/RadioDump.h"
 #include "support/TempDir.h"
@@ -174,8 +176,10 @@ TEST_F(WindowSafeWriteTest, ABackupHoldsTheRadioAsItWasAndTheDocumentStaysUntouc
 
   ASSERT_EQ(ends, std::vector<SafeWriteEnd>{SafeWriteEnd::Written});
   // One question, the preview's: no read confirmation, no read success box,
-  // no second write confirmation; the write's own success box and the verify's.
-  EXPECT_EQ(messages.Keys(), (std::vector<int>{9010, 9134}));
+  // no second write confirmation; the outcome told once, after the verify:
+  // written, and read back the same.
+  EXPECT_EQ(messages.Keys(), (std::vector<int>{9134}));
+  EXPECT_EQ(messages.shown.back().text, "T9010\nT9134");
   ASSERT_EQ(previews.size(), 1u);
   const WritePreview& p = previews[0];
   EXPECT_EQ(p.title, "T9136");
@@ -251,11 +255,66 @@ TEST_F(WindowSafeWriteTest, VerifyAloneAsksTheWritesOwnQuestionAndCatchesABlockN
   ASSERT_TRUE(safe->Start(Options(false, true)));
   Run();
   EXPECT_EQ(ends, std::vector<SafeWriteEnd>{SafeWriteEnd::Mismatch});
-  EXPECT_EQ(messages.Keys(), (std::vector<int>{9005, 9010, 9135}));
+  // No success before the verify finds the radio differs: one outcome.
+  EXPECT_EQ(messages.Keys(), (std::vector<int>{9005, 9135}));
   EXPECT_TRUE(previews.empty());
   EXPECT_FALSE(fs::exists(Folder()));
   ASSERT_EQ(safe->Mismatches().size(), 1u);
   EXPECT_EQ(messages.shown.back().text, "T9135\nT9141");  // the fake texts have no %1
+}
+
+// A write cut off half-way (the radio stops answering at a block and the
+// failure prompt is answered Cancel) says that the radio holds part of the
+// new data and which backup gives it its data back.
+TEST_F(WindowSafeWriteTest, AWriteCutOffSaysTheRadioIsPartlyWrittenAndNamesTheBackup) {
+  radio.tamper = [](const Bytes& f, RadioAnswer& a) {
+    if (f.size() == 22 && f[0] == 'W' && ((f[1] << 8) | f[2]) >= 0x0580) a.silent = true;
+  };
+  messages.answers = {Answer::Cancel};  // the failure prompt
+  ASSERT_TRUE(safe->Start(Options(true, true)));
+  Run();
+  EXPECT_EQ(ends, std::vector<SafeWriteEnd>{SafeWriteEnd::TransferFailed});
+  EXPECT_EQ(messages.Keys(), (std::vector<int>{9008, kKeyPartlyWritten}));
+  const auto backups = ListBackups(Folder());
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(messages.shown.back().text, "T9193\nT9194\n" + backups[0]);
+  ASSERT_EQ(observer.outcomes.size(), 1u);
+  EXPECT_TRUE(observer.outcomes[0].partlyWritten);
+  EXPECT_EQ(observer.outcomes[0].address, 0x0580);
+}
+
+// The backup cannot be saved: the system's reason in the user's words
+// (a full disk), not a word about a data file and side file that never were.
+TEST_F(WindowSafeWriteTest, ABackupThatCannotBeSavedSaysWhy) {
+  SetFileFaultErrorForTesting(ENOSPC);
+  SetFileFaultHookForTesting([](FileStep step, const std::string&) {
+    return step == FileStep::WriteTemporary ? StepFault::Fail : StepFault::None;
+  });
+  ASSERT_TRUE(safe->Start(Options(true, true)));
+  Run();
+  SetFileFaultHookForTesting(nullptr);
+  SetFileFaultErrorForTesting(EIO);
+  EXPECT_EQ(ends, std::vector<SafeWriteEnd>{SafeWriteEnd::BackupFailed});
+  ASSERT_EQ(messages.Keys(), std::vector<int>{9130});
+  EXPECT_EQ(messages.shown[0].text, "T9130\n" + Folder() + "\nT9190");
+  EXPECT_EQ(Writes(), 0);
+  EXPECT_TRUE(fs::is_empty(Folder()));
+}
+
+// The read back fails after the write: the write is not said to have
+// succeeded, and that it was not verified is.
+TEST_F(WindowSafeWriteTest, AReadBackThatFailsSaysTheWriteWasNotVerified) {
+  int writes = 0;
+  radio.tamper = [&](const Bytes& f, RadioAnswer& a) {
+    if (f.size() == 22 && f[0] == 'W') ++writes;
+    if (writes >= 177 && f.size() == 4 && f[0] == 'R' && ((f[1] << 8) | f[2]) == 0x0200) a.silent = true;
+  };
+  messages.answers = {Answer::Ok, Answer::Cancel};  // the write's question, then the read back's failure prompt
+  ASSERT_TRUE(safe->Start(Options(false, true)));
+  Run();
+  EXPECT_EQ(ends, std::vector<SafeWriteEnd>{SafeWriteEnd::TransferFailed});
+  EXPECT_EQ(safe->FailedStep(), SafeWriteStep::VerifyRead);
+  EXPECT_EQ(messages.Keys(), (std::vector<int>{9005, 9008, kKeyWrittenNotVerified}));
 }
 
 TEST_F(WindowSafeWriteTest, CancellingTheWritesQuestionEndsIt) {

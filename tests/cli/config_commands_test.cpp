@@ -111,6 +111,99 @@ TEST(ConfigCommands, DiffAgainstTheRadioListsExactlyWhatSetAndEditChanged) {
   EXPECT_EQ(first["to"].toString(), "100.0");
 }
 
+// Texts a hostile or foreign file brings: each refused with its place (or
+// with why the file cannot be read), the file imported into left as it was,
+// and standard error a few lines long whatever the text holds.
+TEST(ConfigCommands, ATextThatIsNotOneOfOursIsRefusedAndChangesNothing) {
+  fakes::TempDir dir;
+  const std::string file = dir / "f.dat";
+  ASSERT_EQ(RunTool({"new", "--model", "MV734G", "--band", "0", "-o", file}).exitCode, 0);
+  const std::string before = Read(file);
+  const std::string huge(4 * 1024 * 1000, 'A');
+  struct Case {
+    std::string name;
+    std::string path;  // a file of the test's folder when the text is given
+    std::string text;
+    std::string says;
+  };
+  const std::vector<Case> cases{
+      // A quote still open when the text ends (after a line break the parser
+      // would take it as closed).
+      {"open double quote", "open.yaml", "Settings.MessageLines[0]: \"HELLO\n",
+       ":1:27: the quoted value has no closing \""},
+      {"open single quote", "open1.yaml", "Settings.MessageLines[0]: 'HELLO\n",
+       ":1:27: the quoted value has no closing '"},
+      {"open quote after a byte order mark", "bom.yaml", "\xEF\xBB\xBFSettings.MessageLines[0]: \"HI\n",
+       ":1:27: the quoted value has no closing \""},
+      // Files whose size reads as 0 are read by what they hold.
+      {"a file of the system", "/proc/self/status", "", "/proc/self/status:1:1: Name: unknown key"},
+      {"missing", "missing.yaml", "", "cannot read '" + dir / "missing.yaml" + "': there is no such file"},
+      {"a folder", dir.Path().string(), "", "': it is a folder, not a file"},
+      {"a device", "/dev/zero", "", "cannot read '/dev/zero': it is a device or a pipe, not a file"},
+      {"over 4 MiB", "large.yaml", std::string(4 * 1024 * 1024 + 1, '#'), "': it is larger than 4 MiB"},
+      // The offending value quoted in part: a line's worth.
+      {"a huge value", "huge.yaml", "Settings.MessageLines[0]: \"" + huge + "\"\n",
+       ":1:27: Settings.MessageLines[0]: \"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\"... (4096000 bytes) is not a "
+       "message line it accepts"},
+      {"a long key", "longkey.yaml", "K" + std::string(999, 'k') + ": 1\n",
+       ":1:1: Kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk... (1000 bytes): unknown key"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = c.text.empty() ? (c.path.front() == '/' ? c.path : dir / c.path) : dir.Write(c.path, c.text);
+    const RunResult r = RunTool({"import-config", path, "--into", file});
+    EXPECT_EQ(r.exitCode, 2) << Describe(r).substr(0, 2000);
+    EXPECT_TRUE(Has(r.err, c.says)) << r.err.substr(0, 2000);
+    EXPECT_TRUE(Has(r.err, "nothing was written")) << r.err.substr(0, 2000);
+    EXPECT_LT(r.err.size(), 8000u);
+    EXPECT_EQ(Read(file), before);
+  }
+}
+
+// A text as a YAML library writes it in its canonical style, every value
+// tagged with its type: taken wherever the value is right for its field.
+TEST(ConfigCommands, YamlsOwnTagsAreTakenWhereTheValueFitsTheField) {
+  fakes::TempDir dir;
+  const std::string file = dir / "f.dat";
+  ASSERT_EQ(RunTool({"new", "--model", "MV734G", "--band", "0", "--initialise", "-o", file}).exitCode, 0);
+  dir.Write("canonical.yaml",
+            "%YAML 1.1\n---\n!!map {\n"
+            "  ? !!str \"model\" : !!str \"TQ-318\",\n"
+            "  ? !!str \"channels\" : !!seq [\n"
+            "    !!map { ? !!str \"number\" : !!int \"3\", ? !!str \"rx\" : !!float \"446.00625\",\n"
+            "            ? !!str \"scan-skip\" : !!bool \"true\", ? !!str \"power\" : !!str \"Low\",\n"
+            "            ? !!str \"offset\" : !!null \"\" },\n"
+            "  ],\n"
+            "  ? !!str \"Settings.Features.TotTime\" : !!int \"30\",\n"
+            "  ? !!str \"Settings.Features.VoxDelay\" : !!float \"1.0\",\n"
+            "  ? !!str \"Settings.Keys.LongPressTime\" : !!float \"15e-1\",\n"
+            "  ? !!str \"Settings.Dtmf.OwnId\" : !!str \"0101\",\n"
+            "  ? !!str \"Settings.Features.VoxEnable\" : !!bool \"True\",\n"
+            "  ? !!str \"Settings.MessageLines[1]\" : !!int \"12\",\n"
+            "}\n");
+  const RunResult r = RunTool({"import-config", dir / "canonical.yaml", "--into", file, "-q"});
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  const RunResult shown = RunTool({"export-config", file, "-o", "-"});
+  ASSERT_EQ(shown.exitCode, 0) << Describe(shown);
+  for (const char* line : {"  - number: 3\n    rx: 446.00625\n", "    scan-skip: true\n", "    power: Low\n",
+                           "Settings.Features.TotTime: 30\n", "Settings.Features.VoxDelay: 1.0\n",
+                           "Settings.Keys.LongPressTime: 1.5\n", "Settings.Dtmf.OwnId: \"0101\"\n",
+                           "Settings.Features.VoxEnable: true\n", "Settings.MessageLines[1]: \"12\"\n"})
+    EXPECT_TRUE(Has(shown.out, line)) << line << "\n" << shown.out;
+
+  // A value of the wrong type for its field, or not of its own type, is refused.
+  const std::string before = Read(file);
+  dir.Write("wrong.yaml",
+            "Settings.Features.TotTime: !!bool true\nSettings.Features.VoxEnable: !!int 1\n"
+            "Settings.Features.SquelchLevel: !!int 3x\n");
+  const RunResult wrong = RunTool({"import-config", dir / "wrong.yaml", "--into", file});
+  EXPECT_EQ(wrong.exitCode, 2) << Describe(wrong);
+  EXPECT_TRUE(Has(wrong.err, ":1:28: Settings.Features.TotTime: a value tagged !!bool does not go here")) << wrong.err;
+  EXPECT_TRUE(Has(wrong.err, ":2:30: Settings.Features.VoxEnable: a value tagged !!int does not go here")) << wrong.err;
+  EXPECT_TRUE(Has(wrong.err, ":3:33: Settings.Features.SquelchLevel: \"3x\" is not a whole number")) << wrong.err;
+  EXPECT_EQ(Read(file), before);
+}
+
 TEST(ConfigCommands, UsageErrorsAndAFailedReadExitTwo) {
   fakes::TempDir dir;
   const std::string init = std::string(TQ_PROGRAM_DIR) + "/Init/MV734G_0.dat";

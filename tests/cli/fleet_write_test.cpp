@@ -20,6 +20,7 @@
 
 #include "CliProcess.h"
 #include "app/core/LanguageTexts.h"
+#include "app/core/Sha256.h"
 #include "cli/VerifyCompare.h"
 #include "link/ModCommFun.h"
 #include "model/BackupFolder.h"
@@ -180,10 +181,16 @@ TEST(FleetWrite, FiveRadiosEachWithItsOwnIdVerifiedAndLogged) {
     EXPECT_EQ(Programmed(dir / ("radio.bin." + std::to_string(n))), SingleWrite(dir, file, std::to_string(100 + n)))
         << "radio " << n;
 
+  // A header row, then a line per radio with the SHA-256 of the radio
+  // memory it was sent (as the radio holds it now).
   const auto logLines = NonEmptyLines(fakes::ReadAll(log));
-  ASSERT_EQ(logLines.size(), 5u);
+  ASSERT_EQ(logLines.size(), 6u);
+  EXPECT_EQ(logLines[0],
+            "time,serial number,model,band,firmware,data file,SHA-256 of the radio memory written,values,result");
   for (int n = 1; n <= 5; ++n) {
-    const std::string& line = logLines[static_cast<std::size_t>(n - 1)];
+    const std::string& line = logLines[static_cast<std::size_t>(n)];
+    const std::string dump = fakes::ReadAll(dir / ("radio.bin." + std::to_string(n)));
+    EXPECT_TRUE(Contains(line, "," + ToHex(Sha256Of(dump.substr(0, 0x0B10))) + ",")) << line;
     EXPECT_TRUE(Contains(line, ",fleet.dat,") || Contains(line, "/fleet.dat,")) << line;
     EXPECT_TRUE(Contains(line, "Settings.Dtmf.OwnId=" + std::to_string(100 + n))) << line;
     EXPECT_TRUE(Contains(line, ",written and verified")) << line;
@@ -230,8 +237,8 @@ TEST(FleetWrite, AChannelFieldFollowsThePositionAndEachRadioIsBackedUpFirst) {
       EXPECT_EQ(d.field.rfind("CH 1 ", 0), 0u) << "radio " << n << ": " << cli::FormatDifference(d);
   }
   const auto log = NonEmptyLines(fakes::ReadAll(dir / "log.csv"));
-  ASSERT_EQ(log.size(), 3u);
-  EXPECT_TRUE(Contains(log[1], "CH 1 rx=442.00625")) << log[1];
+  ASSERT_EQ(log.size(), 1u + 3u);
+  EXPECT_TRUE(Contains(log[2], "CH 1 rx=442.00625")) << log[2];
 
   // One backup per radio, named by its serial number, each the radio as it was before its write.
   const auto kept = ListBackups(backups);
@@ -269,7 +276,7 @@ TEST(FleetWrite, ARadioOfAnotherBandFailsAndOnePulledMidWriteIsWrittenAgain) {
     EXPECT_TRUE(Contains(lines[4], "written and verified")) << lines[4];
     bench.Stop();
   }
-  EXPECT_EQ(NonEmptyLines(fakes::ReadAll(log)).size(), 5u);
+  EXPECT_EQ(NonEmptyLines(fakes::ReadAll(log)).size(), 1u + 5u);  // the header and a line per result
   EXPECT_EQ(Programmed(dir / "radio.bin.3"), SingleWrite(dir, file, "203"));
   EXPECT_EQ(Programmed(dir / "radio.bin.4"), SingleWrite(dir, file, "204"));
   // Nothing was written to the radio of the other band.
@@ -288,7 +295,7 @@ TEST(FleetWrite, CtrlCBetweenRadiosEndsCleanly) {
   kill(tool.pid, SIGINT);
   EXPECT_EQ(tool.Wait(), 0) << tool.Text();
   EXPECT_TRUE(Contains(tool.Text(), "1 radio written and verified, 0 failed; stopped")) << tool.Text();
-  EXPECT_EQ(NonEmptyLines(fakes::ReadAll(dir / "log.csv")).size(), 1u);
+  EXPECT_EQ(NonEmptyLines(fakes::ReadAll(dir / "log.csv")).size(), 1u + 1u);
 }
 
 TEST(FleetWrite, CtrlCDuringAWriteCancelsItAsAWriteIsCancelled) {
@@ -305,8 +312,8 @@ TEST(FleetWrite, CtrlCDuringAWriteCancelsItAsAWriteIsCancelled) {
   EXPECT_TRUE(Contains(tool.Text(), "1  2024010100000001  failed: cancelled")) << tool.Text();
   EXPECT_TRUE(Contains(tool.Text(), "0 radios written and verified, 1 failed; stopped")) << tool.Text();
   const auto log = NonEmptyLines(fakes::ReadAll(dir / "log.csv"));
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_TRUE(Contains(log[0], ",failed: cancelled")) << log[0];
+  ASSERT_EQ(log.size(), 1u + 1u);
+  EXPECT_TRUE(Contains(log[1], ",failed: cancelled")) << log[1];
 }
 
 TEST(FleetWrite, ALogThatCannotBeWrittenStopsBeforeTheNextRadio) {
@@ -403,6 +410,105 @@ TEST(FleetWrite, PerRadioValuesAreCheckedBeforeAnyRadioIsWritten) {
     ASSERT_TRUE(fresh.Running());
   }
   EXPECT_EQ(Programmed(dir / "radio.bin.1"), Programmed(dir / "fresh.bin"));
+}
+
+// Without a count, own IDs counted up from near the end of their ten digits:
+// the run ends with the last ID the field holds, and says so; no radio is
+// given an ID the field cannot hold.
+TEST(FleetWrite, WithoutACountTheRunEndsWithTheLastOwnIdTheFieldHolds) {
+  fakes::TempDir dir;
+  const std::string file = ReadFile(dir);
+  {
+    Radiosim fresh(WithSample({"--dump-on-exit", dir / "fresh.bin"}));
+    ASSERT_TRUE(fresh.Running());
+  }
+  Radiosim bench(WithSample({"--radios", "3", "--swap-after-write-ms", "300", "--dump-on-exit", dir / "radio.bin"}));
+  ASSERT_TRUE(bench.Running());
+  const RunResult r = RunTool({"write", file, "--port", bench.Device(), "--each", "--own-id-start", "9999999998",
+                               "--timeout", "1", "--no-backup", "--log", dir / "log.csv"});
+  EXPECT_EQ(r.exitCode, 0) << Describe(r);
+  const auto lines = NonEmptyLines(r.out);
+  ASSERT_EQ(lines.size(), 2u) << Describe(r);
+  EXPECT_TRUE(Contains(r.err, "2 radios written and verified, 0 failed; the own IDs end at 9999999999 (radio 2)"))
+      << r.err;
+  bench.Stop();
+  EXPECT_EQ(Unpacked(dir / "radio.bin.1").working.Settings.Dtmf.OwnId.Raw(), "9999999998");
+  EXPECT_EQ(Unpacked(dir / "radio.bin.2").working.Settings.Dtmf.OwnId.Raw(), "9999999999");
+  // The third radio was never written (the bench may not even have put it on the cable).
+  if (std::filesystem::exists(dir / "radio.bin.3")) {
+    EXPECT_EQ(Programmed(dir / "radio.bin.3"), Programmed(dir / "fresh.bin"));
+  }
+  const auto log = NonEmptyLines(fakes::ReadAll(dir / "log.csv"));
+  ASSERT_EQ(log.size(), 1u + 2u);
+  EXPECT_TRUE(Contains(log[2], "Settings.Dtmf.OwnId=9999999999,written and verified")) << log[2];
+}
+
+// Exit 0 only when the run did what it was asked: with --count, that many
+// radios written and verified; without, no radio failed.
+TEST(FleetWrite, TheExitStatusSaysWhetherTheRunDidWhatItWasAsked) {
+  fakes::TempDir dir;
+  const std::string file = ReadFile(dir);
+  // The sample radio's whole memory with a serial number the bench does not
+  // count up: every radio has the same.
+  std::string memory = fakes::ReadAll(SampleMemory());
+  ASSERT_EQ(memory.size(), 0x0B10u);
+  memory.resize(0x2000, '\xFF');
+  memory.replace(0x0B40, 16, std::string("SAME-SERIAL\0\0\0\0\0", 16));
+  const std::string same = dir.Write("same.bin", memory);
+  struct Case {
+    std::string what;
+    Args bench;
+    Args run;
+    std::vector<std::string> awaits;  // Ctrl+C once the output shows each of these
+    int exit;
+    std::string says;
+  };
+  const std::vector<Case> cases{
+      {"stopped after 1 of 2", WithSample({"--radios", "3", "--swap-after-write-ms", "300"}), {"--count", "2"},
+       {"Take the radio off"}, 1,
+       "1 radio written and verified, 0 failed; stopped; 2 radios were to be written (--count)"},
+      {"the same serial number again", {"--memory", same, "--radios", "3", "--swap-after-write-ms", "300"},
+       {"--count", "2"}, {"was written in this run already"}, 1,
+       "1 radio written and verified, 0 failed; stopped; 2 radios were to be written (--count)"},
+      {"a radio failed, no count", WithSample({"--radios", "3", "--swap-after-write-ms", "300", "--radio-band", "2=9"}),
+       {}, {"2  2024010100000002  failed"}, 1, "1 radio written and verified, 1 failed; stopped"},
+      {"no radio failed, no count", WithSample({"--radios", "3", "--swap-after-write-ms", "300"}), {},
+       {"2  2024010100000002  written and verified"}, 0, "2 radios written and verified, 0 failed; stopped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Radiosim bench(c.bench);
+    ASSERT_TRUE(bench.Running());
+    Args args{"write", file, "--port", bench.Device(), "--each", "--no-backup"};
+    args.insert(args.end(), c.run.begin(), c.run.end());
+    Background tool(args, dir / "out.txt");
+    for (const std::string& text : c.awaits) ASSERT_TRUE(tool.Await(text)) << tool.Text();
+    kill(tool.pid, SIGINT);
+    EXPECT_EQ(tool.Wait(), c.exit) << tool.Text();
+    EXPECT_TRUE(Contains(tool.Text(), c.says)) << tool.Text();
+  }
+}
+
+// A radio pulled mid-write and put back at once (0.7 s) is written again,
+// and the run says what it waits for meanwhile.
+TEST(FleetWrite, ARadioPutBackAfterAShortPullIsWrittenAgain) {
+  fakes::TempDir dir;
+  const std::string file = ReadFile(dir);
+  Radiosim bench(WithSample({"--radios", "3", "--swap-after-write-ms", "500", "--pull-during-write", "2:88",
+                             "--unplugged-ms", "700", "--dump-on-exit", dir / "radio.bin"}));
+  ASSERT_TRUE(bench.Running());
+  const RunResult r =
+      RunTool({"write", file, "--port", bench.Device(), "--each", "--count", "3", "--own-id-start", "301", "--no-backup"});
+  EXPECT_EQ(r.exitCode, 0) << Describe(r);
+  const auto lines = NonEmptyLines(r.out);
+  ASSERT_EQ(lines.size(), 4u) << Describe(r);
+  EXPECT_TRUE(Contains(lines[1], "2  2024010100000002  failed: interrupted, write it again")) << lines[1];
+  EXPECT_TRUE(Contains(lines[2], "2  2024010100000002  written and verified")) << lines[2];
+  EXPECT_TRUE(Contains(r.err, "Radio 2 (S/N 2024010100000002) was cut off: it is written again as soon as it answers"))
+      << r.err;
+  EXPECT_TRUE(Contains(r.err, "3 radios written and verified, 0 failed (1 cut off and written again)")) << r.err;
+  bench.Stop();
+  EXPECT_EQ(Programmed(dir / "radio.bin.2"), SingleWrite(dir, file, "302"));
 }
 
 }  // namespace

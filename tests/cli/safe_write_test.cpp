@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CliProcess.h"
@@ -206,7 +209,8 @@ TEST_F(SafeWriteTest, VerifyReadsBackAndNamesWhatTheRadioDidNotKeep) {
     ASSERT_TRUE(sim.Running());
     const RunResult r = RunTool(Link(sim, {"write", file, "--yes", "--verify", "--no-backup"}));
     EXPECT_EQ(r.exitCode, 0) << Describe(r);
-    EXPECT_TRUE(Contains(r.err, Text(9134))) << r.err;
+    // The outcome once, after the read back.
+    EXPECT_TRUE(Contains(r.err, Text(9010) + "\n" + Text(9134))) << r.err;
   }
   // A radio that acknowledges the block of channel 1 but keeps its old bytes.
   Radiosim sim({"--memory", SampleMemory(), "--radio-bad-block", "1=0x0000"});
@@ -214,8 +218,89 @@ TEST_F(SafeWriteTest, VerifyReadsBackAndNamesWhatTheRadioDidNotKeep) {
   const RunResult r = RunTool(Link(sim, {"write", file, "--yes", "--verify", "--no-backup"}));
   EXPECT_EQ(r.exitCode, 1) << Describe(r);
   EXPECT_TRUE(Contains(r.err, Text(9135))) << r.err;
+  EXPECT_FALSE(Contains(r.err, Text(9010))) << "no success before the read back: " << r.err;
   EXPECT_TRUE(Contains(r.out, "CH 1 RxFre")) << r.out;
   EXPECT_TRUE(Contains(r.out, "fields differ between the radio and")) << r.out;
+}
+
+// A write that does not finish: a radio that asks for its first block again
+// for ever, and one whose cable is pulled half-way. The write ends (it never
+// goes on for ever), says that the radio now holds part of the data, and
+// names the backup that gives the radio its data back.
+TEST_F(SafeWriteTest, AWriteThatDoesNotFinishSaysTheRadioIsPartlyWrittenAndNamesTheBackup) {
+  struct Case {
+    const char* what;
+    Args radio;
+    std::string says;
+  };
+  const std::vector<Case> cases{
+      {"a radio that keeps asking again", {"--resend", "100000000"},
+       "tq318: write failed: the radio did not take block 0x0000: it kept asking for it again; the radio now "
+       "holds only part of the new data"},
+      {"the cable pulled half-way", {"--pull-during-write", "1:88", "--unplugged-ms", "60000"},
+       "tq318: write failed: the radio stopped answering at block 0x0580; the radio now holds only part of the "
+       "new data"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes::TempDir backups;
+    Args args{"--memory", SampleMemory()};
+    args.insert(args.end(), c.radio.begin(), c.radio.end());
+    Radiosim sim(args);
+    ASSERT_TRUE(sim.Running());
+    const RunResult r = RunTool(Link(sim, {"write", file, "--yes", "--backup-dir", backups.Path().string()}));
+    EXPECT_EQ(r.exitCode, 1) << Describe(r);
+    EXPECT_TRUE(Contains(r.err, c.says)) << r.err;
+    EXPECT_FALSE(Contains(r.err, Text(9010))) << r.err;
+    const auto kept = ListBackups(backups.Path().string());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(Contains(r.err, Text(9194) + " " + kept[0] + "\n  (tq318 write '" + kept[0] + "' --port '" +
+                                    sim.Device() + "')"))
+        << r.err;
+  }
+  // Without a backup the line says what the radio holds, and no more.
+  Radiosim sim({"--memory", SampleMemory(), "--resend", "100000000"});
+  ASSERT_TRUE(sim.Running());
+  const RunResult r = RunTool(Link(sim, {"write", file, "--yes", "--no-backup"}));
+  EXPECT_EQ(r.exitCode, 1) << Describe(r);
+  EXPECT_TRUE(Contains(r.err, "the radio now holds only part of the new data: write it again before using it\n"))
+      << r.err;
+  EXPECT_FALSE(Contains(r.err, Text(9194))) << r.err;
+}
+
+// Two radios of the same serial number written at the same moment into one
+// backups folder: every write keeps a backup of its own, under its own name.
+TEST_F(SafeWriteTest, WritesAtTheSameMomentEachKeepABackupOfTheirOwn) {
+  constexpr int kWrites = 8;
+  std::vector<std::unique_ptr<Radiosim>> radios;
+  for (int i = 0; i < kWrites; ++i) {
+    radios.push_back(std::make_unique<Radiosim>(Args{"--memory", SampleMemory()}));
+    ASSERT_TRUE(radios.back()->Running());
+  }
+  std::vector<RunResult> results(kWrites);
+  std::vector<std::thread> writes;
+  for (int i = 0; i < kWrites; ++i)
+    writes.emplace_back([&, i] {
+      results[static_cast<std::size_t>(i)] =
+          RunTool(Link(*radios[static_cast<std::size_t>(i)], {"write", file, "--yes", "--backup-dir", dir / "backups"}));
+    });
+  for (std::thread& t : writes) t.join();
+  std::set<std::string> named;
+  for (const RunResult& r : results) {
+    EXPECT_EQ(r.exitCode, 0) << Describe(r);
+    const auto at = r.err.find(Text(9131) + " ");
+    ASSERT_NE(at, std::string::npos) << r.err;
+    const auto start = at + Text(9131).size() + 1;
+    named.insert(r.err.substr(start, r.err.find('\n', start) - start));
+  }
+  EXPECT_EQ(named.size(), static_cast<std::size_t>(kWrites));
+  const auto kept = Backups();
+  EXPECT_EQ(kept.size(), static_cast<std::size_t>(kWrites));
+  EXPECT_EQ(std::set<std::string>(kept.begin(), kept.end()), named);
+  for (const std::string& path : kept) {
+    EXPECT_TRUE(fs::exists(fs::path(path).replace_extension(".NVD"))) << path;
+    EXPECT_TRUE(Compare(OpenSaved(path), UnpackedMemory(before)).empty()) << path;
+  }
 }
 
 }  // namespace

@@ -304,9 +304,9 @@ TEST(ConfigText, RefusalsNameThePlaceTheFieldAndWhatItAccepts) {
       {"deep nesting", "a: " + Nested(100000) + "\n", "r.yaml:1:19: nested too deeply"},
       {"more than one document", "model: MV734\n---\nmodel: MV734\n", "r.yaml:2:1: more than one document"},
       {"over 4 MiB", std::string(4 * 1024 * 1024 + 1, '#'), "r.yaml: the file is larger than 4 MiB"},
-      {"unknown tag", "Settings.Features.SquelchLevel: !!int 3\n",
-       "r.yaml:1:33: Settings.Features.SquelchLevel: the tag tag:yaml.org,2002:int is not known (only !stored is); accepted: 0, "
-       "1, 2, 3, 4, 5, 6, 7, 8, 9"},
+      {"unknown tag", "Settings.Features.SquelchLevel: !!binary 3\n",
+       "r.yaml:1:33: Settings.Features.SquelchLevel: the tag tag:yaml.org,2002:binary is not known (only !stored and "
+       "YAML's !!str, !!int, !!float, !!bool and !!null are); accepted: 0, 1, 2, 3, 4, 5, 6, 7, 8, 9"},
       {"stored value the radio cannot hold", "Settings.Features.SquelchLevel: !stored 12\n",
        "r.yaml:1:33: Settings.Features.SquelchLevel: 12 is not a value the radio can hold; accepted: 0, 1, 2, 3, 4, 5, 6, "
        "7, 8, 9"},

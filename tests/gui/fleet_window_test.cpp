@@ -1,6 +1,7 @@
 // Program > Write to Many Radios... on the real serial port against a bench of
 // simulated radios: each radio backed up before its write as Settings > Write
-// options say, the results and the log in the window's language, and the log
+// options say, the results in the window's language and the log in English
+// (an interchange file) naming the memory each radio was sent, and the log
 // file kept for the next run.
 #include <gtest/gtest.h>
 
@@ -14,9 +15,13 @@
 #include "GuiFixture.h"
 #include "RadioSimProcess.h"
 #include "app/core/FleetPageModel.h"
+#include "app/core/LanguageTexts.h"
+#include "app/core/Sha256.h"
 #include "app/core/WriteOptions.h"
 #include "app/gui/FrmFleet.h"
 #include "model/BackupFolder.h"
+#include "model/DataFile.h"
+#include "support/TempDir.h"
 #include "support/TextSearch.h"
 
 namespace tq::gui {
@@ -38,7 +43,9 @@ QString SampleMemory() {
 
 // Three radios, the second of another band; the dialog over the program's document.
 struct FleetRun {
-  RadioSim bench{{"--memory", SampleMemory(), "--radios", "3", "--swap-after-write-ms", "300", "--radio-band", "2=9"}};
+  fakes::TempDir dumps;
+  RadioSim bench{{"--memory", SampleMemory(), "--radios", "3", "--swap-after-write-ms", "300", "--radio-band", "2=9",
+                  "--dump-on-exit", QString::fromStdString(dumps / "radio.bin")}};
   StartedProgram p;
   std::string log;
 
@@ -46,6 +53,13 @@ struct FleetRun {
     p.OpenMainWindow();
     log = p.inst.dir / "dealer/fleet.csv";
     std::filesystem::create_directories(p.inst.dir / "dealer");
+  }
+
+  // The SHA-256 of what radio n holds of the memory a write sends.
+  std::string Sha256OfRadio(int n) {
+    bench.Stop();
+    const std::string dump = fakes::ReadAll(dumps / ("radio.bin." + std::to_string(n)));
+    return ToHex(Sha256Of(dump.substr(0, 0x0B10)));
   }
 
   // Starts a run of three radios with the log and waits for its end.
@@ -65,6 +79,9 @@ TEST(FleetWindow, AChineseRunBacksUpEachRadioAndSaysEveryResultInChinese) {
   FleetRun run(kChineseSetup);
   ASSERT_FALSE(run.bench.Device().empty());
   ASSERT_EQ(run.p.App().settings.languageNumber, 2);
+  // The document as the radios get it: read from no file, and edited.
+  ASSERT_TRUE(run.p.App().document.untitled);
+  run.p.App().document.working.Channels[0].RxFre = "44650000";
   {
     FrmFleet fleet(&run.p.Main(), run.p.App(), run.p.App().document, run.p.App().settings.port, "");
     ASSERT_TRUE(run.Run(fleet)) << fleet.Model().Status();
@@ -76,12 +93,19 @@ TEST(FleetWindow, AChineseRunBacksUpEachRadioAndSaysEveryResultInChinese) {
     EXPECT_EQ(fleet.Model().Verified(), 2);
     EXPECT_EQ(fleet.Model().Failed(), 1);
   }
-  // The window's log says the results in its language.
+  // The log is English whatever the window's language, with its header; it
+  // names no file the radios did not get (the document is no file's) and
+  // gives the SHA-256 of the memory each radio was sent (none for the radio
+  // that got nothing).
   const auto lines = NonEmptyLines(fakes::ReadAll(run.log));
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_TRUE(Contains(lines[0], ",已写入并校验")) << lines[0];
-  EXPECT_TRUE(Contains(lines[1], ",失败：机器与文件不符 (")) << lines[1];
-  EXPECT_TRUE(Contains(lines[2], ",已写入并校验")) << lines[2];
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0],
+            "time,serial number,model,band,firmware,data file,SHA-256 of the radio memory written,values,result");
+  EXPECT_TRUE(Contains(lines[1], ",unsaved changes," + run.Sha256OfRadio(1) + ",,written and verified")) << lines[1];
+  const LanguageTexts english(std::string(TQ_PROGRAM_DIR) + "/language/english.ini");
+  EXPECT_TRUE(Contains(lines[2], ",unsaved changes,,,failed: the radio does not fit the file (" + english.Text(9030)))
+      << lines[2];
+  EXPECT_TRUE(Contains(lines[3], ",unsaved changes," + run.Sha256OfRadio(3) + ",,written and verified")) << lines[3];
 
   // Settings > Write options keep a backup (their default): each radio's
   // data was kept before it was written, named by its serial number.
@@ -99,6 +123,10 @@ TEST(FleetWindow, WithoutBackupsInTheWriteOptionsNoRadioIsReadFirst) {
   FleetRun run(std::string(testing::kEnglishSetup) + "[WriteOptions]\nBackup=0\n");
   ASSERT_FALSE(run.bench.Device().empty());
   ASSERT_FALSE(ReadWriteOptions(run.p.App().MySetupPath()).keepBackup);
+  // A document saved as it is: the log names its file.
+  Document& doc = run.p.App().document;
+  doc.fileName = run.p.inst.dir / "dealer/radio.dat";
+  ASSERT_TRUE(SaveDataFile(doc, run.p.App().ui()));
   FrmFleet fleet(&run.p.Main(), run.p.App(), run.p.App().document, run.p.App().settings.port, "");
   ASSERT_TRUE(run.Run(fleet)) << fleet.Model().Status();
   ASSERT_EQ(fleet.Model().Rows().size(), 3u);
@@ -107,8 +135,9 @@ TEST(FleetWindow, WithoutBackupsInTheWriteOptionsNoRadioIsReadFirst) {
   EXPECT_EQ(fleet.Model().Verified(), 2);
   EXPECT_TRUE(run.Backups().empty());
   const auto lines = NonEmptyLines(fakes::ReadAll(run.log));
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_TRUE(Contains(lines[0], ",written and verified")) << lines[0];
+  ASSERT_EQ(lines.size(), 1u + 3u);
+  EXPECT_TRUE(Contains(lines[1], "," + doc.fileName + "," + run.Sha256OfRadio(1) + ",,written and verified"))
+      << lines[1];
 }
 
 }  // namespace

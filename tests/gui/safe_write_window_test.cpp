@@ -102,8 +102,9 @@ TEST_F(SafeWriteWindow, TheBackupHoldsTheRadioAsItWasAndTheDocumentStaysTheUsers
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                           [](const QString& l) { return l.startsWith("CH 1 rx: ") && l.endsWith(" -> 440.50000"); }))
       << lines.join("\n").toStdString();
-  // The preview was the question; the write's success and the read back's.
-  EXPECT_EQ(p.messages.Keys(), (std::vector<int>{9010, 9134}));
+  // The preview was the question; the outcome is told once, after the read back.
+  EXPECT_EQ(p.messages.Keys(), (std::vector<int>{9134}));
+  EXPECT_EQ(p.messages.shown[0].text, p.App().texts.Text(9010) + "\n" + p.App().texts.Text(9134));
 
   const auto backups = ListBackups(p.inst.dir / "backups");
   ASSERT_EQ(backups.size(), 1u);
@@ -209,11 +210,12 @@ TEST_F(SafeWriteWindow, TheReadBackNamesWhatTheRadioDidNotKeep) {
   p.OpenMainWindow();
   p.App().document.working.Channels[0].RxFre = "44050000";
   EXPECT_EQ(Write(p), static_cast<int>(SafeWriteEnd::Mismatch));
-  // Without a backup the write asks its own question.
-  ASSERT_EQ(p.messages.Keys(), (std::vector<int>{9005, 9010, 9135}));
-  EXPECT_NE(p.messages.shown[2].text.find(", written was 440.50000"),
+  // Without a backup the write asks its own question; no success is said
+  // before the read back finds the radio differs.
+  ASSERT_EQ(p.messages.Keys(), (std::vector<int>{9005, 9135}));
+  EXPECT_NE(p.messages.shown[1].text.find(", written was 440.50000"),
             std::string::npos)
-      << p.messages.shown[2].text;
+      << p.messages.shown[1].text;
   EXPECT_FALSE(fs::exists(p.inst.dir / "backups"));
 }
 

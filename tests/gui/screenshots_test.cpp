@@ -17,6 +17,8 @@
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -25,6 +27,7 @@
 #include "app/core/AccessCode.h"
 #include "app/gui/FrmAbout.h"
 #include "app/core/ConfigTextFiles.h"
+#include "app/core/WindowSafeWrite.h"
 #include "app/core/WriteOptions.h"
 #include "app/gui/FrmChannelCsv.h"
 #include "app/gui/FrmConfigCompare.h"
@@ -235,11 +238,29 @@ TEST_P(Screenshots, EveryWindow) {
       page.WaitingForNext();
     }
     Shot(&fleet, "fleet" + suffix);
-    page.RadioStarted(5, FleetRadio{"2024010110000005", "TQ-318", "400 - 480 MHz", "V100"});
+    const FleetRadio fifth{"2024010110000005", "TQ-318", "400 - 480 MHz", "V100"};
+    page.RadioStarted(5, fifth);
+    page.TransferPercent(60);
     Shot(&fleet, "fleet_backup" + suffix);
     page.WriteStarted(5);
+    page.TransferPercent(40);
     Shot(&fleet, "fleet_writing" + suffix);
-    page.RunEnded(FleetEnd::Stopped);
+    // The cable pulled during the write: the cue says the radio is written again when it answers.
+    page.RadioFinished(FleetRecord{.position = 5, .radio = fifth, .result = FleetResult::Interrupted,
+                                   .reason = FleetReason::Interrupted, .milliseconds = 6200});
+    page.WaitingForAgain(5, fifth);
+    Shot(&fleet, "fleet_again" + suffix);
+    page.RadioStarted(5, fifth);
+    page.WriteStarted(5);
+    page.VerifyStarted(5);
+    page.TransferPercent(70);
+    Shot(&fleet, "fleet_verifying" + suffix);
+    // A run whose own IDs came to their end.
+    page.RadioFinished(FleetRecord{.position = 5, .radio = fifth, .result = FleetResult::Verified, .milliseconds = 9900});
+    page.ownIdOn = true;
+    page.ownIdStart = "9999999996";
+    page.RunEnded(FleetEnd::ValuesUsedUp);
+    Shot(&fleet, "fleet_ids_used_up" + suffix);
   }
   QtFileDialogs noDialogs;
   FrmTestData testData(&main, app.document, lang, false, noDialogs, app.texts);
@@ -305,6 +326,10 @@ TEST_P(Screenshots, EveryWindow) {
   ImportConfigFile(imported, wrong, app.ProgramFolder(), app.texts, importReport);
   FrmCsvReport configRefused(&main, app.texts, kKeyConfigImportTitle, importReport);
   Shot(&configRefused, "configrefused" + suffix);
+  // A text that cannot be read says why: here a folder.
+  ImportConfigFile(imported, textDir.Path().string(), app.ProgramFolder(), app.texts, importReport);
+  FrmCsvReport configUnreadable(&main, app.texts, kKeyConfigImportTitle, importReport);
+  Shot(&configUnreadable, "configunreadable" + suffix);
   std::vector<config::Difference> differences;
   std::string compareError;
   ASSERT_TRUE(CompareWithFile(imported, partial, app.ProgramFolder(), app.versions.Table(), app.ui(), differences,
@@ -380,6 +405,35 @@ TEST_P(Screenshots, EveryWindow) {
   shotName = "message_write_cancelled" + suffix;
   poll.start(20);
   boxes.Show(Message{app.texts.Text(9121), Buttons::Ok, Icon::Exclamation, {}, 9121});
+  EXPECT_TRUE(grabbed);
+  // What a write says around it: cut off half-way (with the backup that
+  // restores the radio), written and read back the same (once, after the read
+  // back), written but not verified, a backup on a full disk, a log that no
+  // program opens.
+  const std::string backup = "/home/user/.config/tq318/backups/SN2024010100000001_2026-12-13_101500.dat";
+  const std::vector<std::pair<QString, Message>> writeBoxes{
+      {"message_partly_written",
+       Message{PartlyWrittenText(app.texts, backup), Buttons::Ok, Icon::Exclamation, {}, kKeyPartlyWritten}},
+      {"message_written_verified", Message{app.texts.Text(9010) + "\n" + app.texts.Text(kKeyVerifiedSame), Buttons::Ok,
+                                           Icon::Information, {}, kKeyVerifiedSame}},
+      {"message_not_verified", Message{app.texts.Text(kKeyWrittenNotVerified), Buttons::Ok, Icon::Exclamation, {},
+                                       kKeyWrittenNotVerified}},
+      {"message_backup_disk_full",
+       Message{app.texts.Text(kKeyBackupFailed) + "\n/media/usb/backups\n" +
+                   FileErrorText(app.texts, ENOSPC, std::strerror(ENOSPC)),
+               Buttons::Ok, Icon::Exclamation, {}, kKeyBackupFailed}},
+  };
+  for (const auto& [name, message] : writeBoxes) {
+    grabbed = false;
+    shotName = name + suffix;
+    poll.start(20);
+    boxes.Show(message);
+    EXPECT_TRUE(grabbed) << name.toStdString();
+  }
+  grabbed = false;
+  shotName = "message_open_log" + suffix;
+  poll.start(20);
+  OpenFleetLog(p.inst.dir / "fleet-log.csv", Ui{app.texts, boxes}, [](const std::string&) { return false; });
   EXPECT_TRUE(grabbed);
   // The status line after such an insert.
   p.program->Model().SetStatusText(app.texts.Text(28022) + " " + ChannelPlaceText(app.texts, 32) + ", 439.12500 MHz");
@@ -500,20 +554,27 @@ TEST_P(Screenshots, SetupTool) {
   cut.writing = true;
   cut.written = {0x0B00, 0x0C00};
   bool grabbed = false;
+  QString shotName;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return;
     poll.stop();
-    box->grab().save(QDir(ShotFolder()).filePath("setuptool_partly_written" + suffix + ".png"));
+    box->grab().save(QDir(ShotFolder()).filePath(shotName + suffix + ".png"));
     grabbed = true;
     box->accept();
   });
-  poll.start(20);
-  program.Window().Failure(cut, m.OutcomeText(cut));
-  EXPECT_TRUE(grabbed);
-  // A write that kept the radio's protection for want of its answer, and a
-  // batch that names the radios that kept theirs.
+  // ... and a read cut off: it says that nothing was written.
+  const setup::SetupOutcome readCut(setup::Kind::Read, setup::SetupFailure::NoAnswer, 0x0B90);
+  for (const auto& [name, outcome] : {std::pair{"setuptool_partly_written", cut}, std::pair{"setuptool_read_failed", readCut}}) {
+    grabbed = false;
+    shotName = name;
+    poll.start(20);
+    program.Window().Failure(outcome, m.OutcomeText(outcome));
+    EXPECT_TRUE(grabbed) << name;
+  }
+  // A write that kept the radio's protection for want of its answer, a
+  // batch that names the radios that kept theirs, and a wrong answer.
   const std::pair<const char*, std::function<void()>> kept[] = {
       {"setuptool_kept", [&] {
          program.Window().Message(setup::Txt::WriteComplete, setup::BoxIcon::Information,
@@ -528,16 +589,7 @@ TEST_P(Screenshots, SetupTool) {
   };
   for (const auto& [name, show] : kept) {
     grabbed = false;
-    const QString file = QString(name) + suffix;
-    QObject::disconnect(&poll, nullptr, nullptr, nullptr);
-    QObject::connect(&poll, &QTimer::timeout, [&, file] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr || !box->isVisible()) return;
-      poll.stop();
-      box->grab().save(QDir(ShotFolder()).filePath(file + ".png"));
-      grabbed = true;
-      box->accept();
-    });
+    shotName = name;
     poll.start(20);
     show();
     EXPECT_TRUE(grabbed) << name;

@@ -27,6 +27,8 @@ constexpr long long kBackupMs = 3000;
 struct BenchRadio {
   std::string serial;
   FleetStepKind write = FleetStepKind::Ok;  // Interrupted: pulled mid-write, once
+  long long pulledForMs = kAwayMs;          // how long it is away when pulled
+  int cutOnCable = 0;                       // writes cut off with the radio left on the cable
   FleetReason reason = FleetReason::None;
   std::string detail{};
   bool verifyDiffers = false;
@@ -82,12 +84,12 @@ class Bench : public FleetLink, public FleetClock, public FleetListener {
   // --- the bench ---
   BenchRadio* OnCable() { return plugged_ && current_ < radios_.size() ? &radios_[current_] : nullptr; }
 
-  void Unplug(bool comeBack) {
+  void Unplug(bool comeBack, long long awayMs = kAwayMs) {
     plugged_ = false;
     unplugAt_ = -1;
     const std::size_t next = comeBack ? current_ : current_ + 1;
     comeBackPlug_ = comeBack;
-    At(kAwayMs, [this, next] {
+    At(awayMs, [this, next] {
       current_ = next;
       plugged_ = current_ < radios_.size();
       used_ = false;
@@ -159,10 +161,17 @@ class Bench : public FleetLink, public FleetClock, public FleetListener {
     BenchRadio* r = OnCable();
     if (r && r->write == FleetStepKind::Interrupted) {
       r->write = FleetStepKind::Ok;  // pulled once, put back
-      At(kWriteMs / 2, [this, id] {
+      At(kWriteMs / 2, [this, id, r] {
         if (id != transfer_) return;
-        Unplug(true);
+        Unplug(true, r->pulledForMs);
         loop.WriteDone(kInterrupted);
+      });
+      return;
+    }
+    if (r && r->cutOnCable > 0) {
+      --r->cutOnCable;  // the transfer breaks off, the radio stays and answers
+      At(kWriteMs / 2, [this, id] {
+        if (id == transfer_) loop.WriteDone(kInterrupted);
       });
       return;
     }
@@ -208,6 +217,7 @@ class Bench : public FleetLink, public FleetClock, public FleetListener {
   }
   void AlreadyDone(const FleetRadio& r) override { alreadyDone.push_back(r.serial); }
   void WaitingForNext() override { ++cues; }
+  void WaitingForAgain(int position, const FleetRadio&) override { again.push_back(position); }
   void RunEnded(FleetEnd end) override {
     ended.push_back(end);
     endedAt = now;
@@ -235,6 +245,7 @@ class Bench : public FleetLink, public FleetClock, public FleetListener {
   int probes = 0;
   int cancels = 0;
   int cues = 0;
+  std::vector<int> again;  // positions waited for after a cut
   bool logWorks = true;
 };
 
@@ -340,8 +351,62 @@ TEST(FleetLoop, ARadioPulledMidWriteIsWrittenAgainAtItsPositionWhenItReturns) {
   EXPECT_EQ(bench.records[2].result, FleetResult::Verified);
   EXPECT_EQ(bench.records[3].position, 3);
   EXPECT_TRUE(bench.loop.AllVerified());  // by each radio's last result
+  EXPECT_EQ(bench.loop.Verified(), 3);
+  EXPECT_EQ(bench.loop.Failed(), 0);
+  EXPECT_EQ(bench.loop.Repeated(), 1);
+  EXPECT_EQ(bench.again, std::vector<int>{2});  // the cue says what the run waits for
   const std::vector<std::pair<std::string, int>> writes{{"SN1001", 1}, {"SN1002", 2}, {"SN1002", 2}, {"SN1003", 3}};
   EXPECT_EQ(bench.writes, writes);
+}
+
+// However short the pull: a radio back on the cable before the run has
+// heard the line go silent is still the radio cut off, written again.
+TEST(FleetLoop, ARadioPutBackAfterAShortPullIsWrittenAgain) {
+  for (const long long away : {50LL, 300LL, 700LL}) {
+    SCOPED_TRACE(away);
+    auto radios = Radios(3);
+    radios[1].write = FleetStepKind::Interrupted;
+    radios[1].pulledForMs = away;
+    Bench bench(radios, FleetSettings{3});
+    bench.loop.Start();
+    bench.Run();
+    EXPECT_EQ(bench.ended, std::vector<FleetEnd>{FleetEnd::Count});
+    ASSERT_EQ(bench.records.size(), 4u);
+    EXPECT_EQ(bench.records[2].radio.serial, "SN1002");
+    EXPECT_EQ(bench.records[2].result, FleetResult::Verified);
+    EXPECT_TRUE(bench.loop.AllVerified());
+  }
+}
+
+// A radio whose write breaks off again and again while it stays on the cable
+// is not written for ever: after a few tries the run waits for the line to
+// go silent, and says that it waits for the next radio.
+TEST(FleetLoop, ARadioCutOffAgainAndAgainOnTheCableIsLeftForASilence) {
+  auto radios = Radios(2);
+  radios[0].cutOnCable = 100;
+  Bench bench(radios, FleetSettings{0, 60'000});
+  bench.neverSwap = true;
+  bench.loop.Start();
+  bench.Run();
+  EXPECT_EQ(bench.ended, std::vector<FleetEnd>{FleetEnd::Timeout});
+  EXPECT_EQ(static_cast<int>(bench.writes.size()), 1 + kRewritesWithoutSilence);
+  EXPECT_EQ(static_cast<int>(bench.again.size()), kRewritesWithoutSilence);
+  EXPECT_EQ(bench.cues, 1);
+  EXPECT_EQ(bench.loop.Failed(), 1);
+}
+
+// Values that end with a position (own IDs up to 9999999999) end a run
+// without a count there: no radio is given a value past the end.
+TEST(FleetLoop, ARunWithoutCountEndsWhereItsValuesEnd) {
+  FleetSettings settings;
+  settings.lastPosition = 2;
+  Bench bench(Radios(4), settings);
+  bench.loop.Start();
+  bench.Run();
+  EXPECT_EQ(bench.ended, std::vector<FleetEnd>{FleetEnd::ValuesUsedUp});
+  const std::vector<std::pair<std::string, int>> writes{{"SN1001", 1}, {"SN1002", 2}};
+  EXPECT_EQ(bench.writes, writes);
+  EXPECT_TRUE(bench.loop.AllVerified());
 }
 
 TEST(FleetLoop, TheCountWaitsForARadioCutOffAtTheEnd) {

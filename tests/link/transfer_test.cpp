@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -86,6 +87,15 @@ std::vector<std::uint8_t> RadioMemoryOf(Document doc) {
   std::vector<std::uint8_t> memory(0x2000, 0xFF);
   std::copy(fun.Main().begin(), fun.Main().end(), memory.begin());
   return memory;
+}
+
+// A rig of its own whose radio and document both hold the source document.
+void LoadSource(LinkRig& rig) {
+  Document src;
+  FillSource(src);
+  rig.radio.memory = RadioMemoryOf(src);
+  rig.radio.SetIdent("MV734G", 0, "V100", 0x13);
+  FillSource(rig.doc);
 }
 
 class Transfer : public ::testing::Test {
@@ -382,6 +392,67 @@ TEST_F(Transfer, ResendRequestIsAnsweredAtOnceWithoutTouchingTheCounter) {
   EXPECT_EQ(Keys(), (std::vector<int>{9005, 9010}));
 }
 
+// 0x0A answers spend a budget of their own, renewed with every block and
+// the same as the setup tool's: a radio that asks for a block again a few
+// times is written; one that never stops asking fails the write, naming the
+// block, after the failure prompt, instead of keeping the write going for ever.
+TEST_F(Transfer, ARadioThatKeepsAskingForABlockAgainFailsTheWriteNamingIt) {
+  struct Case {
+    const char* what;
+    int asksPerBlock;  // 0x0A answers to every write of the blocks 0x0570 and 0x0580 (-1: for ever)
+    bool written;
+  };
+  const Case cases[] = {{"a few times each", 5, true},
+                        {"as often as the budget allows", kResendRequests, true},
+                        {"for ever", -1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LinkRig rig;
+    LoadSource(rig);
+    std::map<int, int> asked;
+    rig.radio.tamper = [&](const Bytes& f, RadioAnswer& a) {
+      for (const int address : {0x0570, 0x0580})
+        if (IsWriteTo(f, address) && (c.asksPerBlock < 0 || asked[address]++ < c.asksPerBlock)) a.bytes = {0x0A};
+    };
+    rig.ui.messages.answers = {Answer::Ok, Answer::Cancel};
+    rig.link.StartWrite();
+    rig.Run();
+    ASSERT_EQ(rig.observer.outcomes.size(), 1u);
+    const TransferOutcome& o = rig.observer.outcomes[0];
+    int frames = 0;
+    for (const auto& f : rig.radio.frames) frames += IsWriteTo(f, 0x0580);
+    if (c.written) {
+      EXPECT_TRUE(o.Succeeded());
+      EXPECT_EQ(frames, c.asksPerBlock + 1);
+      EXPECT_EQ(rig.ui.messages.Keys(), (std::vector<int>{9005, 9010}));
+    } else {
+      EXPECT_EQ(o.failure, TransferFailure::RefusedBlock);
+      EXPECT_EQ(o.address, 0x0570);
+      EXPECT_TRUE(o.partlyWritten);
+      EXPECT_EQ(rig.ui.messages.Keys(), (std::vector<int>{9005, 9008}));
+      EXPECT_EQ(rig.radio.frames.back(), kEnd);
+      EXPECT_EQ(frames, 0);
+    }
+    EXPECT_EQ(rig.link.BlockRetries(0x0580), 3) << "time-outs are not spent";
+    EXPECT_FALSE(rig.port.open);
+  }
+}
+
+// A write that fails before its first block leaves the radio as it was; one
+// that fails after it says the radio holds part of the data.
+TEST_F(Transfer, AFailedWriteSaysWhetherTheRadioWasPartlyWritten) {
+  LoadRadio();
+  FillSource(r.doc);
+  r.radio.tamper = [](const Bytes& f, RadioAnswer& a) { a.silent = f == Rf(0x0B30); };
+  Answers({Answer::Ok, Answer::Cancel});
+  r.link.StartWrite();
+  r.Run();
+  ASSERT_EQ(r.observer.outcomes.size(), 1u);
+  EXPECT_EQ(r.observer.outcomes[0].failure, TransferFailure::NoAnswer);
+  EXPECT_FALSE(r.observer.outcomes[0].partlyWritten);
+  EXPECT_EQ(Writes(), 0);
+}
+
 TEST_F(Transfer, WriteBlockTimeOutsUseTheBlocksCounter) {
   LoadRadio();
   FillSource(r.doc);
@@ -394,6 +465,10 @@ TEST_F(Transfer, WriteBlockTimeOutsUseTheBlocksCounter) {
   EXPECT_EQ(n, 4);
   EXPECT_EQ(Keys(), (std::vector<int>{9005, 9008}));
   EXPECT_EQ(r.radio.frames.back(), kEnd);
+  ASSERT_EQ(r.observer.outcomes.size(), 1u);
+  EXPECT_EQ(r.observer.outcomes[0].failure, TransferFailure::NoAnswer);
+  EXPECT_EQ(r.observer.outcomes[0].address, 0x0200);
+  EXPECT_TRUE(r.observer.outcomes[0].partlyWritten);
 }
 
 TEST_F(Transfer, EndTimeOutCountsAsSuccess) {
@@ -1207,12 +1282,8 @@ TEST_F(Transfer, CancelDuringEachTransferEndsItAsTheLinksOwnCancelDoes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LinkRig r;
-    Document src;
-    FillSource(src);
-    r.radio.memory = RadioMemoryOf(src);
-    r.radio.SetIdent("MV734G", 0, "V100", 0x13);
+    LoadSource(r);
     LoadInfo(r.radio);
-    FillSource(r.doc);
     const Document before = r.doc;
     if (c.kind == kKindRead) r.link.StartRead();
     if (c.kind == kKindWrite) r.link.StartWrite();

@@ -3,9 +3,12 @@
 // oldest of ours.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "model/BackupFolder.h"
+#include "platform/core/FileAccess.h"
 #include "support/TempDir.h"
 
 namespace tq {
@@ -111,11 +114,62 @@ TEST_F(BackupFolderTest, RotationRemovesTheOldestOfOursOnly) {
 TEST_F(BackupFolderTest, ASecondBackupInTheSameSecondGetsANameOfItsOwn) {
   std::string why;
   ASSERT_TRUE(PrepareBackupFolder(Folder(), why)) << why;
-  EXPECT_EQ(fs::path(NewBackupPath(Folder(), "77", kWhen)).filename(), "SN77_2026-12-13_101500.dat");
-  Backup("SN77_2026-12-13_101500");
-  EXPECT_EQ(fs::path(NewBackupPath(Folder(), "77", kWhen)).filename(), "SN77_2026-12-13_101500_2.dat");
-  dir.Write("backups/SN77_2026-12-13_101500_2.NVD", "a side file alone");
-  EXPECT_EQ(fs::path(NewBackupPath(Folder(), "77", kWhen)).filename(), "SN77_2026-12-13_101500_3.dat");
+  EXPECT_EQ(fs::path(SaveBackup(Document(), Folder(), "77", kWhen, 50).path).filename(), "SN77_2026-12-13_101500.dat");
+  EXPECT_EQ(fs::path(SaveBackup(Document(), Folder(), "77", kWhen, 50).path).filename(),
+            "SN77_2026-12-13_101500_2.dat");
+  dir.Write("backups/SN77_2026-12-13_101500_3.NVD", "a side file alone");
+  EXPECT_EQ(fs::path(SaveBackup(Document(), Folder(), "77", kWhen, 50).path).filename(),
+            "SN77_2026-12-13_101500_4.dat");
+  EXPECT_EQ(fakes::ReadAll(Folder() + "/SN77_2026-12-13_101500_3.NVD"), "a side file alone");
+}
+
+// Another write (another program, a second radio of the same serial number)
+// takes a name in the very moment this one would: its file is never
+// replaced, and this backup goes to the next free name.
+TEST_F(BackupFolderTest, ABackupNeverReplacesAFileThatAppearsMeanwhile) {
+  std::string why;
+  ASSERT_TRUE(PrepareBackupFolder(Folder(), why)) << why;
+  for (const std::string taken : {"SN77_2026-12-13_101500.dat", "SN77_2026-12-13_101500.NVD"}) {
+    SCOPED_TRACE(taken);
+    fs::remove_all(Folder());
+    fs::create_directories(Folder());
+    bool raced = false;
+    SetFileFaultHookForTesting([&](FileStep step, const std::string& path) {
+      if (step == FileStep::Rename && !raced && fs::path(path).filename() == taken) {
+        raced = true;
+        dir.Write("backups/" + taken, "theirs");
+      }
+      return StepFault::None;
+    });
+    const SavedBackup saved = SaveBackup(Document(), Folder(), "77", kWhen, 50);
+    SetFileFaultHookForTesting(nullptr);
+    EXPECT_TRUE(raced);
+    EXPECT_EQ(fs::path(saved.path).filename(), "SN77_2026-12-13_101500_2.dat");
+    EXPECT_EQ(fakes::ReadAll(Folder() + "/" + taken), "theirs");
+    EXPECT_TRUE(fs::exists(Folder() + "/SN77_2026-12-13_101500_2.NVD"));
+    // Only theirs and ours: nothing half made of the name that was taken.
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(Folder())) files += e.is_regular_file();
+    EXPECT_EQ(files, 3);
+  }
+}
+
+// A backup that cannot be written says the system's reason, and leaves
+// nothing behind.
+TEST_F(BackupFolderTest, ABackupThatCannotBeWrittenSaysWhyAndLeavesNothing) {
+  std::string why;
+  ASSERT_TRUE(PrepareBackupFolder(Folder(), why)) << why;
+  SetFileFaultErrorForTesting(ENOSPC);
+  SetFileFaultHookForTesting([](FileStep step, const std::string& path) {
+    return step == FileStep::WriteTemporary && !path.empty() ? StepFault::Fail : StepFault::None;
+  });
+  const SavedBackup saved = SaveBackup(Document(), Folder(), "77", kWhen, 50);
+  SetFileFaultHookForTesting(nullptr);
+  SetFileFaultErrorForTesting(EIO);
+  EXPECT_TRUE(saved.path.empty());
+  EXPECT_EQ(saved.error, ENOSPC);
+  EXPECT_EQ(saved.why, std::strerror(ENOSPC));
+  EXPECT_TRUE(fs::is_empty(Folder()));
 }
 
 TEST_F(BackupFolderTest, AFolderThatCannotBeMadeIsRefusedWithTheReason) {

@@ -209,6 +209,9 @@ TEST(FleetLog, AppendsWholeLinesFromManyWritersAtOnce) {
   std::ifstream in(path);
   std::map<char, int> lines;
   std::string line;
+  // The header once, by whoever found the log empty, then the lines whole.
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_EQ(line + "\n", FleetLogHeader());
   while (std::getline(in, line)) {
     ASSERT_EQ(line.size(), 300u);
     ASSERT_EQ(line.find_first_not_of(line[0]), std::string::npos);

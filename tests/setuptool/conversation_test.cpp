@@ -217,7 +217,9 @@ TEST(SetupConversation, SilenceEndsWithTheUnansweredRequest) {
     EXPECT_EQ(o.address, c.address) << c.what;
     EXPECT_EQ(o.kind, Kind::Read);
     EXPECT_NE(rig.window.failureTexts[0].find(c.says), std::string::npos) << rig.window.failureTexts[0];
-    EXPECT_EQ(rig.window.failureTexts[0].find("written"), std::string::npos) << "a read writes nothing";
+    // A read cut off says that it changed nothing on the radio.
+    EXPECT_NE(rig.window.failureTexts[0].find("Nothing was written; the radio is unchanged."), std::string::npos)
+        << rig.window.failureTexts[0];
     EXPECT_EQ(static_cast<int>(rig.port.written.size()), c.silentAfterFrames + 4) << c.what;
     EXPECT_FALSE(rig.port.open);
     EXPECT_EQ(rig.model->CurrentKind(), Kind::Idle);
@@ -239,7 +241,7 @@ TEST(SetupConversation, ARadioThatKeepsAskingAgainRefusesTheBlock) {
   ASSERT_EQ(rig.window.failures.size(), 1u);
   EXPECT_EQ(rig.window.failures[0].failure, SetupFailure::Refused);
   EXPECT_EQ(rig.window.failures[0].address, 0x0CC0);
-  EXPECT_EQ(rig.port.FramesFor('W', 0x0CC0), kMaxResendRequests + 1);
+  EXPECT_EQ(rig.port.FramesFor('W', 0x0CC0), kResendRequests + 1);
   EXPECT_NE(rig.window.failureTexts[0].find("refused block 0CC0 (Dealer Code)"), std::string::npos)
       << rig.window.failureTexts[0];
 }
