@@ -32,14 +32,18 @@ DealerPassword FromLineOrFile(const std::optional<std::string>& given, const std
 
 DealerPassword ResolveDealerPassword(const DealerRequest& o) { return FromLineOrFile(o.password, o.passwordFile); }
 
-DealerPassword ResolveDealerAnswer(const DealerRequest& o, Console& console) {
-  if (o.answerFile != "-") return FromLineOrFile(o.answer, o.answerFile);
+namespace {
+
+// A secret from the option, or the first line of a file; with "-" typed
+// without echo at a terminal, else the first line of standard input.
+DealerPassword SecretOrTerminal(const std::optional<std::string>& given, const std::string& file,
+                                const std::string& option, const std::string& prompt, Console& console) {
+  if (file != "-") return FromLineOrFile(given, file);
   DealerPassword a;
-  std::optional<std::string> line =
-      console.Interactive() ? console.ReadHidden("Protection answer: ") : console.ReadLine();
+  std::optional<std::string> line = console.Interactive() ? console.ReadHidden(prompt) : console.ReadLine();
   if (!line) {
     a.ok = false;
-    a.error = "--answer-file -: no answer on standard input";
+    a.error = option + " -: no answer on standard input";
     return a;
   }
   if (!line->empty() && line->back() == '\r') line->pop_back();
@@ -47,8 +51,19 @@ DealerPassword ResolveDealerAnswer(const DealerRequest& o, Console& console) {
   return a;
 }
 
+}  // namespace
+
+DealerPassword ResolveDealerAnswer(const DealerRequest& o, Console& console) {
+  return SecretOrTerminal(o.answer, o.answerFile, "--answer-file", "Protection answer: ", console);
+}
+
+DealerPassword ResolveDealerOldAnswer(const DealerRequest& o, Console& console) {
+  return SecretOrTerminal(o.oldAnswer, o.oldAnswerFile, "--old-answer-file", "The radio's protection answer: ",
+                          console);
+}
+
 std::string DealerInputProblem(const DealerRequest& o, const std::optional<std::string>& password,
-                               const std::optional<std::string>& answer) {
+                               const std::optional<std::string>& answer, const std::optional<std::string>& oldAnswer) {
   using setup::InputProblem;
   const auto bytes = [](const std::string& t) { return std::to_string(t.size()); };
   if (o.question) {
@@ -60,14 +75,20 @@ std::string DealerInputProblem(const DealerRequest& o, const std::optional<std::
                " bytes (16 English or 5 Chinese characters); this one has " + bytes(*o.question);
     }
   }
-  if (answer) {
-    // The answer itself is a secret: only its length is told.
-    switch (setup::CheckAnswer(*answer)) {
+  // An answer is a secret: only its length is told. The radio's own answer
+  // was written under the same rules: one that breaks them cannot be it.
+  const struct {
+    const char* name;
+    const std::optional<std::string>* value;
+  } answers[] = {{"the answer", &answer}, {"the old answer", &oldAnswer}};
+  for (const auto& a : answers) {
+    if (!*a.value) continue;
+    switch (setup::CheckAnswer(**a.value)) {
       case InputProblem::None: break;
-      case InputProblem::RefusedCharacter: return "the answer may not contain blanks or '?'";
+      case InputProblem::RefusedCharacter: return std::string(a.name) + " may not contain blanks or '?'";
       case InputProblem::TooLong:
-        return "the answer holds at most " + std::to_string(setup::kAnswerBytes) +
-               " bytes (8 English or 2 Chinese characters); the one given has " + bytes(*answer);
+        return std::string(a.name) + " holds at most " + std::to_string(setup::kAnswerBytes) +
+               " bytes (8 English or 2 Chinese characters); the one given has " + bytes(**a.value);
     }
   }
   const struct {

@@ -27,6 +27,10 @@ struct DealerRequest {
   std::optional<std::string> question;
   std::optional<std::string> answer;
   std::string answerFile;  // "-": standard input
+  // The answer to the radio's own protection question, which a new password
+  // or a new question and answer need.
+  std::optional<std::string> oldAnswer;
+  std::string oldAnswerFile;  // "-": standard input
 };
 
 // The password to write: --password, else the first line of
@@ -44,11 +48,14 @@ DealerPassword ResolveDealerPassword(const DealerRequest& options);
 // with "-" it is typed without echo when standard input is a terminal, else
 // the first line of standard input. nullopt when neither is given.
 DealerPassword ResolveDealerAnswer(const DealerRequest& options, Console& console);
+// The radio's own answer: --old-answer, else --old-answer-file in the same way.
+DealerPassword ResolveDealerOldAnswer(const DealerRequest& options, Console& console);
 
 // What the radio could not store as given (it would be cut or changed):
 // a text longer than its field, a "?" in the question, a blank or "?" in the
 // answer. Empty when everything fits.
 std::string DealerInputProblem(const DealerRequest& options, const std::optional<std::string>& password,
-                               const std::optional<std::string>& answer);
+                               const std::optional<std::string>& answer,
+                               const std::optional<std::string>& oldAnswer = std::nullopt);
 
 }  // namespace tq::cli

@@ -535,10 +535,14 @@ TextValue ValueOf(const Field& f, const Holder& h, const BandLimits& band, const
 }
 
 std::string AcceptedValues(const Field& f, const BandLimits& band, const TextSource& english) {
+  return AcceptedOf(f, band, english).text;
+}
+
+Accepted AcceptedOf(const Field& f, const BandLimits& band, const TextSource& english) {
   const auto mhz = [](double v) { return FormatUnits(UnitsOf(v)); };
   switch (FormOf(f)) {
-    case Form::Number: return "a whole number";
-    case Form::Check: return "true or false";
+    case Form::Number: return {"a whole number", kKeyAcceptedNumber};
+    case Form::Check: return {"true or false", kKeyAcceptedCheck};
     case Form::Item: {
       std::vector<std::string> texts = f.values.Texts(english);
       for (int e : f.values.extra) texts.push_back(std::to_string(e));
@@ -546,18 +550,22 @@ std::string AcceptedValues(const Field& f, const BandLimits& band, const TextSou
       const std::size_t shown = texts.size() > 24 ? 20 : texts.size();
       for (std::size_t i = 0; i < shown; ++i) out += (i ? ", " : "") + texts[i];
       if (shown < texts.size()) out += ", ... " + texts.back() + " (" + std::to_string(texts.size()) + " values)";
-      return out;
+      return {out};
     }
-    case Form::Frequency: return "a frequency in MHz with up to five decimals, or \"\"";
+    case Form::Frequency: return {"a frequency in MHz with up to five decimals, or \"\"", kKeyAcceptedFrequency};
     case Form::BandFrequency:
-      return "a frequency from " + mhz(band.lower) + " to " + mhz(band.upper) + " MHz with up to five decimals";
-    case Form::Offset: return "an offset in MHz below 100 with up to five decimals, or \"\"";
+      return {"a frequency from " + mhz(band.lower) + " to " + mhz(band.upper) + " MHz with up to five decimals",
+              kKeyAcceptedBandFrequency, {mhz(band.lower), mhz(band.upper)}};
+    case Form::Offset: return {"an offset in MHz below 100 with up to five decimals, or \"\"", kKeyAcceptedOffset};
     case Form::Counted:
-    case Form::Code:
-      return std::to_string(f.values.minLength) + " to " + std::to_string(f.values.maxLength) + " of the characters " +
-             f.values.characters;
-    case Form::Message: return "up to 16 printable ASCII characters";
-    case Form::Text: return "up to " + std::to_string(f.textSize) + " characters";
+    case Form::Code: {
+      const std::string from = std::to_string(f.values.minLength), to = std::to_string(f.values.maxLength);
+      return {from + " to " + to + " of the characters " + f.values.characters, kKeyAcceptedCode,
+              {from, to, f.values.characters}};
+    }
+    case Form::Message: return {"up to 16 printable ASCII characters", kKeyAcceptedMessage};
+    case Form::Text:
+      return {"up to " + std::to_string(f.textSize) + " characters", kKeyAcceptedText, {std::to_string(f.textSize)}};
   }
   return {};
 }
@@ -603,7 +611,10 @@ std::string Problem::DescribeIn(const std::string& file, const TextSource& texts
   const std::string text = reasonKey != 0 ? texts.Text(reasonKey) : std::string();
   if (text.empty()) return Describe(file);
   const std::string word = texts.Text(kKeyRefusedAccepted);
-  return ProblemLine(*this, file, FillIn(text, reasonArgs), word.empty() ? std::string("accepted:") : word);
+  Problem shown = *this;
+  if (const std::string a = acceptedKey != 0 ? texts.Text(acceptedKey) : std::string(); !a.empty())
+    shown.accepted = FillIn(a, acceptedArgs);
+  return ProblemLine(shown, file, FillIn(text, reasonArgs), word.empty() ? std::string("accepted:") : word);
 }
 
 std::string Derived::Describe() const { return field + ": " + value + " (" + source + ")"; }
@@ -657,7 +668,7 @@ class Importer {
     yaml::ParseError parseError;
     const std::unique_ptr<Node> root = yaml::Parse(text, parseError);
     if (!root) {
-      result_.problems.push_back({parseError.line, parseError.column, {}, parseError.message, {}, 0, {}});
+      result_.problems.push_back({parseError.line, parseError.column, {}, parseError.message, {}, 0, {}, 0, {}});
       return Finish();
     }
     if (root->kind == Node::Kind::Null) return FromBase(base_.model, base_.band) ? Finish(true) : Finish();
@@ -690,7 +701,8 @@ class Importer {
       else if (key.value == kKeyChannels) channels = &value;
       else if (const auto it = byKey.find(key.value); it != byKey.end()) settings.emplace_back(it->second, &value);
       else
-        Add(key, Clipped(key.value), "unknown key", "model, band, channels or a setting's name as tq318 show lists it",
+        Add(key, Clipped(key.value), "unknown key",
+            {"model, band, channels or a setting's name as tq318 show lists it", kKeyAcceptedKeys},
             kKeyRefusedUnknownKey);
     }
 
@@ -714,7 +726,7 @@ class Importer {
     for (const auto& [f, node] : settings) {
       FieldError error;
       if (FieldReader(*f, band_, english_).Read(*node, h, error)) set.insert(f);
-      else Add(*error.at, f->name, error.message, AcceptedValues(*f, band_, english_), error.reasonKey, error.reasonArgs);
+      else Add(*error.at, f->name, error.message, AcceptedOf(*f, band_, english_), error.reasonKey, error.reasonArgs);
     }
     for (const Field* f : DocumentTextFields())
       if (!set.count(f)) Derive(TextKey(*f), ValueOf(*f, h, band_, english_).Yaml(), "from " + base_.name);
@@ -734,11 +746,12 @@ class Importer {
     return std::move(result_);
   }
 
-  void Add(const Node& at, std::string field, std::string message, std::string accepted, int reasonKey = 0,
+  static Accepted ChannelNumbers() { return {"1 to 128", kKeyAcceptedRange, {"1", std::to_string(kMaxChannels)}}; }
+  void Add(const Node& at, std::string field, std::string message, Accepted accepted, int reasonKey = 0,
            std::vector<std::string> reasonArgs = {}) {
     if (result_.problems.size() < kMaxProblems)
-      result_.problems.push_back({at.line, at.column, std::move(field), std::move(message), std::move(accepted),
-                                  reasonKey, std::move(reasonArgs)});
+      result_.problems.push_back({at.line, at.column, std::move(field), std::move(message), std::move(accepted.text),
+                                  reasonKey, std::move(reasonArgs), accepted.key, std::move(accepted.args)});
   }
   void Derive(std::string field, std::string value, std::string source) {
     result_.derived.push_back({std::move(field), std::move(value), std::move(source)});
@@ -747,7 +760,7 @@ class Importer {
   bool FromBase(const std::string& model, int band) {
     std::string error;
     if (base_.load(model, band, result_.config, error)) return true;
-    result_.problems.push_back({0, 0, {}, error, {}, 0, {}});
+    result_.problems.push_back({0, 0, {}, error, {}, 0, {}, 0, {}});
     return false;
   }
 
@@ -839,11 +852,11 @@ class Importer {
       }
       int number = 0;
       if (!numberNode) {
-        Add(entry, numberField.key + " (" + numberField.name + ")", "the channel has no number", "1 to 128");
+        Add(entry, numberField.key + " (" + numberField.name + ")", "the channel has no number", ChannelNumbers());
         continue;
       }
       if (!numberNode->IsScalar() || !ParseInt(numberNode->value, number) || number < 1 || number > kMaxChannels) {
-        Add(*numberNode, numberField.key + " (" + numberField.name + ")", "not a channel number", "1 to 128",
+        Add(*numberNode, numberField.key + " (" + numberField.name + ")", "not a channel number", ChannelNumbers(),
             kKeyRefusedChannelNumber);
         continue;
       }
@@ -875,13 +888,13 @@ class Importer {
         FieldError error;
         if (FieldReader(*f, band_, english_).Read(*it->second, h, error)) set.insert(f);
         else
-          Add(*error.at, ChannelFieldName(number, *f), error.message, AcceptedValues(*f, band_, english_),
+          Add(*error.at, ChannelFieldName(number, *f), error.message, AcceptedOf(*f, band_, english_),
               error.reasonKey, error.reasonArgs);
       }
       const Field& rx = fields::Get("RxFre");
       if (!set.count(&rx) && found == baseImage.Channels.begin() + baseCount) {
         Add(entry, ChannelFieldName(number, rx), "a new channel needs its receive frequency",
-            AcceptedValues(rx, band_, english_));
+            AcceptedOf(rx, band_, english_));
         continue;
       }
       // Derived as the pages derive them: the step kinds from the frequencies,

@@ -78,6 +78,18 @@ TextValue ShownValueOf(const fields::Field& f, const fields::Holder& h, const Ba
 // "a frequency from 400.00000 to 480.00000 MHz".
 std::string AcceptedValues(const fields::Field& f, const BandLimits& band, const TextSource& english);
 
+// The same in English and by its language key with the values it names
+// ("%1" ...), for a window that says it in its own language; key 0 where the
+// text is a list of values, which stay as the text form writes them.
+struct Accepted {
+  Accepted(std::string english = {}, int languageKey = 0, std::vector<std::string> values = {})
+      : text(std::move(english)), key(languageKey), args(std::move(values)) {}
+  std::string text;
+  int key = 0;
+  std::vector<std::string> args;
+};
+Accepted AcceptedOf(const fields::Field& f, const BandLimits& band, const TextSource& english);
+
 // Reads one value written as the text form writes it ("97.4", "High",
 // "true", "D023N") into the field held by `h`, checked as an import checks
 // it. False, with what is wrong, when the field does not take it
@@ -113,6 +125,18 @@ inline constexpr int kKeyRefusedTwice = 9157;              // "the key is given 
 inline constexpr int kKeyRefusedTwiceInChannel = 9158;     // "the key is given twice in one channel"
 inline constexpr int kKeyRefusedChannelTwice = 9159;       // "channel %1 is given twice"
 inline constexpr int kKeyRefusedChannelNumber = 9144;      // "not a channel number"
+// What a field accepts, in the window's language (the values named stay as
+// the text form writes them).
+inline constexpr int kKeyAcceptedNumber = 9170;         // "a whole number"
+inline constexpr int kKeyAcceptedCheck = 9171;          // "true or false"
+inline constexpr int kKeyAcceptedFrequency = 9172;      // "a frequency in MHz ..., or \"\""
+inline constexpr int kKeyAcceptedBandFrequency = 9173;  // "a frequency from %1 to %2 MHz ..."
+inline constexpr int kKeyAcceptedOffset = 9174;         // "an offset in MHz below 100 ..."
+inline constexpr int kKeyAcceptedCode = 9175;           // "%1 to %2 of the characters %3"
+inline constexpr int kKeyAcceptedMessage = 9176;        // "up to 16 printable ASCII characters"
+inline constexpr int kKeyAcceptedText = 9177;           // "up to %1 characters"
+inline constexpr int kKeyAcceptedKeys = 9178;           // "model, band, channels or a setting's name ..."
+inline constexpr int kKeyAcceptedRange = 9179;          // "%1 to %2"
 
 struct Problem {
   int line = 0;  // from 1; 0 for the file as a whole
@@ -124,6 +148,10 @@ struct Problem {
   // it names.
   int reasonKey = 0;
   std::vector<std::string> reasonArgs;
+  // What is accepted by its language key (0: as `accepted` says it) and the
+  // values it names.
+  int acceptedKey = 0;
+  std::vector<std::string> acceptedArgs;
 
   // "RADIO.yaml:12:5: CH 5 power (TxPower): "Mega" is not a value ...; accepted: Low, Middle, High"
   std::string Describe(const std::string& file) const;

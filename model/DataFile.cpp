@@ -316,6 +316,8 @@ bool SaveDataFile(Document& doc, const Ui& ui) {
   }
   SaveSideTestData(doc, doc.fileName);
   doc.untitled = false;
+  // Saving brought the model record up to date: no step for Undo.
+  doc.history.TakeAsMarked(doc);
   return true;
 }
 

@@ -52,6 +52,8 @@ void UndoHistory::Clear(const Document& doc) {
   Told();
 }
 
+void UndoHistory::TakeAsMarked(const Document& doc) { last_ = CaptureState(doc); }
+
 void UndoHistory::SetBound(std::size_t bound) {
   bound_ = bound == 0 ? 1 : bound;
   while (undo_.size() > bound_) undo_.pop_front();

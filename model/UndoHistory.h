@@ -55,6 +55,10 @@ class UndoHistory {
   bool Redo(Document& doc);
   // Forgets every step; the document as it is now is the new start.
   void Clear(const Document& doc);
+  // The document as it is now counts as marked, without a step: a change
+  // that is no user action (the model record a save brings up to date) is
+  // then neither a step of its own nor part of the next user action's.
+  void TakeAsMarked(const Document& doc);
 
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }

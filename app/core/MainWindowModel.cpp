@@ -278,6 +278,8 @@ void MainWindowModel::Change_Language() {
   for (auto& e : menu_) e.text = e.key == 0 ? e.fixedText : t.Text(e.key);
   for (auto& b : buttons_) b.tip = b.tipKey == 0 ? std::string() : t.Text(b.tipKey);
   fileFilter_ = t.Text(9001) + " (*.dat)|*.dat";
+  // A status text of the old language goes with it.
+  statusText_.clear();
   RefreshStatusBar();
   ShowMainTxt();
   for (auto& n : tree_) n.text = t.Text(n.textKey);

@@ -54,6 +54,9 @@ void MainWindowModel::UndoRedo(bool redo) {
   SetSaveEditData();
   Document& doc = app_.document;
   if (!(redo ? doc.history.Redo(doc) : doc.history.Undo(doc))) return;
+  // What the status line told of the step (a channel an insert deleted) is
+  // no longer so.
+  statusText_.clear();
   children_.ReShowPages();
   ShowUndoState();
 }

@@ -12,9 +12,17 @@ QString QtFilter(const std::string& filter) {
   const QStringList parts = Q(filter).split('|');
   QStringList out;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
-    const QString description = parts[i].trimmed();
-    const QString pattern = parts[i + 1].trimmed();
-    out << (description.contains("(" + pattern + ")") ? description : description + " (" + pattern + ")");
+    QString description = parts[i].trimmed();
+    // Qt reads the patterns from the last parentheses, separated by blanks:
+    // "*.dat;*.yaml" would be one pattern that no file matches.
+    const QString patterns = parts[i + 1].split(';', Qt::SkipEmptyParts).replaceInStrings(" ", "").join(' ');
+    static const QRegularExpression trailing(R"(\s*\(([^()]*)\)$)");
+    const QRegularExpressionMatch m = trailing.match(description);
+    if (m.hasMatch()) {
+      const QStringList shown = m.captured(1).split(QRegularExpression("[;\\s]+"), Qt::SkipEmptyParts);
+      if (shown.join(' ') == patterns) description.truncate(m.capturedStart());
+    }
+    out << description + " (" + patterns + ")";
   }
   return out.join(";;");
 }

@@ -10,7 +10,8 @@
 
 namespace tq::gui {
 
-// "A (*.dat)|*.dat|B|*.ted" gives "A (*.dat);;B (*.ted)".
+// "A (*.dat)|*.dat|B|*.ted" gives "A (*.dat);;B (*.ted)"; patterns given
+// as "*.dat;*.yaml" are listed as Qt takes them, "(*.dat *.yaml)".
 QString QtFilter(const std::string& filter);
 
 // Object names of the two dialogs, for tests and pictures.

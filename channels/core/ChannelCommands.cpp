@@ -157,6 +157,7 @@ void ChannelClipboard::Paste(int g, int m) {
   if (!habits_.pasteConfirmOff) {
     ConfirmDialogPage page(store_.GetUi(), habits_, habitFile_, ConfirmMode::Paste);
     dialogs_.ShowConfirm(page);
+    if (!page.Proceeds()) return;  // Cancel: nothing pasted
   }
   if (habits_.pasteInserts) {
     // A paste that would push a channel out is cancelled as a whole.

@@ -8,7 +8,10 @@ ConfirmDialogPage::ConfirmDialogPage(const Ui& ui, Habits& habits, std::string h
     : ui_(ui), habits_(habits), habitFile_(std::move(habitFile)), mode_(mode) {}
 
 std::string ConfirmDialogPage::MessageText() const {
-  return ui_.Text(mode_ == ConfirmMode::Paste ? chedit::kKeyPasteMessage : chedit::kKeyDeleteMessage);
+  if (mode_ == ConfirmMode::Delete) return ui_.Text(chedit::kKeyDeleteMessage);
+  // The question, then what each button does.
+  return ui_.Text(chedit::kKeyPasteMessage) + "\n\n" + ui_.Text(chedit::kKeyPasteYes) + "\n" +
+         ui_.Text(chedit::kKeyPasteNo) + "\n" + ui_.Text(chedit::kKeyPasteCancel);
 }
 
 void ConfirmDialogPage::Close(bool yes) {

@@ -51,7 +51,14 @@ FrmCHEditConfirm::FrmCHEditConfirm(ConfirmDialogPage& page, QWidget* parent) : Q
   no_->setObjectName("CommandNo");
   layout->addWidget(message);
   layout->addSpacing(8);
-  layout->addLayout(ButtonRow(check_, {yes_, no_}));
+  if (page.HasCancel()) {
+    cancel_ = new QPushButton(Q(page.CancelText()), this);
+    cancel_->setObjectName("CommandCancel");
+    connect(cancel_, &QPushButton::clicked, this, &FrmCHEditConfirm::reject);
+    layout->addLayout(ButtonRow(check_, {yes_, no_, cancel_}));
+  } else {
+    layout->addLayout(ButtonRow(check_, {yes_, no_}));
+  }
   setFixedSize(sizeHint());
   connect(check_, &QCheckBox::toggled, this, [this](bool on) { page_.SetChecked(on); });
   connect(yes_, &QPushButton::clicked, this, [this] {
@@ -62,6 +69,11 @@ FrmCHEditConfirm::FrmCHEditConfirm(ConfirmDialogPage& page, QWidget* parent) : Q
     page_.No();
     accept();
   });
+}
+
+void FrmCHEditConfirm::reject() {
+  page_.Cancel();
+  QDialog::reject();
 }
 
 // ---------------------------------------------------------------------------

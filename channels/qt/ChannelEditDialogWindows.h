@@ -27,12 +27,18 @@ class FrmCHEditConfirm : public QDialog {
   QCheckBox* Check() const { return check_; }
   QPushButton* YesButton() const { return yes_; }
   QPushButton* NoButton() const { return no_; }
+  // The paste question's Cancel (none for the delete question).
+  QPushButton* CancelButton() const { return cancel_; }
+
+  // Escape or the window's close: Cancel where there is one.
+  void reject() override;
 
  private:
   ConfirmDialogPage& page_;
   QCheckBox* check_ = nullptr;
   QPushButton* yes_ = nullptr;
   QPushButton* no_ = nullptr;
+  QPushButton* cancel_ = nullptr;
 };
 
 class FrmCHEditHabits : public QDialog {

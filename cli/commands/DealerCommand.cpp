@@ -65,11 +65,13 @@ class DealerViews : public SetupViews {
     failed.reset();
   }
 
-  void Message(Txt text, BoxIcon icon) override {
+  void Message(Txt text, BoxIcon icon, const std::string& detail) override {
     // The read before a write or a batch is a step of it, not a result.
     const bool stepDone = text == Txt::ReadComplete && options_.action != DealerAction::Read;
     const bool success = text == Txt::ReadComplete || text == Txt::WriteComplete || text == Txt::MulWriteComplete;
     if (!stepDone && (!success || !quiet_)) console_.Err(TerminalText(model->T(text)) + "\n");
+    // What the write kept, and why, is said even with --quiet.
+    if (!detail.empty()) console_.Err(TerminalText(detail) + "\n");
     (void)icon;
     if (IsEnd(text)) ended = text;
   }
@@ -78,13 +80,15 @@ class DealerViews : public SetupViews {
     failed = outcome;
   }
   void ProtectDialog(ProtectDialogModel& dialog) override {
-    // Answered from the command line: OK with the answer (and --question for
-    // a new pair), otherwise Cancel.
-    if (!answer_) {
+    // Answered from the command line. A new pair: OK with --question (or the
+    // remembered question) and --answer; without an answer, Cancel. The
+    // radio's own question is answered by the answer given to the model
+    // beforehand (--old-answer), so its dialog is cancelled here.
+    if (!dialog.NewQuestionMode() || !answer_) {
       dialog.Cancel();
       return;
     }
-    if (dialog.NewQuestionMode() && options_.question) dialog.SetQuestionBox(*options_.question);
+    if (options_.question) dialog.SetQuestionBox(*options_.question);
     dialog.SetAnswerBox(*answer_);
     dialog.Ok();
   }
@@ -198,8 +202,14 @@ int RunDealer(const Options& options, CommandContext& context) {
     console.Err("tq318: " + answer.error + "\n");
     return kExitUsage;
   }
+  const DealerPassword oldAnswer = ResolveDealerOldAnswer(o, console);
+  if (!oldAnswer.ok) {
+    console.Err("tq318: " + oldAnswer.error + "\n");
+    return kExitUsage;
+  }
   // Refused rather than stored as something else.
-  if (const std::string problem = DealerInputProblem(o, password.password, answer.password); !problem.empty()) {
+  if (const std::string problem = DealerInputProblem(o, password.password, answer.password, oldAnswer.password);
+      !problem.empty()) {
     console.Err("tq318: " + problem + "\n");
     return kExitUsage;
   }
@@ -213,6 +223,9 @@ int RunDealer(const Options& options, CommandContext& context) {
   DealerViews views(console, o, options.quiet, answer.password);
   SetupWindowModel model(system, ports, SetupLinkPorts{port, timers}, views);
   views.model = &model;
+  // The proof of the radio's own answer: --old-answer; an --answer without
+  // --question is the answer to the radio's question, as it always was.
+  model.SetGivenAnswer(oldAnswer.password ? oldAnswer.password : o.question ? std::nullopt : answer.password);
   port.SetReceiveHandler([&] { model.Comm().OnComm(); });
   timers.SetHandler([&](LinkTimer t) { model.Comm().OnTimer(t); });
   const std::string& executable = context.executablePath;
@@ -240,7 +253,9 @@ int RunDealer(const Options& options, CommandContext& context) {
     model.Write();
     Await(views, model, false);
     if (views.ended != Txt::WriteComplete) return kExitTransfer;
-    return model.PasswordChangeDropped() ? kExitTransfer : kExitOk;
+    // A change asked for and refused for want of the radio's answer.
+    const bool refused = model.PasswordChangeDropped() || (model.ProtectionKept() && o.question);
+    return refused ? kExitTransfer : kExitOk;
   }
 
   std::signal(SIGINT, OnInterrupt);
@@ -252,7 +267,9 @@ int RunDealer(const Options& options, CommandContext& context) {
     console.Err("stopped after " + std::to_string(views.radiosWritten) + " radio(s)\n");
     return kExitTransfer;
   }
-  return views.ended == Txt::MulWriteComplete ? kExitOk : kExitTransfer;
+  if (views.ended != Txt::MulWriteComplete) return kExitTransfer;
+  const bool asked = password.password || o.question;
+  return !model.BatchKept().empty() && asked ? kExitTransfer : kExitOk;
 }
 
 const OptionErrorWords kDealerErrorWords = {
@@ -276,6 +293,15 @@ Take OnOff(std::optional<bool> DealerRequest::*field, const std::string& name) {
     if (v == "on") o.dealer.*field = true;
     else if (v == "off") o.dealer.*field = false;
     else return "--" + name + " takes on or off";
+    return {};
+  };
+}
+
+// A file that holds a secret on its first line, or "-" for the terminal.
+Take SecretFile(std::string DealerRequest::*field, const std::string& name) {
+  return [=](Options& o, const std::string& v) -> std::string {
+    if (v.empty()) return "--" + name + " needs a file (or - for standard input)";
+    o.dealer.*field = v;
     return {};
   };
 }
@@ -311,13 +337,17 @@ std::string CheckDealer(Options& options, const std::vector<std::string>& argume
   if (o.action == DealerAction::None) return "no dealer command given (read, write or batch)";
   if (o.port.empty()) return "--port is required";
   const bool fields = o.password || !o.passwordFile.empty() || o.stun || o.kill || o.dealerCode || o.stockDate ||
-                      o.sellDate || o.seller || o.question || o.answer || !o.answerFile.empty();
+                      o.sellDate || o.seller || o.question || o.answer || !o.answerFile.empty() || o.oldAnswer ||
+                      !o.oldAnswerFile.empty();
   if (o.action == DealerAction::Read && fields) return "dealer read takes only --port and --json";
   if (o.action != DealerAction::Read && o.json) return "--json belongs to dealer read";
   if (o.action == DealerAction::Batch && o.count == 0) return "dealer batch needs --count N";
   if (o.action != DealerAction::Batch && o.count != 0) return "--count belongs to dealer batch";
   if (o.password && !o.passwordFile.empty()) return "give --password or --password-file, not both";
   if (o.answer && !o.answerFile.empty()) return "give --answer or --answer-file, not both";
+  if (o.oldAnswer && !o.oldAnswerFile.empty()) return "give --old-answer or --old-answer-file, not both";
+  if (o.answerFile == "-" && o.oldAnswerFile == "-")
+    return "--answer-file - and --old-answer-file - cannot both read standard input";
   if (o.question && !o.answer && o.answerFile.empty()) return "--question needs --answer or --answer-file";
   return {};
 }
@@ -347,13 +377,27 @@ std::vector<OptionSpec> DealerOptions() {
       {.name = "stock-date", .value = "T", .take = Text(&R::stockDate)},
       {.name = "sell-date", .value = "T", .take = Text(&R::sellDate)},
       {.name = "seller", .value = "T", .take = Text(&R::seller)},
+      {.name = "old-answer", .value = "A",
+       .text = "the answer to the radio's own protection question\n"
+               "(for a batch: to the radios' question). A radio\n"
+               "protected by an answer takes a new password, or a\n"
+               "new question and answer, only with it (or with the\n"
+               "answer this PC remembers for it); otherwise its\n"
+               "password, question and answer are written back\n"
+               "unchanged, and a change asked for ends in exit 1.\n"
+               "Visible in the process list: prefer\n"
+               "--old-answer-file.",
+       .take = Text(&R::oldAnswer)},
+      {.name = "old-answer-file", .value = "FILE",
+       .text = "the same, from the first line of FILE; with '-'\n"
+               "it is typed without echo at the terminal",
+       .take = SecretFile(&R::oldAnswerFile, "old-answer-file")},
       {.name = "answer", .value = "A",
        .text = "the protection answer (up to 8 bytes, no blanks\n"
-               "or '?'): for write, the answer to the radio's\n"
-               "question, needed to change a protected password\n"
-               "(a wrong answer keeps the old password, exit 1);\n"
-               "with --question, the new question and answer\n"
-               "that write and batch store with a password.\n"
+               "or '?'): with --question, the new question and\n"
+               "answer that write and batch store with a password;\n"
+               "without --question, the answer to the radio's\n"
+               "question, as --old-answer.\n"
                "--answer is visible to every user in the process\n"
                "list: prefer --answer-file.",
        .take = Text(&R::answer)},
@@ -361,11 +405,7 @@ std::vector<OptionSpec> DealerOptions() {
        .text = "the same, from the first line of FILE; with '-'\n"
                "it is typed without echo at the terminal (or\n"
                "taken from the first line of standard input)",
-       .take = [](Options& o, const std::string& v) -> std::string {
-         if (v.empty()) return "--answer-file needs a file (or - for standard input)";
-         o.dealer.answerFile = v;
-         return {};
-       }},
+       .take = SecretFile(&R::answerFile, "answer-file")},
       {.name = "question", .value = "Q",
        .text = "the new protection question (up to 16 bytes,\nno '?'); needs the answer",
        .take = Text(&R::question)},
@@ -421,8 +461,9 @@ const CommandSpec& DealerCommand() {
                  "a block 3 times, 500 ms each) before the transfer fails; a failure says\n"
                  "what went unanswered and, for a write, which fields were written.\n"
                  "Exit status: 0 success, 1 the transfer failed or was stopped, the port\n"
-                 "went away, or a wrong answer kept the old password, 2 a usage error or\n"
-                 "a value the radio cannot store.\n",
+                 "went away, or a new password or question asked for was refused because\n"
+                 "the radio's protection answer was wrong or not given, 2 a usage error\n"
+                 "or a value the radio cannot store.\n",
       .helpColumn = 23,
       .commonOptions = false,
       .errorWords = &kDealerErrorWords,

@@ -16,6 +16,7 @@ namespace tq::report {
 inline constexpr int kKeyOk = 9017;
 inline constexpr int kKeyCancel = 9018;
 inline constexpr int kKeyPdf = 29213;
+inline constexpr int kKeyPdfFilter = 29214;  // "PDF files (*.pdf)|*.pdf|All files (*)|*"
 
 // Carries out a print job of the chosen sections; true when it ran to its
 // end (false when cancelled or failed).

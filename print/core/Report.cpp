@@ -25,6 +25,16 @@ constexpr const char* kSectionNames[kSectionCount] = {"channels", "options", "dt
                                                       "scan",     "alert",   "message", "info"};
 constexpr int kKeyOff = 16040, kKeyOn = 16041;
 constexpr double kBodySize = 10, kTitleSize = 25;
+// The body is never drawn smaller than this to fit the channel pages; on a
+// page too small for that the rows go on on the next page instead.
+constexpr double kSmallestBodySize = 6;
+// Lines of a page header in body lines (below the title): the date, the
+// model, band and file, the section title and the empty line after it.
+constexpr int kHeaderLines = 6;
+// The lines of one channel with its details: the heading, the field lines
+// and the empty line after them.
+constexpr int kDetailFieldLines = 11;
+constexpr int kDetailLines = kDetailFieldLines + 2;
 constexpr double kTop = 0.02, kFooterY = 0.97;
 constexpr double kBottom = 0.96;       // no line of a section reaches below this
 constexpr double kLabelGap = 0.02;     // a label ends this far left of its value
@@ -47,15 +57,42 @@ struct Column {
   double value = 0;
 };
 
+// From the top of one line to the top of the next at a size: the font's own
+// line height, of its bold face where that is taller.
+double LinePitch(const TextMetrics& metrics, double size) {
+  return std::max(metrics.LineHeight(size, false), metrics.LineHeight(size, true));
+}
+
+// The size of the body: 10 points, or smaller where the channel pages need
+// it, so that the page header and 56 table rows, or 5 channels with their
+// details, fit above the footer at the font's own line height.
+double BodySize(const Choices& choices, const Area& area, const TextMetrics& metrics) {
+  if (!choices.sections[static_cast<std::size_t>(Section::Channels)]) return kBodySize;
+  const int rows = choices.details ? kDetailChannelsPerPage * kDetailLines - 1 : 2 + kChannelRowsPerPage;
+  const double room = (kBottom - kTop) * area.height - LinePitch(metrics, kTitleSize);
+  const double pitch = room / (kHeaderLines + rows) * (1 - 1e-6);
+  double size = std::min(kBodySize, kBodySize * pitch / LinePitch(metrics, kBodySize));
+  while (size > kSmallestBodySize && LinePitch(metrics, size) > pitch) size -= 0.05;
+  return std::max(size, kSmallestBodySize);
+}
+
 // Lays out the pages of one report: the current page, its line position and
 // the section it belongs to, with the measures of the font.
 class Writer {
  public:
   Writer(Report& report, const Area& area, const TextSource& texts, const Document& doc, std::string dateTime,
-         const TextMetrics& metrics)
-      : report_(report), area_(area), texts_(texts), doc_(doc), dateTime_(std::move(dateTime)), metrics_(metrics) {}
+         const TextMetrics& metrics, double bodySize)
+      : report_(report),
+        area_(area),
+        texts_(texts),
+        doc_(doc),
+        dateTime_(std::move(dateTime)),
+        metrics_(metrics),
+        bodySize_(bodySize) {}
 
   std::string T(int key) const { return texts_.Text(key); }
+  // The size of every text but the title.
+  double Body() const { return bodySize_; }
 
   // Starts a section on a new page.
   void StartSection(Section section) {
@@ -70,7 +107,7 @@ class Writer {
     Put(T(kKeyTitle), 0.5, kTitleSize, true, Align::Center);
     NewLine(kTitleSize);
     // At three quarters of the width, or further left where it would not fit.
-    Put(dateTime_, std::min(0.75, 1 - Width(dateTime_, true)), kBodySize, true);
+    Put(dateTime_, std::min(0.75, 1 - Width(dateTime_, true)), bodySize_, true);
     NewLine();
     const std::pair<int, std::string> lines[] = {{kKeyModelLabel, DisplayModelName(doc_.modelName)},
                                                  {kKeyBandLabel, doc_.bandText},
@@ -78,11 +115,11 @@ class Writer {
     double value = kHeaderValue;
     for (const auto& [key, text] : lines) value = std::max(value, kHeaderLabel + Width(T(key), true) + kLabelGap);
     for (const auto& [key, text] : lines) {
-      Put(T(key), kHeaderLabel, kBodySize, true, Align::Left, value - kLabelGap - kHeaderLabel);
-      Put(text, value, kBodySize, true, Align::Left, 1 - value);
+      Put(T(key), kHeaderLabel, bodySize_, true, Align::Left, value - kLabelGap - kHeaderLabel);
+      Put(text, value, bodySize_, true, Align::Left, 1 - value);
       NewLine();
     }
-    Put(T(kKeySectionBase + static_cast<int>(section_)), 0.05, kBodySize, true);
+    Put(T(kKeySectionBase + static_cast<int>(section_)), 0.05, bodySize_, true);
     NewLine();
     NewLine();
   }
@@ -93,6 +130,7 @@ class Writer {
     footer.text = "- " + std::to_string(report_.pages.size()) + " -";
     footer.x = 0.5;
     footer.y = kFooterY;
+    footer.size = bodySize_;
     footer.align = Align::Center;
     report_.pages.back().items.push_back(std::move(footer));
   }
@@ -108,13 +146,14 @@ class Writer {
   // How many lines fit from here to the bottom of the page.
   int LinesLeft() const { return static_cast<int>((kBottom + 1e-9 - y_) / Pitch()); }
 
-  void Put(std::string text, double x, double size = kBodySize, bool bold = false, Align align = Align::Left,
+  // A size of 0 is the body's.
+  void Put(std::string text, double x, double size = 0, bool bold = false, Align align = Align::Left,
            double maxWidth = -1) {
     Item item;
     item.text = std::move(text);
     item.x = x;
     item.y = y_;
-    item.size = size;
+    item.size = size > 0 ? size : bodySize_;
     item.bold = bold;
     item.align = align;
     if (maxWidth > 0) item.maxWidth = maxWidth;
@@ -154,10 +193,10 @@ class Writer {
     for (std::size_t k = 0; k < row.size() && k < columns.size(); ++k) {
       const Column& c = columns[k];
       const double labelRoom = c.value - kLabelGap - c.label;
-      if (rightAligned) Put(row[k].label, c.value - kLabelGap, kBodySize, false, Align::Right, labelRoom);
-      else Put(row[k].label, c.label, kBodySize, false, Align::Left, labelRoom);
+      if (rightAligned) Put(row[k].label, c.value - kLabelGap, bodySize_, false, Align::Right, labelRoom);
+      else Put(row[k].label, c.label, bodySize_, false, Align::Left, labelRoom);
       const double end = k + 1 < columns.size() ? columns[k + 1].label - kLabelGap : 1.0;
-      Put(row[k].value, c.value, kBodySize, false, Align::Left, std::max(end - c.value, 0.01));
+      Put(row[k].value, c.value, bodySize_, false, Align::Left, std::max(end - c.value, 0.01));
     }
     NewLine();
   }
@@ -170,15 +209,13 @@ class Writer {
     }
   }
 
-  void NewLine(double size = kBodySize) { y_ += Pitch(size); }
-  // The line pitch of a font size, as a fraction of the height: the font's
-  // own line height (of its bold face, where that is taller).
-  double Pitch(double size = kBodySize) const {
-    return std::max(metrics_.LineHeight(size, false), metrics_.LineHeight(size, true)) / area_.height;
-  }
+  void NewLine(double size = 0) { y_ += Pitch(size); }
+  // The line pitch of a font size (0: the body's), as a fraction of the
+  // height: the font's own line height (of its bold face, where that is taller).
+  double Pitch(double size = 0) const { return LinePitch(metrics_, size > 0 ? size : bodySize_) / area_.height; }
   // The width of a text at the body size, as a fraction of the width.
   double Width(const std::string& text, bool bold = false) const {
-    return text.empty() ? 0 : metrics_.Width(text, kBodySize, bold) / area_.width;
+    return text.empty() ? 0 : metrics_.Width(text, bodySize_, bold) / area_.width;
   }
 
  private:
@@ -188,6 +225,7 @@ class Writer {
   const Document& doc_;
   std::string dateTime_;
   const TextMetrics& metrics_;
+  double bodySize_;
   Section section_ = Section::Channels;
   double y_ = 0;
 };
@@ -296,14 +334,14 @@ void PrintChannelTable(Writer& w, Document& doc, const Ui& ui) {
       for (bool first : {true, false}) {
         for (int k = 0; k < count; ++k)
           if (kFirstLine[order[k]] == first)
-            w.Put(captions[order[k]], x[order[k]], kBodySize, true, Align::Left, captionRoom(k));
+            w.Put(captions[order[k]], x[order[k]], w.Body(), true, Align::Left, captionRoom(k));
         w.NewLine();
       }
     }
     const std::size_t fit = static_cast<std::size_t>(std::clamp(w.LinesLeft(), 1, kChannelRowsPerPage));
     const std::size_t last = std::min(rows.size(), next + fit);
     for (; next < last; ++next) {
-      for (int k = 0; k < count; ++k) w.Put(rows[next][order[k]], x[order[k]], kBodySize, false, Align::Left, room(k));
+      for (int k = 0; k < count; ++k) w.Put(rows[next][order[k]], x[order[k]], w.Body(), false, Align::Left, room(k));
       w.NewLine();
     }
     w.EndPage();
@@ -339,8 +377,10 @@ void PrintChannelDetails(Writer& w, Document& doc, const Ui& ui) {
       return Pair{page.ListLabel(k), value};
     };
     auto check = [&](int k) { return Pair{page.CheckLabel(k), w.T(page.Check(k) == 1 ? kKeyOn : kKeyOff)}; };
-    blocks.push_back(Block{w.T(editor::kKeyGroup) + " " + std::to_string((ch - 1) / 16 + 1) + "   " +
-                               w.T(editor::kKeyMember) + " " + std::to_string(ch),
+    // Numbered as the channel windows number it: the group, then the
+    // channel within it (1..16).
+    blocks.push_back(Block{w.T(editor::kKeyGroup) + " " + std::to_string(GroupIndexOf(ch) + 1) + "   " +
+                               w.T(editor::kKeyMember) + " " + std::to_string(MemberOf(ch)),
                            {
                                {{page.RxLabel(), page.RxText()}, {page.TxLabel(), page.TxText()}},
                                {list(0), list(1)},
@@ -369,7 +409,7 @@ void PrintChannelDetails(Writer& w, Document& doc, const Ui& ui) {
       w.StartPage();
       onPage = 0;
     }
-    w.Put(b.heading, 0.05, kBodySize, true);
+    w.Put(b.heading, 0.05, w.Body(), true);
     w.NewLine();
     for (const PairRow& row : b.rows) w.PutPairs(row, columns, false);
     w.NewLine();
@@ -450,7 +490,7 @@ void PrintKeys(Writer& w, FeatureContext& ctx) {
   for (std::size_t frame = 0; frame < frames.size(); ++frame) {
     w.NewLine();
     w.Room(3);
-    if (frame < k.Tabs().size()) w.Put(k.Tabs()[frame], 0.10, kBodySize, true);
+    if (frame < k.Tabs().size()) w.Put(k.Tabs()[frame], 0.10, w.Body(), true);
     w.NewLine();
     w.PutTable(frames[frame], columns, true);
   }
@@ -519,7 +559,7 @@ void PrintInfo(Writer& w, const Document& doc, const TextSource& texts) {
   w.PutTable(std::vector<PairRow>(rows.begin(), dealer), columns, false);
   w.NewLine();
   w.Room(2);
-  w.Put(page.DealerCaption(), 0.05, kBodySize, true);
+  w.Put(page.DealerCaption(), 0.05, w.Body(), true);
   w.NewLine();
   w.PutTable(std::vector<PairRow>(dealer, rows.end()), columns, false);
   w.EndPage();
@@ -556,7 +596,7 @@ Report BuildReport(const Document& doc, const Ui& ui, const Choices& choices, co
   Report report;
   // The pages run their opening rules on a copy: printing changes nothing.
   Document copy = doc;
-  Writer w(report, area, ui.texts, copy, dateTime, metrics);
+  Writer w(report, area, ui.texts, copy, dateTime, metrics, BodySize(choices, area, metrics));
   FeatureContext ctx{copy, ui.texts, false, nullptr};
   auto chosen = [&](Section s) { return choices.sections[static_cast<std::size_t>(s)]; };
   if (chosen(Section::Channels)) {

@@ -29,9 +29,11 @@ inline constexpr int kKeyNothingChosen = 29230;
 inline constexpr int kKeySectionBase = 29250;  // + section number: check caption and section title
 inline constexpr int kKeyDetails = 29270;
 
-// Rows of channels per page at most: table lines, or channels with their
-// details. A page takes fewer when the lines of its font do not fit: rows are
-// never squeezed closer than the font's line height.
+// Rows of channels per page: table lines, or channels with their details.
+// The body's font size is derived from the printable height so that they fit
+// at the font's own line height (10 points where that is room enough); only
+// on paper too small for the smallest size does a page take fewer, and rows
+// are never squeezed closer than the font's line height.
 inline constexpr int kChannelRowsPerPage = 56;
 inline constexpr int kDetailChannelsPerPage = 5;
 

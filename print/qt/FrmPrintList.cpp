@@ -40,8 +40,11 @@ class FrmPrintList::PdfJob : public PrintJob {
  public:
   explicit PdfJob(FrmPrintList& w) : w_(w) {}
   bool Run(const Choices& choices) override {
-    const auto path = w_.dialogs_.ChooseSaveFile(SuggestedPdfName(w_.doc_.fileName), "PDF (*.pdf)");
-    if (!path || path->empty()) return false;
+    const std::string filter = w_.ui_.Text(kKeyPdfFilter);
+    const auto chosen = w_.dialogs_.ChooseSaveFile(SuggestedPdfName(w_.doc_.fileName), filter);
+    if (!chosen || chosen->empty()) return false;
+    // A name typed without an extension is a PDF file's.
+    const std::optional<std::string> path = AddFilterExtension(*chosen, filter);
     const QPageSize::PageSizeId paper = w_.printer_.pageLayout().pageSize().id();
     QString why;
     if (!WriteReportPdf(w_.doc_, w_.ui_, choices, paper == QPageSize::Custom ? LocalePaper() : paper, Q(*path),

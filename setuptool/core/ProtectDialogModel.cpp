@@ -39,14 +39,16 @@ InputProblem Check(const std::string& text, const std::string& refused, int maxB
 InputProblem CheckQuestion(const std::string& text) { return Check(text, "?", kQuestionBytes); }
 InputProblem CheckAnswer(const std::string& text) { return Check(text, " ?", kAnswerBytes); }
 
-ProtectDialogModel::ProtectDialogModel(ProtectMemory& memory, bool newQuestion, const std::string& radioQuestion)
+ProtectDialogModel::ProtectDialogModel(ProtectMemory& memory, bool newQuestion, const std::string& radioQuestion,
+                                       bool offerRemembered)
     : memory_(memory), newQuestion_(newQuestion) {
   question_ = FilterQuestion(newQuestion ? memory.Question() : radioQuestion);
-  answer_ = FilterAnswer(memory.ClearAnswer().value_or(std::string()));
+  if (newQuestion || offerRemembered) answer_ = FilterAnswer(memory.ClearAnswer().value_or(std::string()));
 }
 
 void ProtectDialogModel::Ok() {
   confirmed_ = true;
+  if (!newQuestion_) return;
   memory_.SetQuestion(question_);
   memory_.SetAnswer(answer_);
 }

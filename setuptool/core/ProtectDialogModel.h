@@ -2,9 +2,12 @@
 // FrmProtectPassWord without a window: in new-question mode it shows the
 // remembered question and answer, in answer mode the radio's question (which
 // cannot be changed there) and the remembered answer (when this run knows it:
-// the answer is not kept in clear between runs). The question box refuses
-// "?", the answer box blanks and "?"; the question holds at most 16 bytes, the
-// answer at most 8. OK stores both boxes as the remembered question and answer.
+// the answer is not kept in clear between runs), or an empty box once an
+// answer to this radio was refused. The question box refuses "?", the answer
+// box blanks and "?"; the question holds at most 16 bytes, the answer at most
+// 8. OK in new-question mode stores both boxes as the remembered question and
+// answer; in answer mode the answer is only remembered once it proved right
+// (the caller checks it against the radio's), so a wrong one is never kept.
 #include <string>
 
 #include "setuptool/core/ProtectMemory.h"
@@ -13,7 +16,8 @@ namespace tq::setup {
 
 class ProtectDialogModel {
  public:
-  ProtectDialogModel(ProtectMemory& memory, bool newQuestion, const std::string& radioQuestion);
+  ProtectDialogModel(ProtectMemory& memory, bool newQuestion, const std::string& radioQuestion,
+                     bool offerRemembered = true);
 
   bool NewQuestionMode() const { return newQuestion_; }
   const std::string& QuestionBox() const { return question_; }

@@ -44,6 +44,8 @@ enum class Txt {
   NoAnswerHandshake, NoAnswerBlock, RefusedBlock, PortLost, NotTheRadioRead, ReadFirst,
   NoNextRadio, PartlyWritten, NothingWritten, BatchRadio,
   ProtectionQuestionField, ProtectionAnswerField, NoneConfirmed,
+  // A write that kept the radio's protection, and why.
+  ProtectionKept, BatchProtectionKept,
   // The protection dialog.
   ProtectTitle, ProtectQuestion, ProtectAnswer, ProtectExample, ProtectExampleQuestion,
   ProtectExampleAnswer, ProtectNote, ProtectQuestionLimit, ProtectAnswerLimit, ProtectOk, ProtectCancel,

@@ -14,8 +14,9 @@ enum class BoxIcon { Information, Error, Exclamation };
 class SetupViews {
  public:
   virtual ~SetupViews() = default;
-  // A message box with OK; returns when it is closed.
-  virtual void Message(Txt text, BoxIcon icon) = 0;
+  // A message box with OK, the detail (when there is one) on the lines
+  // below the text; returns when it is closed.
+  virtual void Message(Txt text, BoxIcon icon, const std::string& detail = {}) = 0;
   // A transfer failed: an error box with its words (what failed, where, and
   // what a write left on the radio); returns when it is closed.
   virtual void Failure(const SetupOutcome& outcome, const std::string& text) = 0;

@@ -245,6 +245,29 @@ void SetupWindowModel::Remember() {
   if (!remembered_.AnswerEmpty()) remembered_.Save(configPath_);
 }
 
+bool SetupWindowModel::GivenAnswerMatches() const {
+  return givenAnswer_ && radioHasAnswer_ && CleanText(*givenAnswer_) == radioAnswer_;
+}
+
+bool SetupWindowModel::AnswerProved() const {
+  return !radioHasAnswer_ || remembered_.Matches(radioAnswer_) || GivenAnswerMatches();
+}
+
+void SetupWindowModel::SetGivenAnswer(std::optional<std::string> answer) { givenAnswer_ = std::move(answer); }
+
+bool SetupWindowModel::AcceptAnswer(const std::string& answer) {
+  const std::string clean = CleanText(answer);
+  if (!radioAnswer_.empty() && clean != radioAnswer_) {
+    answerRefused_ = true;
+    return false;
+  }
+  remembered_.SetQuestion(radioQuestion_);
+  remembered_.SetAnswer(clean);
+  Remember();
+  answerRefused_ = false;
+  return true;
+}
+
 bool SetupWindowModel::NewProtectPassword() {
   ProtectDialogModel dialog(remembered_, true, radioQuestion_);
   views_.ProtectDialog(dialog);
@@ -253,26 +276,31 @@ bool SetupWindowModel::NewProtectPassword() {
 }
 
 bool SetupWindowModel::SetProtectPassword() {
-  ProtectDialogModel dialog(remembered_, false, radioQuestion_);
+  ProtectDialogModel dialog(remembered_, false, radioQuestion_, !answerRefused_);
   views_.ProtectDialog(dialog);
-  if (radioAnswer_.empty() || remembered_.Matches(radioAnswer_)) {
+  bool accepted = false;
+  // An answer typed decides; without one (Cancel, or OK on an empty box) the
+  // answer remembered or given beforehand does.
+  if (dialog.Confirmed() && !CleanText(dialog.AnswerBox()).empty()) {
+    accepted = AcceptAnswer(dialog.AnswerBox());
+  } else if (GivenAnswerMatches()) {
+    accepted = AcceptAnswer(*givenAnswer_);
+  } else if (AnswerProved()) {
     Remember();
-    return true;
+    accepted = true;
   }
+  if (accepted) return true;
+  answerRefused_ = true;
   views_.Message(Txt::ProtectAnswerError, BoxIcon::Exclamation);
   return false;
 }
 
 void SetupWindowModel::Protect() {
-  ProtectDialogModel dialog(remembered_, false, radioQuestion_);
+  ProtectDialogModel dialog(remembered_, false, radioQuestion_, !answerRefused_);
   views_.ProtectDialog(dialog);
   if (!dialog.Confirmed()) return;
-  if (radioAnswer_.empty() || remembered_.Matches(radioAnswer_)) {
-    passwordMasked_ = false;
-    Remember();
-  } else {
-    views_.Message(Txt::ProtectAnswerError, BoxIcon::Exclamation);
-  }
+  if (AcceptAnswer(dialog.AnswerBox())) passwordMasked_ = false;
+  else views_.Message(Txt::ProtectAnswerError, BoxIcon::Exclamation);
   views_.Refresh();
 }
 
@@ -291,6 +319,7 @@ void SetupWindowModel::Write() {
     return;
   }
   passwordChangeDropped_ = false;
+  protectionKept_ = false;
   UsePort();
   comm_.StartWrite();
 }
@@ -326,6 +355,8 @@ void SetupWindowModel::MulWrite() {
   // A password for every radio needs its question and answer, asked once
   // here as a single write asks them; Cancel leaves each radio its own.
   GetDataByShow();
+  batchProof_ = remembered_;
+  batchKept_.clear();
   batchProtection_.reset();
   if (!values_.programPassword.empty() && NewProtectPassword())
     batchProtection_.emplace(remembered_.Question(), remembered_.ClearAnswer().value_or(std::string()));
@@ -349,6 +380,7 @@ void SetupWindowModel::BlockArrived(int address) {
 }
 
 void SetupWindowModel::ReadDone() {
+  answerRefused_ = false;
   UnpackValues(buffer_, values_);
   ShowByData();
   views_.Message(Txt::ReadComplete, BoxIcon::Information);
@@ -357,26 +389,47 @@ void SetupWindowModel::ReadDone() {
 void SetupWindowModel::PrepareWrite(bool batch) {
   GetDataByShow();
   PackWriteFields(values_, buffer_);
-  if (batch && batchProtection_) {
+  if (!batch) return;
+  // A radio protected by an answer nobody gave keeps its password, question
+  // and answer; the end of the batch names it when the window's values would
+  // have changed them.
+  if (radioHasAnswer_ && !batchProof_.Matches(radioAnswer_) && !remembered_.Matches(radioAnswer_) &&
+      !GivenAnswerMatches()) {
+    const bool change = values_.programPassword != radioPassword_ ||
+                        (batchProtection_ && (batchProtection_->first != radioQuestion_ ||
+                                              batchProtection_->second != radioAnswer_));
+    if (change) batchKept_.push_back(comm_.RadioNumber());
+    PackProtection(radioPassword_, radioQuestion_, radioAnswer_, buffer_);
+    return;
+  }
+  if (batchProtection_) {
     radioQuestion_ = batchProtection_->first;
     radioAnswer_ = batchProtection_->second;
     PackProtection(values_.programPassword, radioQuestion_, radioAnswer_, buffer_);
   }
 }
 
+// What a write asks before the protection blocks are packed. The radio's
+// own answer comes first: without it a new password is dropped and no new
+// question and answer is asked, so that the radio's password, question and
+// answer are written back as they were.
 void SetupWindowModel::ProtectionStep() {
+  protectionKept_ = false;
+  bool proved = AnswerProved();
   bool askNew = false;
   if (passwordChanged_) {
-    if (!radioHasPassword_) {
-      askNew = true;
-    } else if (radioHasAnswer_) {
-      if (!SetProtectPassword()) {
+    if (radioHasAnswer_ && (radioHasPassword_ || !proved)) {
+      proved = SetProtectPassword();
+      if (!proved) {
         values_.programPassword = radioPassword_;  // the change is dropped
         passwordChangeDropped_ = true;
+        protectionKept_ = true;
       }
     }
-  } else {
-    askNew = !values_.programPassword.empty();
+    askNew = !radioHasPassword_ && proved;
+  } else if (!values_.programPassword.empty()) {
+    askNew = proved;
+    protectionKept_ = !proved;
   }
   if (askNew && NewProtectPassword()) {
     radioQuestion_ = remembered_.Question();
@@ -386,7 +439,8 @@ void SetupWindowModel::ProtectionStep() {
 }
 
 void SetupWindowModel::RadioWritten(bool batch) {
-  if (!batch) views_.Message(Txt::WriteComplete, BoxIcon::Information);
+  if (!batch)
+    views_.Message(Txt::WriteComplete, BoxIcon::Information, protectionKept_ ? T(Txt::ProtectionKept) : std::string());
   values_.SerialNumber = AdvanceSerialNumber(values_.SerialNumber);
   ShowByData();
 }
@@ -407,7 +461,10 @@ void SetupWindowModel::BatchStatusChanged(BatchStatus status) {
 
 void SetupWindowModel::BatchDone() {
   if (mulWriteActive_) ShowStartMulWrite();
-  views_.Message(Txt::MulWriteComplete, BoxIcon::Information);
+  std::string kept;
+  for (const int n : batchKept_) kept += (kept.empty() ? "" : ", ") + std::to_string(n);
+  views_.Message(Txt::MulWriteComplete, BoxIcon::Information,
+                 kept.empty() ? std::string() : WithArgument(T(Txt::BatchProtectionKept), kept));
 }
 
 void SetupWindowModel::TransferFailed(const SetupOutcome& outcome) {

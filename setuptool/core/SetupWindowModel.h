@@ -134,6 +134,23 @@ class SetupWindowModel : private SetupCommHost {
   bool PasswordChanged() const { return passwordChanged_; }
   // The last write dropped a password change (wrong protection answer).
   bool PasswordChangeDropped() const { return passwordChangeDropped_; }
+
+  // The radio's protection answer is proved: the radio has none, or the
+  // remembered answer (an earlier correct one) or the answer given for this
+  // run is its answer. A new question and answer, a new password and the
+  // password in clear all need it.
+  bool AnswerProved() const;
+  // The answer to the radios' protection question given beforehand (the
+  // command line's --old-answer): it proves each radio whose answer it is,
+  // in a single write as in a batch. Kept in memory for the run only.
+  void SetGivenAnswer(std::optional<std::string> answer);
+  // The last write wrote the radio's password, question and answer back
+  // unchanged because its answer was not proved (a new password or a new
+  // question and answer would have been written otherwise).
+  bool ProtectionKept() const { return protectionKept_; }
+  // The radios of the last batch (by number) that kept their password,
+  // question and answer for that reason.
+  const std::vector<int>& BatchKept() const { return batchKept_; }
   ProtectMemory& Remembered() { return remembered_; }
   const SetupBuffer& Buffer() const { return buffer_; }
   SetupComm& Comm() { return comm_; }
@@ -152,6 +169,10 @@ class SetupWindowModel : private SetupCommHost {
   void TransferFailed(const SetupOutcome& outcome) override;
 
   void Remember();
+  // An answer typed (or given) for the radio read: when it is the radio's,
+  // the radio's question and this answer are remembered; true then.
+  bool AcceptAnswer(const std::string& answer);
+  bool GivenAnswerMatches() const;
   void UpdatePasswordDisplay();
   std::vector<PortItem> ListPorts() const;
   void UsePort();
@@ -184,12 +205,20 @@ class SetupWindowModel : private SetupCommHost {
   bool radioHasAnswer_ = false;
   bool passwordChanged_ = false;
   bool passwordChangeDropped_ = false;
+  bool protectionKept_ = false;
+  // An answer to this radio was refused: the next answer dialog starts empty.
+  bool answerRefused_ = false;
+  std::optional<std::string> givenAnswer_;
   ProtectMemory remembered_;
 
   bool mulWriteActive_ = false;
   // The question and answer a batch writes to every radio (asked when it
   // starts with a password); nullopt: each radio keeps its own.
   std::optional<std::pair<std::string, std::string>> batchProtection_;
+  // The answers known when the batch started (before its new pair): they
+  // prove the radios protected by them.
+  ProtectMemory batchProof_;
+  std::vector<int> batchKept_;
   std::string radioCountText_ = "1";
   std::string radioNoText_;
   std::string statusText_;

@@ -204,6 +204,18 @@ void FrmMain::Build() {
   layout->addLayout(batchRow);
   layout->addLayout(buttonRow);
 
+  // Tab goes as the window reads: the model and band, the checks, down the
+  // left column of the radio's fields and then the right one, the
+  // description, the dealer fields, the port and batch boxes, the buttons.
+  QList<QWidget*> order{modelList_, bandList_};
+  for (auto* c : checks_) order << c;
+  for (const setup::Box b : leftColumn) order << Box(b);
+  for (const setup::Box b : rightColumn) order << Box(b);
+  order << Box(setup::Box::MaintainedDescription);
+  for (const setup::Box b : dealer) order << Box(b);
+  order << portList_ << count_ << number_ << read_ << write_ << protect_ << mulWrite_ << exit_;
+  for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+
   status_ = new QLabel(this);
   status_->setObjectName("LabelStatus");
   statusBar()->addWidget(status_, 1);
@@ -276,7 +288,10 @@ void FrmMain::Refresh() {
   updating_ = false;
 }
 
-void FrmMain::Message(Txt text, BoxIcon icon) { ShowBox(T(text), icon); }
+void FrmMain::Message(Txt text, BoxIcon icon, const std::string& detail) {
+  ShowBox(detail.empty() ? T(text) : T(text) + "\n\n" + QString::fromStdString(detail),
+          detail.empty() ? icon : BoxIcon::Exclamation);
+}
 
 void FrmMain::Failure(const SetupOutcome&, const std::string& text) {
   ShowBox(QString::fromStdString(text), BoxIcon::Error);

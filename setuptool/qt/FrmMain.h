@@ -28,7 +28,7 @@ class FrmMain : public QMainWindow, public SetupViews {
   void Attach(SetupWindowModel& model);
 
   // SetupViews
-  void Message(Txt text, BoxIcon icon) override;
+  void Message(Txt text, BoxIcon icon, const std::string& detail = {}) override;
   void Failure(const SetupOutcome& outcome, const std::string& text) override;
   void ProtectDialog(ProtectDialogModel& dialog) override;
   void Refresh() override;

@@ -310,16 +310,18 @@ TEST(ConfirmDialog, ButtonsChooseTheHabitAndRewriteTheFile) {
   struct Case {
     ConfirmMode mode;
     int command;
-    int answer;  // 1 Yes, 0 No, -1 closed without a button
+    int answer;  // 1 Yes, 0 No, -1 closed without a button, -2 Cancel
     bool check;
     const char* bytes;  // habit file, one character per byte; "" for none
   };
   const Case cases[] = {
       {ConfirmMode::Paste, kCmdPaste, 1, true, "FFFF000000"},
       {ConfirmMode::Paste, kCmdPaste, 0, false, "0000000000"},
+      {ConfirmMode::Paste, kCmdPaste, -2, true, ""},
       {ConfirmMode::Delete, kCmdDelete, 1, false, "000000FF00"},
       {ConfirmMode::Delete, kCmdCut, 0, true, "0000FF0000"},
       {ConfirmMode::Delete, kCmdDelete, -1, true, ""},
+      {ConfirmMode::Delete, kCmdDelete, -2, true, ""},  // no Cancel here: closing it
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command * 10 + c.answer);
@@ -332,18 +334,34 @@ TEST(ConfirmDialog, ButtonsChooseTheHabitAndRewriteTheFile) {
       w.clip.Copy(0, 2);
     }
     w.dialogs.confirm = [&](ConfirmDialogPage& page) {
-      EXPECT_EQ(page.MessageText(), c.mode == ConfirmMode::Paste ? "T28001" : "T28002");
+      // The paste question says what each of its three answers does.
+      EXPECT_EQ(page.MessageText(),
+                c.mode == ConfirmMode::Paste ? "T28001\n\nT28012\nT28013\nT28014" : "T28002");
       EXPECT_EQ(page.Caption(), "T28000");
+      EXPECT_EQ(page.HasCancel(), c.mode == ConfirmMode::Paste);
       page.SetChecked(c.check);
       if (c.answer == 1) page.Yes();
       if (c.answer == 0) page.No();
+      if (c.answer == -2) page.Cancel();
     };
+    w.store.FixChannelRefs();  // every command repairs them; here they are in order already
+    ClearHistory(w.doc);
+    const RadioImage before = w.doc.working;
     w.clip.Run(c.command);
     ASSERT_EQ(w.dialogs.asked, std::vector<ConfirmMode>{c.mode});
     EXPECT_EQ(w.HabitBytes(), c.bytes);
-    // The command always proceeds.
-    if (c.command == kCmdPaste) EXPECT_EQ(std::string(w.Channel(1)->RxFre.View()), "44100000");
-    else EXPECT_EQ(w.Members().count(1), c.answer == 1 ? 1u : 0u);  // Yes closed the gap
+    if (c.command == kCmdPaste && c.answer == -2) {
+      // Cancel: nothing pasted, no step, the habits as they were.
+      EXPECT_EQ(w.doc.working, before);
+      EXPECT_FALSE(w.doc.history.CanUndo());
+      EXPECT_TRUE(w.habits.pasteInserts);
+      EXPECT_FALSE(w.habits.pasteConfirmOff);
+    } else if (c.command == kCmdPaste) {
+      EXPECT_EQ(std::string(w.Channel(1)->RxFre.View()), "44100000");
+    } else {
+      // The delete always proceeds; Yes closed the gap.
+      EXPECT_EQ(w.Members().count(1), c.answer == 1 ? 1u : 0u);
+    }
   }
 }
 
@@ -351,6 +369,8 @@ TEST(HabitsDialog, OkTakesTheBoxesAndCancelNothing) {
   ClipboardWorld w;
   w.dialogs.habits = [](HabitsDialogPage& page) {
     EXPECT_EQ(page.Caption(), "T28006");
+    EXPECT_EQ(page.OkText(), "T9017");  // OK and Cancel, not Yes and No
+    EXPECT_EQ(page.CancelText(), "T9018");
     EXPECT_EQ(page.BoxText(0), "T28007");
     EXPECT_EQ(page.BoxText(4), "T28011");
     page.SetBox(0, true);

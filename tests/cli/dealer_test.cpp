@@ -90,6 +90,9 @@ TEST(DealerOptions, TheCommandLineAsSpelledOut) {
       {"dealer", "write", "--port", "/dev/x", "--answer", "A", "--answer-file", "f"},
       {"dealer", "read", "--port", "/dev/x", "--answer-file", "f"},
       {"dealer", "write", "--port", "/dev/x", "--password", "1", "--password-file", "f"},
+      {"dealer", "write", "--port", "/dev/x", "--old-answer", "A", "--old-answer-file", "f"},
+      {"dealer", "write", "--port", "/dev/x", "--answer-file", "-", "--old-answer-file", "-", "--question", "Q"},
+      {"dealer", "read", "--port", "/dev/x", "--old-answer", "A"},
       {"dealer", "write", "--port", "/dev/x", "--colour", "red"},
   };
   for (const auto& args : refused) EXPECT_FALSE(ParseDealerArguments(args).ok) << args.back();
@@ -137,9 +140,9 @@ TEST(DealerTool, ReadPrintsEveryFieldAndNoPassword) {
   DealerRig rig;
   const RunResult text = rig.Tool({"read", "--port", sim.Device()});
   EXPECT_EQ(text.exitCode, 0) << text.err;
-  for (const char* line : {"Radio Type: TQ-318\n", "Frequency: 400 - 480 MHz\n", "DTMF: on\n", "Stun: off\n",
+  for (const char* line : {"Radio Type: TQ-318\n", "Frequency Band: 400 - 480 MHz\n", "DTMF: on\n", "Stun: off\n",
                            "Serial Number: 2024010100000001\n", "Dealer Code: SIM DEALER\n", "Seller: RADIOSIM\n",
-                           "Program PassWord: (set)\n", "Version: V2.00\n"})
+                           "Programming Password: (set)\n", "Version: V2.00\n"})
     EXPECT_NE(text.out.find(line), std::string::npos) << line << text.out;
   EXPECT_EQ(text.out.find("4321"), std::string::npos);
   const RunResult json = rig.Tool({"read", "--port", sim.Device(), "--json", "-q"});
@@ -170,7 +173,7 @@ TEST(DealerTool, WriteKeepsWhatIsNotGivenAndFollowsTheProtectionRules) {
   DealerRig other;
   r = other.Tool({"write", "--port", sim.Device(), "--password", "9999", "--answer", "cat"});
   EXPECT_EQ(r.exitCode, 1) << r.err;
-  EXPECT_NE(r.err.find("Protect PassWord Answer Error!"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Wrong answer to the protection question!"), std::string::npos) << r.err;
   sim.Stop();
   EXPECT_EQ(MemoryText(dump, 0x0B3C, 4), "1234");
   EXPECT_EQ(MemoryText(dump, 0x0C00, 16), "Pet");
@@ -272,6 +275,83 @@ TEST(DealerTool, AnswerFromAFileOrTheTerminal) {
   EXPECT_EQ(MemoryText(dump, 0x0C10, 8), "Zanzibar");
   EXPECT_NE(cli::CommandHelp(*cli::ParseArguments({"dealer", "--help"}).options.command).find("--answer is visible to every user in the process\n                       list"),
             std::string::npos);
+}
+
+// A radio protected by a question and answer that another PC set: a new
+// question and answer, or a new password, only with its answer
+// (--old-answer, from a file or the terminal); without it everything goes
+// back as it was, the tool says why and exits 1. The same for a batch. The
+// answers are never shown.
+TEST(DealerTool, AProtectedRadioChangesOnlyWithItsOldAnswer) {
+  fakes::TempDir dir;
+  const std::string dump = dir / "radio.bin";
+  {
+    Radiosim sim({"--dump-on-exit", dump});
+    ASSERT_TRUE(sim.Running());
+    DealerRig owner;
+    ASSERT_EQ(owner.Tool({"write", "--port", sim.Device(), "--password", "1234", "--question", "Pet", "--answer",
+                          "rex"})
+                  .exitCode,
+              0);
+    {
+      std::ofstream(dir / "old.txt") << "rex\n";
+    }
+    DealerRig other;  // remembers nothing
+    const struct {
+      std::vector<std::string> args;
+      int exit;
+    } steps[] = {
+        {{"--question", "New", "--answer", "newans"}, 1},
+        {{"--question", "New", "--answer", "newans", "--old-answer", "cat"}, 1},
+        {{"--password", "5555", "--old-answer", "cat"}, 1},
+        {{"--password", "5555", "--old-answer-file", dir / "old.txt"}, 0},
+        {{"--question", "New", "--answer", "newans", "--old-answer-file", dir / "old.txt"}, 0},
+    };
+    for (const auto& step : steps) {
+      std::vector<std::string> args{"write", "--port", sim.Device()};
+      args.insert(args.end(), step.args.begin(), step.args.end());
+      const RunResult r = other.Tool(args);
+      EXPECT_EQ(r.exitCode, step.exit) << step.args[1] << "\n" << r.err;
+      if (step.exit == 1)
+        EXPECT_NE(r.err.find("written back unchanged"), std::string::npos) << r.err;
+      for (const char* secret : {"rex", "newans", "cat"}) {
+        EXPECT_EQ(r.out.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(r.err.find(secret), std::string::npos) << secret;
+      }
+    }
+    // Typed without echo at the terminal.
+    DealerRig third;
+    third.run.terminal = true;
+    third.run.dialogue = {{"The radio's protection answer: ", "newans\n"}};
+    const RunResult typed = third.Tool({"write", "--port", sim.Device(), "--seller", "Hu", "--old-answer-file", "-"});
+    EXPECT_EQ(typed.exitCode, 0) << typed.err;
+    sim.Stop();
+  }
+  EXPECT_EQ(MemoryText(dump, 0x0B3C, 4), "5555");
+  EXPECT_EQ(MemoryText(dump, 0x0C00, 16), "New");
+  EXPECT_EQ(MemoryText(dump, 0x0C10, 8), "newans");
+  EXPECT_EQ(MemoryText(dump, 0x0CF0, 16), "Hu");
+
+  // Two radios protected alike, written in a batch.
+  for (const bool old : {false, true}) {
+    Radiosim sim({"--memory", dump, "--swap-after-write-ms", "300", "--unplugged-ms", "1200", "--dump-on-exit",
+                  dir / "b.bin"});
+    ASSERT_TRUE(sim.Running());
+    DealerRig rig;
+    std::vector<std::string> args{"batch",    "--port",   sim.Device(), "--count",  "2",     "--password",
+                                  "7391",     "--question", "Bat",      "--answer", "batans"};
+    if (old) args.insert(args.end(), {"--old-answer", "newans"});
+    const RunResult r = rig.Tool(args);
+    EXPECT_EQ(r.exitCode, old ? 0 : 1) << r.err;
+    EXPECT_EQ(r.err.find("because their protection answer was not given: 1, 2") != std::string::npos, !old) << r.err;
+    sim.Stop();
+    for (const char* n : {".1", ".2"}) {
+      const std::string m = dir / (std::string("b.bin") + n);
+      EXPECT_EQ(MemoryText(m, 0x0B3C, 4), old ? "7391" : "5555") << n;
+      EXPECT_EQ(MemoryText(m, 0x0C00, 16), old ? "Bat" : "New") << n;
+      EXPECT_EQ(MemoryText(m, 0x0C10, 8), old ? "batans" : "newans") << n;
+    }
+  }
 }
 
 // The write of the fault campaign: the radio falls silent after 38 blocks,

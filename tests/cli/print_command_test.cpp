@@ -103,24 +103,45 @@ TEST_F(PrintPdf, ChannelPagesWithAndWithoutDetails) {
     bool details;
     int pages;
   };
-  // On A4 in DejaVu Sans 10 pt lines are 11.6 pt apart: 53 table rows or 4
-  // channels with their details fit on a page.
-  for (const Case& c : {Case{57, false, 2}, Case{57, true, 15}, Case{0, false, 1}}) {
-    const std::string data = DataFile(c.channels, "c" + std::to_string(c.channels) + ".dat");
-    const std::string pdf = dir / ("c" + std::to_string(c.channels) + (c.details ? "d" : "") + ".pdf");
-    const clitest::RunResult r = Print(data, pdf, c.details ? Args{"--sections", "channels", "--details"}
-                                                            : Args{"--sections", "channels"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(PdfPages(pdf), c.pages) << c.channels << " channels, details " << c.details;
-  }
-  // The first table page takes channels 1 to 53, the second the rest.
-  const std::string first = PdfText(dir / "c57.pdf", 1);
-  EXPECT_NE(first.find("440.65000"), std::string::npos) << first;
-  EXPECT_EQ(first.find("440.66250"), std::string::npos) << first;
-  const std::string last = PdfText(dir / "c57.pdf", 2);
-  EXPECT_NE(last.find("440.66250"), std::string::npos) << last;
+  // 56 table rows or 5 channels with their details on a page, on A4 and on
+  // Letter, in both languages: the font is sized to the page.
+  for (const char* paper : {"a4", "letter"})
+    for (const char* lang : {"en", "zh"})
+      for (const Case& c : {Case{57, false, 2}, Case{57, true, 12}, Case{0, false, 1}}) {
+        const std::string data = DataFile(c.channels, "c" + std::to_string(c.channels) + ".dat");
+        const std::string pdf = dir / (std::string(paper) + lang + "c" + std::to_string(c.channels) +
+                                       (c.details ? "d" : "") + ".pdf");
+        Args more = {"--paper", paper, "--lang", lang, "--sections", "channels"};
+        if (c.details) more.push_back("--details");
+        const clitest::RunResult r = Print(data, pdf, more);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(PdfPages(pdf), c.pages) << paper << " " << lang << " " << c.channels << " channels, details "
+                                          << c.details;
+      }
+  // The first table page takes channels 1 to 56, the second the last one.
+  const std::string first = PdfText(dir / "a4enc57.pdf", 1);
+  EXPECT_NE(first.find("440.00000"), std::string::npos) << first;
+  EXPECT_NE(first.find("440.68750"), std::string::npos) << first;
+  EXPECT_EQ(first.find("440.70000"), std::string::npos) << first;
+  const std::string last = PdfText(dir / "a4enc57.pdf", 2);
   EXPECT_NE(last.find("440.70000"), std::string::npos) << last;
-  EXPECT_EQ(last.find("440.65000"), std::string::npos) << last;
+  EXPECT_EQ(last.find("440.68750"), std::string::npos) << last;
+  // With details: channels 1 to 5 on the first page, channel 57 alone on
+  // the last; each numbered as the channel windows number it (group, then
+  // the channel within it).
+  const auto has = [](const std::string& text, const std::string& pattern) {
+    return std::regex_search(text, std::regex(pattern));
+  };
+  const std::string details = PdfText(dir / "a4enc57d.pdf", 1);
+  for (const char* heading : {"Group\\s+1\\s+Channel\\s+1\\n", "Group\\s+1\\s+Channel\\s+5\\n"})
+    EXPECT_TRUE(has(details, heading)) << heading << "\n" << details;
+  EXPECT_FALSE(has(details, "Channel\\s+6\\n")) << details;
+  const std::string detailsLast = PdfText(dir / "a4enc57d.pdf", 12);
+  EXPECT_TRUE(has(detailsLast, "Group\\s+4\\s+Channel\\s+8\\n")) << detailsLast;
+  EXPECT_TRUE(has(detailsLast, "Group\\s+4\\s+Channel\\s+9\\n")) << detailsLast;
+  EXPECT_FALSE(has(detailsLast, "Channel\\s+5[67]")) << detailsLast;
+  const std::string zh = PdfText(dir / "a4zhc57d.pdf", 12);
+  EXPECT_TRUE(has(zh, "\u7ec4\\s+4\\s+\u4fe1\u9053\\s+9\\n")) << zh;
 }
 
 // The rows of the report, as drawn: in both languages no word's box runs

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "GuiFixture.h"
 #include "channels/core/BatchPage.h"
 #include "channels/qt/ChannelEditDialogWindows.h"
+#include "support/FakeFileDialogs.h"
 #include "support/TempDir.h"
 
 namespace tq {
@@ -47,6 +49,48 @@ TEST(ConfirmDialogWindow, YesWithTheBoxTicked) {
   EXPECT_TRUE(w.habits.pasteInserts);
   EXPECT_TRUE(w.habits.pasteConfirmOff);
   EXPECT_EQ(FileBytes(file), std::string("\xFF\xFF\xFF\xFF", 4) + std::string(6, '\0'));
+}
+
+// The paste question offers Yes, No and Cancel, each told in the question;
+// Escape is Cancel. The delete question has no Cancel. The habits dialog
+// closes with OK and Cancel.
+TEST(ConfirmDialogWindow, ThePasteQuestionCanBeCancelledAndSaysWhatEachAnswerDoes) {
+  GuiWorld w;
+  fakes::TempDir dir;
+  const std::string file = dir / "Habit.ini";
+  {
+    ConfirmDialogPage page(w.ui, w.habits, file, ConfirmMode::Paste);
+    FrmCHEditConfirm dialog(page);
+    dialog.show();
+    ASSERT_NE(dialog.CancelButton(), nullptr);
+    EXPECT_EQ(dialog.CancelButton()->text(), "Cancel");
+    const QString message = dialog.findChild<QLabel*>("lblMessage")->text();
+    for (const char* said : {"Yes: insert", "No: overwrite", "Cancel: paste nothing"})
+      EXPECT_TRUE(message.contains(said)) << said << "\n" << message.toStdString();
+    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(page.Proceeds());
+  }
+  {
+    ConfirmDialogPage page(w.ui, w.habits, file, ConfirmMode::Paste);
+    FrmCHEditConfirm dialog(page);
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(page.Proceeds());
+  }
+  {
+    ConfirmDialogPage page(w.ui, w.habits, file, ConfirmMode::Delete);
+    FrmCHEditConfirm dialog(page);
+    EXPECT_EQ(dialog.CancelButton(), nullptr);
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(page.Proceeds());
+  }
+  EXPECT_FALSE(std::filesystem::exists(file));  // nothing answered, nothing saved
+  HabitsDialogPage habits(w.ui, w.habits, file);
+  FrmCHEditHabits dialog(habits);
+  EXPECT_EQ(dialog.OkButton()->text(), "OK");
+  EXPECT_EQ(dialog.findChild<QPushButton*>("CommandCancel")->text(), "Cancel");
 }
 
 TEST(BatchWindow, TypedValuesAreFilteredAndOneApplyLaysOutTheRange) {
@@ -194,6 +238,70 @@ TEST(ChannelEditCommands, InsertAsksForTheLastChannelAndTheStatusLineNamesIt) {
   ASSERT_TRUE(WaitFor([&] { return FindChannel(img, 32) < 0; }));
   EXPECT_EQ(main.StatusText().toStdString(),
             p.App().texts.Text(28022) + " Group 2 \u2014 Channel 16, 439.12500 MHz");
+}
+
+// The walk of the last round: Save As, then an Insert that is cancelled
+// leaves nothing to undo (the save's own touch of the document is no step).
+// The status line names the channel an insert deleted until Undo takes the
+// insert back, or the language changes.
+TEST(ChannelEditCommands, ACancelledInsertIsNoStepAndTheStatusLineGoesWithUndoAndLanguage) {
+  fakes::TempDir dir;
+  fakes::FakeFileDialogs files;
+  files.saveAnswer = dir / "club";
+  gui::testing::StartedProgram p(gui::testing::kEnglishSetup, {}, {}, &files);
+  p.OpenMainWindow();
+  gui::FrmMain& main = p.Main();
+  ASSERT_TRUE(WaitFor([&] { return p.program->Store().TableOpen(); }));
+  Document& doc = p.App().document;
+  RadioImage& img = doc.working;
+  const auto fillMember16 = [&] {
+    if (FindChannel(img, 32) < 0) {
+      img.Channels[img.ChannelCount] = img.Channels[0];
+      img.Channels[img.ChannelCount++].ChNo = 32;
+    }
+    img.Channels[FindChannel(img, 32)].RxFre = "43912500";
+  };
+  fillMember16();
+  // An unsaved model record, as a CSV import or a read leaves it, taken as
+  // it stands.
+  img.Model.BandCode = static_cast<Integer>(img.Model.BandCode + 1);
+  ClearHistory(doc);
+  main.MenuAction("mnuSaveAs")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return doc.fileName == dir / "club.dat"; }));
+  ChannelStore& store = p.program->Store();
+  store.Position().editGroup = store.Position().displayGroup = 1;
+  store.Position().row = 5;
+  p.messages.answers = {Answer::Cancel};
+  main.MenuAction("MnuCHEditInsert")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return !p.messages.shown.empty(); }));
+  Settle();
+  EXPECT_FALSE(doc.history.CanUndo());
+  EXPECT_FALSE(main.MenuAction("mnuUndo")->isEnabled()) << main.MenuAction("mnuUndo")->text().toStdString();
+
+  // Yes: the status line names the channel; Undo brings it back and clears it.
+  p.messages.answers = {Answer::Yes};
+  main.MenuAction("MnuCHEditInsert")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return FindChannel(img, 32) < 0; }));
+  EXPECT_FALSE(main.StatusText().isEmpty());
+  main.MenuAction("mnuUndo")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return FindChannel(img, 32) >= 0; }));
+  Settle();
+  EXPECT_TRUE(main.StatusText().isEmpty()) << main.StatusText().toStdString();
+
+  // Again, then a change of language: no text of the other language stays.
+  p.messages.answers = {Answer::Yes};
+  main.MenuAction("MnuCHEditInsert")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return FindChannel(img, 32) < 0; }));
+  EXPECT_FALSE(main.StatusText().isEmpty());
+  DialogAnswer chinese("FrmLanguage", [](QWidget* dialog) {
+    dialog->findChild<QComboBox*>("Combo1")->setCurrentIndex(1);
+    dialog->findChild<QPushButton*>("CommandOK")->click();
+  });
+  main.MenuAction("mnuLanguage")->trigger();
+  ASSERT_TRUE(chinese.Done());
+  ASSERT_EQ(p.App().settings.languageNumber, 2);
+  Settle();
+  EXPECT_TRUE(main.StatusText().isEmpty()) << main.StatusText().toStdString();
 }
 
 }  // namespace

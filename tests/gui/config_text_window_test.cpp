@@ -118,6 +118,7 @@ TEST(ConfigTextWindow, ARefusalInTheChineseWindowGivesItsReasonsInChinese) {
                                    "  - number: 6\n"
                                    "    colour: red\n"
                                    "  - number: 5\n"
+                                   "  - number: 200\n"
                                    "Settings.Scan.Priority1Channel: many\n"
                                    "favourite: 1\n"
                                    "channels: []\n");
@@ -125,15 +126,22 @@ TEST(ConfigTextWindow, ARefusalInTheChineseWindowGivesItsReasonsInChinese) {
   const std::string r = report.toStdString();
   for (const char* line : {
            "bad.yaml:3:12: CH 5 power (TxPower): \"Mega\" 不是可用的值; 可用的值： Low, Middle, High\n",
-           "bad.yaml:4:9: CH 5 rx (RxFre): \"999.5\" 超出频段范围; 可用的值： ",
+           "bad.yaml:4:9: CH 5 rx (RxFre): \"999.5\" 超出频段范围; 可用的值： 400.00000 至 480.00000 MHz 之间、最多五位小数的频率\n",
            "bad.yaml:6:5: colour: 未知的信道字段; 可用的值： number, ",
            "bad.yaml:7:13: number (ChNo): 信道 5 重复出现\n",
-           "bad.yaml:8:33: Settings.Scan.Priority1Channel: \"many\" 不是可用的值; 可用的值： ",
-           "bad.yaml:9:1: favourite: 未知的键; 可用的值： model, band, channels",
-           "bad.yaml:10:1: channels: 该键重复出现\n",
+           "bad.yaml:8:13: number (ChNo): 不是有效的信道号; 可用的值： 1 至 128\n",
+           "bad.yaml:9:33: Settings.Scan.Priority1Channel: \"many\" 不是可用的值; 可用的值： ",
+           "bad.yaml:10:1: favourite: 未知的键; 可用的值： model、band、channels，或 tq318 show 列出的设置名称\n",
+           "bad.yaml:11:1: channels: 该键重复出现\n",
        })
     EXPECT_NE(r.find(line), std::string::npos) << line << "\n" << r;
   EXPECT_EQ(r.find("unknown"), std::string::npos) << r;
+  // What is accepted is said in Chinese too (only the values stay as written).
+  for (const char* english : {"as tq318 show lists it", "a frequency from", "1 to 128"}) {
+    const auto at = r.find(english);
+    EXPECT_TRUE(at == std::string::npos || r.rfind("\n", at) == r.rfind("\n", r.find("a new channel needs")))
+        << english << "\n" << r;
+  }
   // A reason without a text in the language: the whole line as tq318 gives it.
   EXPECT_NE(r.find("bad.yaml:2:5: CH 5 rx (RxFre): a new channel needs its receive frequency; accepted: "),
             std::string::npos)

@@ -3,6 +3,7 @@
 // remembers of them stays in the program's tree, not in the user's folder.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 #include <filesystem>
 
 #include "GuiFixture.h"
+#include "app/core/LanguageTexts.h"
 #include "app/gui/QtFileDialogs.h"
 #include "model/DataFile.h"
 #include "model/ImageFile.h"
@@ -23,6 +25,7 @@ namespace tq::gui {
 namespace {
 
 using testing::DialogAnswer;
+using testing::Settle;
 using testing::StartedProgram;
 using testing::WaitFor;
 
@@ -75,6 +78,99 @@ TEST(FileDialogs, EverySaveDialogAddsItsFiltersExtension) {
     ASSERT_TRUE(path.has_value());
     EXPECT_EQ(*path, dir / c.saved);
   }
+}
+
+// The filters of the dialogs as Qt takes them: every kind of file with its
+// patterns separated by blanks (a "*.dat;*.yaml" of the language file would be
+// one pattern that matches nothing), in both languages.
+TEST(FileDialogs, FiltersNameTheirPatternsAsQtReadsThem) {
+  EXPECT_EQ(QtFilter("A (*.dat)|*.dat|B|*.ted").toStdString(), "A (*.dat);;B (*.ted)");
+  EXPECT_EQ(QtFilter("Texts (*.yaml *.yml)|*.yaml;*.yml").toStdString(), "Texts (*.yaml *.yml)");
+  EXPECT_EQ(QtFilter("Texts (*.yaml;*.yml)|*.yaml;*.yml").toStdString(), "Texts (*.yaml *.yml)");
+  EXPECT_EQ(QtFilter("Texts|*.yaml;*.yml").toStdString(), "Texts (*.yaml *.yml)");
+  EXPECT_EQ(QtFilter("Old (format)|*.dat").toStdString(), "Old (format) (*.dat)");
+  const struct {
+    const char* file;
+    int key;
+    const char* qt;
+  } cases[] = {
+      {"english.ini", 10971,
+       "Data files and configuration texts (*.dat *.yaml *.yml);;Data files (*.dat);;"
+       "Configuration texts (*.yaml *.yml);;All files (*)"},
+      {"english.ini", 10962, "Configuration texts (*.yaml *.yml);;All files (*)"},
+      {"english.ini", 29214, "PDF files (*.pdf);;All files (*)"},
+      {"chinese.ini", 10971,
+       "\u6570\u636e\u6587\u4ef6\u548c\u914d\u7f6e\u6587\u672c (*.dat *.yaml *.yml);;"
+       "\u6570\u636e\u6587\u4ef6 (*.dat);;\u914d\u7f6e\u6587\u672c (*.yaml *.yml);;"
+       "\u6240\u6709\u6587\u4ef6 (*)"},
+      {"chinese.ini", 10962, "\u914d\u7f6e\u6587\u672c (*.yaml *.yml);;\u6240\u6709\u6587\u4ef6 (*)"},
+      {"chinese.ini", 29214, "PDF \u6587\u4ef6 (*.pdf);;\u6240\u6709\u6587\u4ef6 (*)"},
+  };
+  for (const auto& c : cases) {
+    const LanguageTexts texts(std::string(TQ_SOURCE_DIR) + "/dist/program/language/" + c.file);
+    EXPECT_EQ(QtFilter(texts.Text(c.key)).toStdString(), c.qt) << c.file << " " << c.key;
+  }
+}
+
+// The files a dialog lists, filter by filter: a real folder with data files,
+// configuration texts and others.
+TEST(FileDialogs, TheCompareDialogListsDataFilesAndTexts) {
+  fakes::TempDir dir;
+  for (const char* name : {"radio.dat", "club.yaml", "old.yml", "notes.txt", "report.pdf"}) dir.Write(name, "x");
+  const LanguageTexts english(std::string(TQ_SOURCE_DIR) + "/dist/program/language/english.ini");
+  std::vector<QStringList> listed;
+  DialogAnswer look(kOpenFileDialogName, [&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->setDirectory(QString::fromStdString(dir.Path().string()));
+    auto* view = dialog->findChild<QAbstractItemView*>("listView");
+    ASSERT_NE(view, nullptr);
+    const auto names = [view] {
+      QStringList out;
+      const QModelIndex root = view->rootIndex();
+      for (int r = 0; r < view->model()->rowCount(root); ++r)
+        out << view->model()->index(r, 0, root).data().toString();
+      out.sort();
+      return out;
+    };
+    for (const QString& filter : dialog->nameFilters()) {
+      dialog->selectNameFilter(filter);
+      WaitFor([&] { return names().contains("radio.dat") || names().contains("club.yaml") ||
+                           names().contains("report.pdf"); }, 5000);
+      Settle();
+      listed.push_back(names());
+    }
+    dialog->reject();
+  });
+  QtFileDialogs dialogs;
+  EXPECT_FALSE(dialogs.ChooseOpenFile(english.Text(10971)).has_value());
+  ASSERT_TRUE(look.Done());
+  ASSERT_EQ(listed.size(), 4u);
+  const auto text = [](const QStringList& l) { return l.join(' ').toStdString(); };
+  EXPECT_EQ(text(listed[0]), "club.yaml old.yml radio.dat");
+  EXPECT_EQ(text(listed[1]), "radio.dat");
+  EXPECT_EQ(text(listed[2]), "club.yaml old.yml");
+  EXPECT_EQ(text(listed[3]), "club.yaml notes.txt old.yml radio.dat report.pdf");
+}
+
+// The PDF file of the print list: PDF is offered first, and a name typed
+// without an extension is saved as a PDF file.
+TEST(FileDialogs, APdfNameTypedWithoutExtensionGetsIt) {
+  fakes::TempDir dir;
+  const LanguageTexts english(std::string(TQ_SOURCE_DIR) + "/dist/program/language/english.ini");
+  QStringList filters;
+  auto answer = std::make_unique<DialogAnswer>(kSaveFileDialogName, [&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    filters = dialog->nameFilters();
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(dir / "club"));
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+  });
+  QtFileDialogs dialogs;
+  const auto path = dialogs.ChooseSaveFile(dir / "radio.pdf", english.Text(29214));
+  ASSERT_TRUE(answer->Done());
+  EXPECT_EQ(filters.join(";;").toStdString(), "PDF files (*.pdf);;All files (*)");
+  ASSERT_TRUE(path.has_value());
+  EXPECT_EQ(*path, dir / "club.pdf");
 }
 
 // The dialogs are Qt's own: in Chinese they take Qt's Chinese texts, and

@@ -74,13 +74,15 @@ TEST(PrintWindow, PdfReportLeavesOpenPagesAndTheDocumentAsTheyWere) {
   Button(&dialog, "cmdPdf")->click();
   EXPECT_TRUE(dialog.isVisible());
   ASSERT_FALSE(files.calls.empty());
-  EXPECT_EQ(files.calls.back(), "save new.pdf PDF (*.pdf)");
+  EXPECT_EQ(files.calls.back(), "save new.pdf PDF files (*.pdf)|*.pdf|All files (*)|*");
 
+  // A name without an extension is a PDF file's.
   const std::string pdf = p.inst.dir / "report.pdf";
-  files.saveAnswer = pdf;
+  files.saveAnswer = p.inst.dir / "report";
   Button(&dialog, "cmdPdf")->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+  EXPECT_FALSE(std::filesystem::exists(p.inst.dir / "report"));
 
   Settle();
   EXPECT_NE(p.Main().Page("FrmDTMF"), nullptr);  // still open

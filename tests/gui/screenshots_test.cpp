@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "ChannelEditShots.h"
 #include "GuiFixture.h"
@@ -48,6 +50,7 @@
 #include "model/ChannelPlace.h"
 #include "model/DataFile.h"
 #include "platform/qt/QtPortList.h"
+#include "print/core/PrintListModel.h"
 #include "print/qt/FrmPrintList.h"
 #include "print/qt/ReportPainter.h"
 #include "setuptool/qt/FrmProtectPassWord.h"
@@ -457,6 +460,45 @@ TEST_P(Screenshots, EveryWindow) {
     saveDialogs.ChooseSaveFile(p.inst.dir / "radio.dat", app.texts.Text(9001) + " (*.dat)|*.dat");
     EXPECT_TRUE(dialogGrabbed);
   }
+  // The Compare dialog in a folder of data files and configuration texts,
+  // its list of filters open; and the PDF file of the print list.
+  {
+    fakes::TempDir files;
+    for (const char* name : {"club.dat", "club.NVD", "repeaters.yaml", "hiking.yml", "notes.txt", "last-year.pdf"}) files.Write(name, "x");
+    QTimer dialogPoll;
+    bool dialogGrabbed = false;
+    QString name = "compare_dialog" + suffix;
+    QObject::connect(&dialogPoll, &QTimer::timeout, [&] {
+      auto* w = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (w == nullptr || !w->isVisible()) return;
+      dialogPoll.stop();
+      w->setDirectory(QString::fromStdString(files.Path().string()));
+      WaitFor([&] {
+        auto* view = w->findChild<QAbstractItemView*>("listView");
+        return view && view->model()->rowCount(view->rootIndex()) > 0;
+      }, 5000);
+      Settle();
+      w->grab().save(QDir(ShotFolder()).filePath(name + ".png"));
+      if (auto* types = w->findChild<QComboBox*>("fileTypeCombo")) {
+        types->showPopup();
+        Settle();
+        types->view()->window()->grab().save(QDir(ShotFolder()).filePath(name + "_types.png"));
+        types->hidePopup();
+      }
+      dialogGrabbed = true;
+      w->reject();
+    });
+    QtFileDialogs openDialogs;
+    openDialogs.SetParent(&main);
+    dialogPoll.start(20);
+    openDialogs.ChooseOpenFile(app.texts.Text(kKeyCompareFilter));
+    EXPECT_TRUE(dialogGrabbed);
+    dialogGrabbed = false;
+    name = "pdf_dialog" + suffix;
+    dialogPoll.start(20);
+    openDialogs.ChooseSaveFile(files / "club.pdf", app.texts.Text(report::kKeyPdfFilter));
+    EXPECT_TRUE(dialogGrabbed);
+  }
   // A save that failed, and a settings file that was set aside at start.
   grabbed = false;
   shotName = "message_save" + suffix;
@@ -529,6 +571,27 @@ TEST_P(Screenshots, SetupTool) {
     shotName = name;
     poll.start(20);
     program.Window().Failure(outcome, m.OutcomeText(outcome));
+    EXPECT_TRUE(grabbed) << name;
+  }
+  // A write that kept the radio's protection for want of its answer, a
+  // batch that names the radios that kept theirs, and a wrong answer.
+  const std::pair<const char*, std::function<void()>> kept[] = {
+      {"setuptool_kept", [&] {
+         program.Window().Message(setup::Txt::WriteComplete, setup::BoxIcon::Information,
+                                  m.T(setup::Txt::ProtectionKept));
+       }},
+      {"setuptool_batch_kept", [&] {
+         program.Window().Message(setup::Txt::MulWriteComplete, setup::BoxIcon::Information,
+                                  setup::WithArgument(m.T(setup::Txt::BatchProtectionKept), "2, 5"));
+       }},
+      {"setuptool_wrong_answer",
+       [&] { program.Window().Message(setup::Txt::ProtectAnswerError, setup::BoxIcon::Exclamation); }},
+  };
+  for (const auto& [name, show] : kept) {
+    grabbed = false;
+    shotName = name;
+    poll.start(20);
+    show();
     EXPECT_TRUE(grabbed) << name;
   }
 }

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "GuiFixture.h"
@@ -120,6 +121,36 @@ TEST(SetupToolWindow, SerialNumberTakesDigitsOnlyAndEnterMovesOn) {
   EXPECT_EQ(password->text(), "1234");
 }
 
+// Tab follows the window as it reads, in both languages.
+TEST(SetupToolWindow, TabFollowsTheLayout) {
+  for (const bool chinese : {false, true}) {
+    SetupWindowRig rig(chinese);
+    const std::vector<std::string> expected = {
+        "ComboModel",      "ComboBand",          "CheckDtmf",           "CheckScrambler",
+        "CheckStun",       "CheckKill",          "CheckFactory",        "TextAreaCode",
+        "TextSerialNumber", "TextProducedDate",  "TextMaintainedDate",  "TextVersion",
+        "TextManufactureCode", "TextUserCode",   "TextProgramPassword", "TextMaintainedDescription",
+        "TextDealerCode",  "TextStockDate",      "TextSellDate",        "TextSeller",
+        "ComboComPort",    "TextRadioCount",     "TextRadioNo",         "CommandRead",
+        "CommandWrite",    "CommandProtect",     "CommandMulWrite",     "CommandExit"};
+    std::vector<std::string> chain;
+    QWidget* w = rig.Find<QComboBox>("ComboModel");
+    for (int i = 0; i < 200 && chain.size() < expected.size(); ++i, w = w->nextInFocusChain()) {
+      const std::string name = w->objectName().toStdString();
+      if (std::find(expected.begin(), expected.end(), name) != expected.end() &&
+          std::find(chain.begin(), chain.end(), name) == chain.end())
+        chain.push_back(name);
+    }
+    EXPECT_EQ(chain, expected) << chinese;
+    // Tab itself walks it: from the last check to the first box.
+    auto* factory = rig.Find<QCheckBox>("CheckFactory");
+    factory->setFocus();
+    QTest::keyClick(factory, Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), rig.Find<QLineEdit>("TextAreaCode"));
+  }
+}
+
 TEST(SetupToolWindow, MulWriteButtonTurnsIntoStop) {
   SetupWindowRig rig(false, "/nonexistent/radio");
   DialogAnswer closeMessage("SetupMessage", [](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
@@ -221,9 +252,38 @@ TEST(SetupToolWindow, ReadFromRadiosimMasksAnUnknownProtectedPassword) {
   rig.Find<QPushButton>("CommandProtect")->click();
   ASSERT_TRUE(WaitFor([&] { return error.Done(); }));
   EXPECT_TRUE(wrong.Done());
-  EXPECT_EQ(said, "Protect PassWord Answer Error!");
+  EXPECT_EQ(said, "Wrong answer to the protection question!");
   Settle();
   EXPECT_EQ(password->displayText(), "****");
+  // The next Protect does not offer the wrong answer again.
+  QString offered = "?";
+  DialogAnswer again("FrmProtectPassWord", [&](QWidget* w) {
+    offered = w->findChild<QLineEdit*>("TextAnswer")->text();
+    w->findChild<QPushButton*>("CommandCancel")->click();
+  });
+  rig.Find<QPushButton>("CommandProtect")->click();
+  ASSERT_TRUE(WaitFor([&] { return again.Done(); }));
+  EXPECT_EQ(offered, "");
+  // Write asks no new question and answer: the radio keeps its own, and the
+  // window says why.
+  int protectDialogs = 0;
+  DialogAnswer noQuestion("FrmProtectPassWord", [&](QWidget* w) {
+    ++protectDialogs;
+    w->findChild<QPushButton*>("CommandCancel")->click();
+  });
+  QString complete;
+  DialogAnswer writeDone("SetupMessage", [&](QWidget* w) {
+    complete = static_cast<QMessageBox*>(w)->text();
+    static_cast<QDialog*>(w)->accept();
+  });
+  rig.Find<QPushButton>("CommandWrite")->click();
+  ASSERT_TRUE(WaitFor([&] { return writeDone.Done(); }));
+  EXPECT_EQ(protectDialogs, 0);
+  EXPECT_TRUE(complete.startsWith("Write Complete!")) << complete.toStdString();
+  EXPECT_TRUE(complete.contains("written back unchanged")) << complete.toStdString();
+  Settle();
+  EXPECT_EQ(password->displayText(), "****");
+  EXPECT_EQ(rig.program->Model().RadioQuestion(), "Q");
   sim.terminate();
   sim.waitForFinished(10000);
 }

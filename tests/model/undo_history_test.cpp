@@ -189,6 +189,28 @@ TEST(UndoHistory, SavedChangedAndUndoneBackCountsAsUnchanged) {
   EXPECT_FALSE(Changed(doc));
 }
 
+// A save brings the model record up to date; that is no user action: the
+// next mark that finds nothing else changed is no step, and Undo of the step
+// before the save does not take the record back.
+TEST(UndoHistory, WhatASaveBringsUpToDateIsNoStep) {
+  fakes::FakeUi fake;
+  fakes::TempDir dir;
+  Document doc = NewDoc(fake);
+  SetSquelch(doc, 5);
+  MarkUserAction(doc, 16001);
+  doc.working.Model.BandCode = static_cast<Integer>(doc.working.Model.BandCode + 1);  // not the document's band
+  doc.fileName = dir / "b.dat";
+  ASSERT_TRUE(SaveDataFile(doc, fake.ui));
+  const Integer saved = doc.working.Model.BandCode;
+  MarkUserAction(doc, 10804, 5);  // a command that changed nothing
+  EXPECT_EQ(doc.history.UndoCount(), 1u);
+  EXPECT_EQ(doc.history.UndoName().key, 16001);
+  ASSERT_TRUE(doc.history.Undo(doc));
+  ASSERT_TRUE(doc.history.Redo(doc));
+  EXPECT_EQ(doc.working.Model.BandCode, saved);
+  EXPECT_FALSE(Changed(doc));
+}
+
 TEST(UndoHistory, ListenerIsToldOfEveryChangeOfTheHistory) {
   fakes::FakeUi fake;
   Document doc = NewDoc(fake);

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -88,8 +89,23 @@ class Views : public SetupViews {
   }
   std::vector<std::string> serialAfterRadio;  // the serial on screen as each radio number shows
   std::string lastNo;
-  void Message(Txt t, BoxIcon) override { messages.push_back(t); }
+  std::vector<std::string> details;
+  void Message(Txt t, BoxIcon, const std::string& detail = {}) override {
+    messages.push_back(t);
+    details.push_back(detail);
+  }
+  // The radio's own question is answered with this (Cancel when it is not set).
+  std::optional<std::string> radioAnswer;
   void ProtectDialog(ProtectDialogModel& d) override {
+    if (!d.NewQuestionMode()) {
+      if (radioAnswer) {
+        d.SetAnswerBox(*radioAnswer);
+        d.Ok();
+      } else {
+        d.Cancel();
+      }
+      return;
+    }
     d.SetQuestionBox("Bench question");
     d.SetAnswerBox("bench");
     d.Ok();
@@ -282,6 +298,109 @@ TEST(SetupToolPty, ARadioFallingSilentDuringAWriteIsNotLeftProtected) {
   // Only the first block was written, with the radio's own bytes.
   const Bytes before = PatternMemory();
   for (std::size_t a = 0; a < after.size(); ++a) ASSERT_EQ(after[a], before[a]) << std::hex << a;
+}
+
+// A memory protected by a password, a question and an answer.
+Bytes ProtectedMemory() {
+  Bytes m = PatternMemory();
+  const auto text = [&](int address, int length, const std::string& t) {
+    for (int i = 0; i < length; ++i)
+      m[static_cast<std::size_t>(address + i)] = i < static_cast<int>(t.size()) ? static_cast<std::uint8_t>(t[static_cast<std::size_t>(i)]) : 0;
+  };
+  text(0x0B3C, 4, "1234");
+  text(0x0C00, 16, "Radio question");
+  text(0x0C10, 8, "ans");
+  return m;
+}
+
+std::string MemoryText(const Bytes& m, int address, int length) {
+  std::string t;
+  for (int i = 0; i < length && m[static_cast<std::size_t>(address + i)] != 0; ++i)
+    t.push_back(static_cast<char>(m[static_cast<std::size_t>(address + i)]));
+  return t;
+}
+
+// A radio protected by an answer this PC does not know: a new password and
+// a new question and answer are written only with the radio's answer (typed
+// at its question, or given beforehand); otherwise the radio keeps all three
+// and the window says why.
+TEST(SetupToolPty, AProtectedRadioChangesOnlyWithItsAnswer) {
+  const struct {
+    const char* what;
+    std::optional<std::string> typed;  // at the radio's question
+    std::optional<std::string> given;  // beforehand
+    bool changes;
+  } cases[] = {
+      {"no answer", std::nullopt, std::nullopt, false},
+      {"wrong answer typed", "nope", std::nullopt, false},
+      {"wrong answer given", std::nullopt, "nope", false},
+      {"right answer typed", "ans", std::nullopt, true},
+      {"right answer given", std::nullopt, "ans", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes::TempDir dir;
+    WriteFileBytes(dir / "memory.bin", ProtectedMemory());
+    TracedRadiosim sim(dir / "trace.txt", {"--memory", dir / "memory.bin", "--dump-on-exit", dir / "after.bin"});
+    ASSERT_FALSE(sim.Device().empty());
+    Tool tool(sim.Device());
+    tool.views.radioAnswer = c.typed;
+    tool.model.SetGivenAnswer(c.given);
+    tool.model.Read();
+    ASSERT_TRUE(tool.Await(Txt::ReadComplete));
+    EXPECT_TRUE(tool.model.PasswordMasked());
+    // A new password (the radio's question is asked first) ...
+    tool.model.SetBoxText(Box::ProgramPassword, "9999");
+    tool.model.Write();
+    ASSERT_TRUE(tool.Await(Txt::WriteComplete));
+    EXPECT_EQ(tool.model.PasswordChangeDropped(), !c.changes);
+    // ... then the password as it stands: a new question and answer.
+    tool.views.messages.clear();
+    tool.model.Write();
+    ASSERT_TRUE(tool.Await(Txt::WriteComplete));
+    EXPECT_EQ(tool.model.ProtectionKept(), !c.changes);
+    EXPECT_EQ(tool.views.details.back().find("written back unchanged") != std::string::npos, !c.changes);
+    EXPECT_EQ(tool.model.PasswordMasked(), !c.changes);
+    ASSERT_TRUE(sim.Stop());
+    const Bytes after = ReadFileBytes(dir / "after.bin");
+    ASSERT_EQ(after.size(), 0x2000u);
+    EXPECT_EQ(MemoryText(after, 0x0B3C, 4), c.changes ? "9999" : "1234");
+    EXPECT_EQ(MemoryText(after, 0x0C00, 16), c.changes ? "Bench question" : "Radio question");
+    EXPECT_EQ(MemoryText(after, 0x0C10, 8), c.changes ? "bench" : "ans");
+  }
+}
+
+// The same in a batch: every radio of the bench is protected; without its
+// answer each keeps its password, question and answer, and the end of the
+// batch names them.
+TEST(SetupToolPty, ABatchChangesProtectedRadiosOnlyWithTheirAnswer) {
+  for (const bool given : {false, true}) {
+    SCOPED_TRACE(given ? "answer given" : "no answer");
+    fakes::TempDir dir;
+    WriteFileBytes(dir / "memory.bin", ProtectedMemory());
+    TracedRadiosim sim(dir / "trace.txt", {"--memory", dir / "memory.bin", "--swap-after-write-ms", "300",
+                                           "--unplugged-ms", "600", "--radios", "2", "--dump-on-exit",
+                                           dir / "radio.bin"});
+    ASSERT_FALSE(sim.Device().empty());
+    Tool tool(sim.Device());
+    if (given) tool.model.SetGivenAnswer("ans");
+    tool.model.SetBoxText(Box::ProgramPassword, "7391");
+    tool.model.SetBoxText(Box::DealerCode, "LOT-9");
+    tool.model.SetRadioCountText("2");
+    tool.model.MulWrite();
+    ASSERT_TRUE(tool.Await(Txt::MulWriteComplete, 60000));
+    EXPECT_EQ(tool.model.BatchKept(), given ? std::vector<int>{} : (std::vector<int>{1, 2}));
+    EXPECT_EQ(tool.views.details.back().empty(), given);
+    ASSERT_TRUE(sim.Stop());
+    for (int n = 1; n <= 2; ++n) {
+      const Bytes m = ReadFileBytes(dir / ("radio.bin." + std::to_string(n)));
+      ASSERT_EQ(m.size(), 0x2000u) << n;
+      EXPECT_EQ(MemoryText(m, 0x0CC0, 16), "LOT-9") << n;  // the dealer fields are written either way
+      EXPECT_EQ(MemoryText(m, 0x0B3C, 4), given ? "7391" : "1234") << n;
+      EXPECT_EQ(MemoryText(m, 0x0C00, 16), given ? "Bench question" : "Radio question") << n;
+      EXPECT_EQ(MemoryText(m, 0x0C10, 8), given ? "bench" : "ans") << n;
+    }
+  }
 }
 
 TEST(SetupToolPty, BatchWritesThreeRadiosAsTheyAreReplaced) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "app/core/LanguageTexts.h"
 #include "model/NewDocument.h"
@@ -56,35 +57,56 @@ const Item& Footer(const Page& page) {
                            [](const Item& a, const Item& b) { return a.y < b.y; });
 }
 
-// At most 56 table rows or 5 channels with details a page; a font with
-// taller lines moves rows and whole channels on to the next page instead of
-// squeezing them (on A4: 48 rows, 3 channels at 1.25 of the size).
-TEST_F(ReportFixture, ChannelPagesTakeWhatFitsAtTheFontsLineHeight) {
+// 56 table rows or 5 channels with details a page, whatever the font's line
+// height: the body's size is derived from the page so that they fit, and
+// lines stand a whole line height apart (on A4 with lines 1.25 of the size
+// the body is about 8.5 points with details). Only a page too small for the
+// smallest size takes fewer.
+TEST_F(ReportFixture, ChannelPagesKeepTheirRowsAndLinesNeverTouch) {
   struct Case {
     double em;
     int channels;
     bool details;
     std::size_t pages;
+    double height = Area{}.height;
   };
   for (const Case& c : {Case{1.0, 57, false, 2}, Case{1.0, 57, true, 12}, Case{1.0, 56, false, 1},
                         Case{1.0, 5, true, 1}, Case{1.0, 6, true, 2}, Case{1.0, 128, false, 3},
-                        Case{1.0, 0, false, 1}, Case{1.0, 0, true, 1}, Case{1.25, 48, false, 1},
-                        Case{1.25, 49, false, 2}, Case{1.25, 128, false, 3}, Case{1.25, 3, true, 1},
-                        Case{1.25, 4, true, 2}, Case{1.25, 57, true, 19}}) {
+                        Case{1.0, 0, false, 1}, Case{1.0, 0, true, 1}, Case{1.25, 56, false, 1},
+                        Case{1.25, 57, false, 2}, Case{1.25, 128, false, 3}, Case{1.25, 5, true, 1},
+                        Case{1.25, 6, true, 2}, Case{1.25, 57, true, 12}, Case{1.4, 57, true, 12},
+                        // A page of 300 points: 6-point lines, fewer rows.
+                        Case{1.25, 57, true, 29, 300}, Case{1.25, 57, false, 3, 300}}) {
+    SCOPED_TRACE(std::to_string(c.channels) + " channels, details " + std::to_string(c.details) + ", lines " +
+                 std::to_string(c.em) + ", height " + std::to_string(c.height));
     metrics.em = c.em;
     PutChannels(c.channels);
-    const Report r = Build({Section::Channels}, c.details);
-    EXPECT_EQ(r.pages.size(), c.pages) << c.channels << " channels, details " << c.details << ", lines " << c.em;
-    // Lines stand at least a line height apart and above the footer.
-    const double pitch = c.em * 10 / Area{}.height;
+    Choices choices;
+    choices.sections[static_cast<std::size_t>(Section::Channels)] = true;
+    choices.details = c.details;
+    Area area;
+    area.height = c.height;
+    const Report r = BuildReport(doc, fui.ui, choices, area, "2026-01-02    03:04:05", metrics);
+    EXPECT_EQ(r.pages.size(), c.pages);
+    double body = 0;
     for (const Page& p : r.pages) {
-      std::vector<double> ys;
-      for (const Item& i : p.items) ys.push_back(i.y);
-      std::sort(ys.begin(), ys.end());
-      ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-      for (std::size_t k = 1; k < ys.size(); ++k) EXPECT_GE(ys[k] - ys[k - 1], pitch - 1e-9);
-      EXPECT_LE(ys[ys.size() - 2] + pitch, 0.96 + 1e-9);  // the last line before the footer
+      std::vector<std::pair<double, double>> lines;  // top and size of each line
+      for (const Item& i : p.items) {
+        if (i.size < 20) body = std::max(body, i.size);
+        lines.emplace_back(i.y, i.size);
+      }
+      std::sort(lines.begin(), lines.end());
+      for (std::size_t k = 1; k < lines.size(); ++k) {
+        if (lines[k].first == lines[k - 1].first) continue;
+        // Lines stand at least the line height of the one above apart.
+        EXPECT_GE(lines[k].first - lines[k - 1].first, c.em * lines[k - 1].second / c.height - 1e-9);
+      }
+      // The last line ends above the footer.
+      const double last = lines[lines.size() - 2].first;
+      EXPECT_LE(last + c.em * body / c.height, 0.96 + 1e-9);
     }
+    EXPECT_LE(body, 10.0);
+    EXPECT_GE(body, 6.0);
   }
 }
 
@@ -192,6 +214,38 @@ TEST_F(ReportFixture, EveryTextHasTheRoomItNeedsInBothLanguages) {
             }
       }
     }
+  }
+}
+
+// One value, one word: the scan skip of a channel reads the same in the
+// table, in the report's table and in its channel details, in both languages.
+TEST_F(ReportFixture, ScanSkipReadsTheSameInTheTableAndTheDetails) {
+  PutChannels(2);
+  doc.working.Channels[1].ScanSkip = 1;
+  for (const char* file : {"english.ini", "chinese.ini"}) {
+    const LanguageTexts texts(std::string(TQ_SOURCE_DIR) + "/dist/program/language/" + file);
+    const Ui ui{texts, fui.messages};
+    Choices choices;
+    choices.sections[static_cast<std::size_t>(Section::Channels)] = true;
+    // The table's column 7 (scan skip) holds the 9th printed cell of a row.
+    const Page table = BuildReport(doc, ui, choices, Area{}, "now", metrics).pages.at(0);
+    std::map<double, std::vector<const Item*>> lines;
+    for (const Item& i : table.items) lines[i.y].push_back(&i);
+    std::vector<std::string> tableSkip;
+    for (auto& [y, items] : lines) {
+      std::sort(items.begin(), items.end(), [](const Item* a, const Item* b) { return a->x < b->x; });
+      if (items.size() == 10 && items[2]->text.rfind("430.", 0) == 0) tableSkip.push_back(items[7]->text);
+    }
+    choices.details = true;
+    const Page details = BuildReport(doc, ui, choices, Area{}, "now", metrics).pages.at(0);
+    std::vector<std::string> detailSkip;
+    for (const Item& label : details.items)
+      if (label.text == texts.Text(15014))
+        for (const Item& value : details.items)
+          if (value.y == label.y && value.x > label.x && value.x < label.x + 0.4) detailSkip.push_back(value.text);
+    const std::vector<std::string> words{texts.Text(16040), texts.Text(16041)};  // the check's off and on
+    EXPECT_EQ(tableSkip, words) << file;
+    EXPECT_EQ(detailSkip, words) << file;
   }
 }
 

@@ -166,8 +166,11 @@ class RecordingWindow : public SetupViews {
   std::deque<DialogAnswer> answers;
   std::function<void(Txt)> onMessage;
 
-  void Message(Txt text, BoxIcon) override {
+  // The detail shown with each message ("" for none), in step with messages.
+  std::vector<std::string> details;
+  void Message(Txt text, BoxIcon, const std::string& detail = {}) override {
     messages.push_back(text);
+    details.push_back(detail);
     if (onMessage) onMessage(text);
   }
   void Failure(const SetupOutcome& outcome, const std::string& text) override {

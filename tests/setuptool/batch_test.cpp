@@ -201,30 +201,62 @@ TEST(SetupBatch, RadiosWithOneSerialNumberNeedTwoSilentPolls) {
 
 // MulWrite with a password asks for the protection question and answer once,
 // as a single write does, and gives them to every radio with the password;
-// each radio keeps the rest of its own blocks (here its user code).
+// each radio keeps the rest of its own blocks (here its user code). A radio
+// protected by an answer nobody gave keeps its password, question and answer,
+// and the end of the batch names it; the answer remembered from before, or
+// given beforehand, lets it take the new ones.
 TEST(SetupBatch, PasswordGoesToEveryRadioWithItsQuestionAndAnswer) {
-  SetupRig rig;
-  rig.Start();
-  Bench bench(rig, 2);
-  bench.radios[1]->SetText(sim::kUserCode, "B002");
-  bench.radios[1]->SetText(sim::kProtectQuestion, "Old?");
-  bench.radios[1]->SetText(sim::kProtectAnswer, "old");
-  rig.model->SetBoxText(Box::ProgramPassword, "7391");
-  rig.window.answers.push_back({"Pet", "Zanzibar", true});
-  rig.model->SetRadioCountText("2");
-  rig.model->MulWrite();
-  ASSERT_EQ(rig.window.dialogs.size(), 1u);
-  EXPECT_TRUE(rig.window.dialogs[0].newQuestion);
-  ASSERT_TRUE(rig.Run());
-  EXPECT_EQ(rig.window.messages, std::vector<Txt>{Txt::MulWriteComplete});
-  for (std::size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(RadioText(*bench.radios[i], sim::kProgramPassword), "7391") << i;
-    EXPECT_EQ(RadioText(*bench.radios[i], sim::kProtectQuestion), "Pet") << i;
-    EXPECT_EQ(RadioText(*bench.radios[i], sim::kProtectAnswer), "Zanzibar") << i;
+  const struct {
+    const char* what;
+    const char* remembered;            // the answer this PC remembers ("": none)
+    std::optional<std::string> given;  // the answer given beforehand
+    bool secondChanges;
+  } cases[] = {
+      {"answer unknown", "", std::nullopt, false},
+      {"answer remembered", "old", std::nullopt, true},
+      {"answer given", "", "old", true},
+      {"wrong answer given", "", "olt", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetupRig rig;
+    if (*c.remembered) rig.dir.Write("mysetup.ini", std::string("[language]\nAnswer=") + c.remembered + "\n");
+    rig.Start();
+    rig.model->SetGivenAnswer(c.given);
+    Bench bench(rig, 2);
+    bench.radios[1]->SetText(sim::kUserCode, "B002");
+    bench.radios[1]->SetPassword("2222");
+    bench.radios[1]->SetText(sim::kProtectQuestion, "Old?");
+    bench.radios[1]->SetText(sim::kProtectAnswer, "old");
+    rig.model->SetBoxText(Box::ProgramPassword, "7391");
+    rig.window.answers.push_back({"Pet", "Zanzibar", true});
+    rig.model->SetRadioCountText("2");
+    rig.model->MulWrite();
+    ASSERT_EQ(rig.window.dialogs.size(), 1u);
+    EXPECT_TRUE(rig.window.dialogs[0].newQuestion);
+    ASSERT_TRUE(rig.Run());
+    EXPECT_EQ(rig.window.messages, std::vector<Txt>{Txt::MulWriteComplete});
+    const auto expect = [&](std::size_t i, const char* password, const char* question, const char* answer) {
+      EXPECT_EQ(RadioText(*bench.radios[i], sim::kProgramPassword), password) << i;
+      EXPECT_EQ(RadioText(*bench.radios[i], sim::kProtectQuestion), question) << i;
+      EXPECT_EQ(RadioText(*bench.radios[i], sim::kProtectAnswer), answer) << i;
+    };
+    expect(0, "7391", "Pet", "Zanzibar");
+    if (c.secondChanges) {
+      expect(1, "7391", "Pet", "Zanzibar");
+      EXPECT_EQ(rig.window.details.back(), "");
+      EXPECT_TRUE(rig.model->BatchKept().empty());
+      EXPECT_FALSE(rig.model->PasswordMasked());  // the PC knows the answer the radios now hold
+    } else {
+      expect(1, "2222", "Old?", "old");
+      EXPECT_EQ(rig.model->BatchKept(), std::vector<int>{2});
+      EXPECT_EQ(rig.window.details.back(),
+                "These radios kept their password, protection question and answer (written back unchanged) "
+                "because their protection answer was not given: 2");
+    }
+    EXPECT_EQ(RadioText(*bench.radios[1], sim::kUserCode), "B002");
+    EXPECT_EQ(rig.window.dialogs.size(), 1u);  // asked once for the whole batch
   }
-  EXPECT_EQ(RadioText(*bench.radios[1], sim::kUserCode), "B002");
-  EXPECT_EQ(rig.window.dialogs.size(), 1u);  // asked once for the whole batch
-  EXPECT_FALSE(rig.model->PasswordMasked());  // the PC knows the answer the radios now hold
 
   // Cancel: the radios keep their own question and answer.
   SetupRig cancelled;

@@ -114,25 +114,33 @@ TEST(SetupProtection, ChangingAProtectedPasswordNeedsTheAnswer) {
   }
 }
 
-// The decisions of a write, case by case.
+// The decisions of a write, case by case. A radio protected by an answer the
+// PC does not know is asked no new question: its password, question and
+// answer go back as they were, and the window says why.
 TEST(SetupProtection, WhatAWriteAsks) {
   const struct Case {
     const char* what;
     const char* radioPassword;
     const char* radioAnswer;
+    const char* remembered;            // the answer this PC remembers
     std::optional<std::string> typed;  // nullopt: the password box as read
     bool expectDialog;
     bool newQuestion;
+    bool kept;
   } cases[] = {
-      {"empty password, radio without one: nothing", "", "", "", false, false},
-      {"unchanged password without answer: new question", "1234", "", std::nullopt, true, true},
-      {"changed password, radio without answer: nothing", "1234", "", "4321", false, false},
-      {"unchanged empty password: nothing", "", "", std::nullopt, false, false},
-      {"unchanged password with answer: new question", "1234", "ans", std::nullopt, true, true},
+      {"empty password, radio without one: nothing", "", "", "", "", false, false, false},
+      {"unchanged password without answer: new question", "1234", "", "", std::nullopt, true, true, false},
+      {"changed password, radio without answer: nothing", "1234", "", "", "4321", false, false, false},
+      {"unchanged empty password: nothing", "", "", "", std::nullopt, false, false, false},
+      {"unchanged password, unknown answer: kept", "1234", "ans", "", std::nullopt, false, false, true},
+      {"unchanged password, remembered answer: new question", "1234", "ans", "ans", std::nullopt, true, true, false},
+      {"unchanged password, another answer remembered: kept", "1234", "ans", "other", std::nullopt, false, false,
+       true},
   };
   for (const auto& c : cases) {
     SetupRig rig;
     rig.radio = MakeRadio(c.radioPassword, "", c.radioAnswer);
+    if (*c.remembered) rig.dir.Write("mysetup.ini", std::string("[language]\nAnswer=") + c.remembered + "\n");
     rig.Start();
     if (c.expectDialog) rig.window.answers.push_back({"Q", "A", false});
     ReadTypeWrite(rig, c.typed);
@@ -141,8 +149,119 @@ TEST(SetupProtection, WhatAWriteAsks) {
       EXPECT_EQ(rig.window.dialogs[0].newQuestion, c.newQuestion) << c.what;
     }
     EXPECT_EQ(rig.window.messages.back(), Txt::WriteComplete) << c.what;
+    EXPECT_EQ(rig.model->ProtectionKept(), c.kept) << c.what;
+    EXPECT_EQ(rig.window.details.back().find("written back unchanged") != std::string::npos, c.kept) << c.what;
     EXPECT_EQ(RadioText(*rig.radio, sim::kProtectAnswer), c.radioAnswer) << c.what;  // Cancel keeps them
+    EXPECT_EQ(RadioText(*rig.radio, sim::kProgramPassword), c.typed ? *c.typed : c.radioPassword) << c.what;
   }
+}
+
+// The walk that found the hole: a radio with password, question and answer,
+// read on a PC that does not remember the answer. A wrong answer at Protect,
+// then Write: no new question is asked, the radio keeps all three, and the
+// password stays hidden. With the right answer the same write sets new ones.
+TEST(SetupProtection, ANewQuestionOrPasswordNeedsTheRadiosAnswer) {
+  for (const bool right : {false, true}) {
+    SCOPED_TRACE(right ? "right answer" : "wrong answer");
+    SetupRig rig;
+    rig.radio = MakeRadio("1234", "My phone", "3456");
+    rig.Start();
+    rig.ReadRadio();
+    EXPECT_TRUE(rig.model->PasswordMasked());
+    rig.window.answers.push_back({std::nullopt, right ? "3456" : "0000", true});
+    rig.model->Protect();
+    EXPECT_EQ(rig.model->PasswordMasked(), !right);
+    // Write with the password unchanged: a new pair is offered only with the answer.
+    if (right) rig.window.answers.push_back({"Pet", "rex", true});
+    rig.model->Write();
+    ASSERT_TRUE(rig.Run());
+    EXPECT_EQ(rig.window.messages.back(), Txt::WriteComplete);
+    EXPECT_EQ(rig.window.dialogs.size(), right ? 2u : 1u);
+    EXPECT_EQ(RadioText(*rig.radio, sim::kProgramPassword), "1234");
+    EXPECT_EQ(RadioText(*rig.radio, sim::kProtectQuestion), right ? "Pet" : "My phone");
+    EXPECT_EQ(RadioText(*rig.radio, sim::kProtectAnswer), right ? "rex" : "3456");
+    EXPECT_EQ(rig.model->PasswordMasked(), !right);  // never shown in clear without the answer
+    // A new password: the radio's question is asked; without the answer the old one goes back.
+    rig.model->SetBoxText(Box::ProgramPassword, "9999");
+    rig.window.answers.push_back({std::nullopt, right ? "rex" : "0000", true});
+    rig.model->Write();
+    ASSERT_TRUE(rig.Run());
+    EXPECT_EQ(RadioText(*rig.radio, sim::kProgramPassword), right ? "9999" : "1234");
+    EXPECT_EQ(RadioText(*rig.radio, sim::kProtectAnswer), right ? "rex" : "3456");
+    EXPECT_EQ(rig.model->PasswordChangeDropped(), !right);
+    EXPECT_EQ(rig.model->ProtectionKept(), !right);
+    EXPECT_EQ(rig.model->BoxText(Box::ProgramPassword), right ? "9999" : "1234");
+    // Nothing wrong was remembered.
+    EXPECT_EQ(ini::Read(rig.Config(), "language", "Answer").empty(), !right);
+  }
+}
+
+// A PC that remembers the radio's answer (as a hash only, from an earlier
+// run): at the radio's question an empty box, or Cancel, lets the remembered
+// answer speak; a wrong one typed is refused.
+TEST(SetupProtection, TheRememberedAnswerProvesTheRadioWhenNoneIsTyped) {
+  const struct {
+    DialogAnswer answer;
+    bool changes;
+  } cases[] = {{{std::nullopt, "", true}, true}, {{std::nullopt, std::nullopt, false}, true},
+               {{std::nullopt, "0000", true}, false}};
+  for (const auto& c : cases) {
+    SetupRig rig;
+    rig.radio = MakeRadio("1234", "My phone", "3456");
+    rig.dir.Write("mysetup.ini", "[language]\nQuestion=My phone\nAnswer=3456\n");
+    rig.Start();
+    SetupRig later;  // the file as a later run finds it: the answer only as a hash
+    std::filesystem::copy_file(rig.Config(), later.Config());
+    later.radio = MakeRadio("1234", "My phone", "3456");
+    later.Start();
+    later.window.answers.push_back(c.answer);
+    ReadTypeWrite(later, "5678");
+    EXPECT_FALSE(later.model->PasswordMasked() && c.changes);
+    EXPECT_EQ(RadioText(*later.radio, sim::kProgramPassword), c.changes ? "5678" : "1234");
+  }
+}
+
+// A radio with an answer but no password: a new password needs the answer
+// as well; the answer given beforehand (the command line's) proves it.
+TEST(SetupProtection, APasswordForARadioWithOnlyAnAnswerNeedsTheAnswer) {
+  const struct {
+    std::optional<std::string> given;
+    bool changes;
+  } cases[] = {{std::nullopt, false}, {"wrong", false}, {"3456", true}};
+  for (const auto& c : cases) {
+    SetupRig rig;
+    rig.radio = MakeRadio("", "My phone", "3456");
+    rig.Start();
+    rig.model->SetGivenAnswer(c.given);
+    rig.ReadRadio();
+    rig.model->SetBoxText(Box::ProgramPassword, "5555");
+    if (!c.changes) rig.window.answers.push_back({std::nullopt, std::nullopt, false});  // the radio's question: Cancel
+    else rig.window.answers.push_back({"Pet", "rex", true});                            // the new pair
+    rig.model->Write();
+    ASSERT_TRUE(rig.Run());
+    ASSERT_EQ(rig.window.dialogs.size(), 1u);
+    EXPECT_EQ(rig.window.dialogs[0].newQuestion, c.changes);
+    EXPECT_EQ(RadioText(*rig.radio, sim::kProgramPassword), c.changes ? "5555" : "");
+    EXPECT_EQ(RadioText(*rig.radio, sim::kProtectAnswer), c.changes ? "rex" : "3456");
+  }
+}
+
+// After a wrong answer the next dialog does not offer it (or any answer) again.
+TEST(SetupProtectionDialog, AWrongAnswerIsNotOfferedAgain) {
+  SetupRig rig;
+  rig.radio = MakeRadio("1234", "My phone", "3456");
+  rig.Start();
+  // This run knows an answer (of another radio), offered at first.
+  rig.model->Remembered().SetAnswer("7777");
+  rig.ReadRadio();
+  rig.window.answers.push_back({std::nullopt, "0000", true});
+  rig.model->Protect();
+  rig.window.answers.push_back({std::nullopt, std::nullopt, false});
+  rig.model->Protect();
+  ASSERT_EQ(rig.window.dialogs.size(), 2u);
+  EXPECT_EQ(rig.window.dialogs[0].answer, "7777");
+  EXPECT_EQ(rig.window.dialogs[1].answer, "");
+  EXPECT_TRUE(rig.model->Remembered().Matches("7777"));  // the wrong answer replaced nothing
 }
 
 TEST(SetupProtectionDialog, BoxesRefuseWhatTheyMust) {

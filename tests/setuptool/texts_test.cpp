@@ -42,7 +42,15 @@ TEST(SetupTexts, EnglishSpelledRightAndChineseAsBefore) {
       {Txt::UnknownOs, "Unknown operating system", "未知操作系统"},
       {Txt::ButtonMulWrite, "&MulWrite", "写入多台(&M)"},
       {Txt::CommunicationError, "Communication Error!", "通信错误！"},
-      {Txt::ProtectAnswerError, "Protect PassWord Answer Error!", "您没有正确回答密码保护问题！"},
+      {Txt::ProtectAnswerError, "Wrong answer to the protection question!", "您没有正确回答密码保护问题！"},
+      {Txt::ProgramPassword, "Programming Password", "写频密码"},
+      {Txt::ProtectTitle, "Password Protection", "密码保护"},
+      {Txt::ButtonExit, "E&xit", "退出(&X)"},
+      {Txt::ProtectExampleQuestion, "Question: the last 4 digits of my phone", "问题 我的电话4位尾数"},
+      {Txt::Frequency, "Frequency Band", "频段"},
+      {Txt::MaintainedDate, "Maintenance Date", "维修日期"},
+      {Txt::MaintainedDescription, "Maintenance Description", "维修原因"},
+      {Txt::SellDate, "Sale Date", "销售时间"},
       // Named as the programming software names the same fields.
       {Txt::AreaCode, "Area Code", "区域码"},
       {Txt::ManufactureCode, "Manufacture Code", "生产代码"},
@@ -56,7 +64,8 @@ TEST(SetupTexts, EnglishSpelledRightAndChineseAsBefore) {
   EXPECT_EQ(KeyOf(Txt::ManufactureCode), 21003);
   for (int i = 0; i < static_cast<int>(Txt::Count_); ++i) {
     const std::string t = en(static_cast<Txt>(i));
-    for (const char* wrong : {"Scramber", "Faint", "Producted", "Waitting", "Writting", "Unkown"})
+    for (const char* wrong : {"Scramber", "Faint", "Producted", "Waitting", "Writting", "Unkown", "PassWord",
+                              "eXit", "4-bit", "Maintained", "Sell Date"})
       EXPECT_EQ(t.find(wrong), std::string::npos) << t;
   }
 }
