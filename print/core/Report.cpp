@@ -377,10 +377,10 @@ void PrintChannelDetails(Writer& w, Document& doc, const Ui& ui) {
       return Pair{page.ListLabel(k), value};
     };
     auto check = [&](int k) { return Pair{page.CheckLabel(k), w.T(page.Check(k) == 1 ? kKeyOn : kKeyOff)}; };
-    // Numbered as the channel windows number it: the group, then the
-    // channel within it (1..16).
+    // The heading names the group and the channel's number in the whole
+    // radio (1..128), as the report has always printed it.
     blocks.push_back(Block{w.T(editor::kKeyGroup) + " " + std::to_string(GroupIndexOf(ch) + 1) + "   " +
-                               w.T(editor::kKeyMember) + " " + std::to_string(MemberOf(ch)),
+                               w.T(editor::kKeyMember) + " " + std::to_string(ch),
                            {
                                {{page.RxLabel(), page.RxText()}, {page.TxLabel(), page.TxText()}},
                                {list(0), list(1)},

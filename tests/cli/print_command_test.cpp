@@ -126,9 +126,9 @@ TEST_F(PrintPdf, ChannelPagesWithAndWithoutDetails) {
   const std::string last = PdfText(dir / "a4enc57.pdf", 2);
   EXPECT_NE(last.find("440.70000"), std::string::npos) << last;
   EXPECT_EQ(last.find("440.68750"), std::string::npos) << last;
-  // With details: channels 1 to 5 on the first page, channel 57 alone on
-  // the last; each numbered as the channel windows number it (group, then
-  // the channel within it).
+  // With details: channels 1 to 5 on the first page, 56 and 57 on the
+  // last; each heading names the group and the channel's number in the
+  // whole radio.
   const auto has = [](const std::string& text, const std::string& pattern) {
     return std::regex_search(text, std::regex(pattern));
   };
@@ -137,11 +137,11 @@ TEST_F(PrintPdf, ChannelPagesWithAndWithoutDetails) {
     EXPECT_TRUE(has(details, heading)) << heading << "\n" << details;
   EXPECT_FALSE(has(details, "Channel\\s+6\\n")) << details;
   const std::string detailsLast = PdfText(dir / "a4enc57d.pdf", 12);
-  EXPECT_TRUE(has(detailsLast, "Group\\s+4\\s+Channel\\s+8\\n")) << detailsLast;
-  EXPECT_TRUE(has(detailsLast, "Group\\s+4\\s+Channel\\s+9\\n")) << detailsLast;
-  EXPECT_FALSE(has(detailsLast, "Channel\\s+5[67]")) << detailsLast;
+  EXPECT_TRUE(has(detailsLast, "Group\\s+4\\s+Channel\\s+56\\n")) << detailsLast;
+  EXPECT_TRUE(has(detailsLast, "Group\\s+4\\s+Channel\\s+57\\n")) << detailsLast;
+  EXPECT_FALSE(has(detailsLast, "Channel\\s+55\\n")) << detailsLast;
   const std::string zh = PdfText(dir / "a4zhc57d.pdf", 12);
-  EXPECT_TRUE(has(zh, "\u7ec4\\s+4\\s+\u4fe1\u9053\\s+9\\n")) << zh;
+  EXPECT_TRUE(has(zh, "\u7ec4\\s+4\\s+\u4fe1\u9053\\s+57\\n")) << zh;
 }
 
 // The rows of the report, as drawn: in both languages no word's box runs
