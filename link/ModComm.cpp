@@ -12,6 +12,8 @@ namespace tq {
 namespace {
 
 inline constexpr const char* kLineBreak = "\r\n";
+// "A value is outside what the program offers; nothing was sent".
+inline constexpr int kKeyValueOutOfRange = 9090;
 // "The radio reports a band code this program has no band for; kept".
 inline constexpr int kKeyUnlistedBand = 9091;
 // The caption of the progress window during a radio-information read.
@@ -204,7 +206,13 @@ void ModComm::StartWrite() {
   if (!OpenTransfer(kKindWrite, 9005)) return;
   fun_.ClearMain();
   if (const auto refusal = CheckDocumentForWrite(doc_)) {
-    env_.ui.messages.Show(refusal->Words(env_.ui.texts));
+    // Say which channel or setting, and send nothing.
+    if (refusal->value.empty())
+      env_.ui.ShowText(std::string("Not IsNumeric") + kLineBreak + "CH-" + std::to_string(refusal->channel),
+                       Buttons::Ok, Icon::Critical);
+    else
+      env_.ui.ShowText(env_.ui.Text(kKeyValueOutOfRange) + kLineBreak + refusal->value, Buttons::Ok, Icon::Critical,
+                       kKeyValueOutOfRange);
     EndTransfer();
     Report(TransferOutcome::Failed(kKindWrite, TransferFailure::BadData, refusal->Address()));
     return;

@@ -7,21 +7,10 @@
 namespace tq {
 namespace {
 
-inline constexpr const char* kLineBreak = "\r\n";
-// "A value is outside what the program offers; nothing was sent".
-inline constexpr int kKeyValueOutOfRange = 9090;
 inline constexpr int kKeyRemoteKill = 9031;
 inline constexpr int kKeyRemoteStun = 9032;
 
 }  // namespace
-
-Message WriteRefusal::Words(const TextSource& texts) const {
-  if (value.empty())
-    return Message{std::string("Not IsNumeric") + kLineBreak + "CH-" + std::to_string(channel), Buttons::Ok,
-                   Icon::Critical, {}, 0};
-  return Message{texts.Text(kKeyValueOutOfRange) + kLineBreak + value, Buttons::Ok, Icon::Critical, {},
-                 kKeyValueOutOfRange};
-}
 
 int WriteRefusal::Address() const { return channel > 0 ? channel : kNoAddress; }
 

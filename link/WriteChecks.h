@@ -8,7 +8,6 @@
 #include <string>
 
 #include "model/Document.h"
-#include "model/Ui.h"
 
 namespace tq {
 
@@ -21,8 +20,6 @@ struct WriteRefusal {
   // frequency is neither empty nor a number (it cannot be packed).
   std::string value;
 
-  // The message box that says so.
-  Message Words(const TextSource& texts) const;
   // The address a failed transfer names for it: the channel number, or
   // kNoAddress for a setting.
   int Address() const;

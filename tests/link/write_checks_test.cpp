@@ -9,7 +9,6 @@
 
 #include "link/TransferOutcome.h"
 #include "link/WriteChecks.h"
-#include "support/FakeUi.h"
 
 namespace tq {
 namespace {
@@ -32,27 +31,22 @@ Document Sendable() {
 }
 
 TEST(WriteChecks, TheFirstReasonNotToSendIsNamed) {
-  fakes::FakeTexts texts;
   struct Case {
     const char* what;
     std::function<void(Document&)> bend;
     int channel;
     std::string value;
-    std::string text;
-    int key;
   };
   const std::vector<Case> cases = {
-      {"a frequency that is no number", [](Document& d) { d.working.Channels[2].RxFre = "43X20000"; }, 9, "",
-       "Not IsNumeric\r\nCH-9", 0},
-      {"a channel value", [](Document& d) { d.working.Channels[1].TxPower = 4; }, 5, "CH-5 TxPower = 4",
-       "T9090\r\nCH-5 TxPower = 4", 9090},
+      {"a frequency that is no number", [](Document& d) { d.working.Channels[2].RxFre = "43X20000"; }, 9, ""},
+      {"a channel value", [](Document& d) { d.working.Channels[1].TxPower = 4; }, 5, "CH-5 TxPower = 4"},
       {"a setting", [](Document& d) { d.working.Settings.Features.SquelchLevel = 12; }, 0,
-       "Settings.Features.SquelchLevel = 12", "T9090\r\nSettings.Features.SquelchLevel = 12", 9090},
+       "Settings.Features.SquelchLevel = 12"},
       // A channel that cannot be packed comes first, wherever it stands.
       {"both", [](Document& d) {
          d.working.Channels[0].TxPower = 4;
          d.working.Channels[2].RxFre = "43X20000";
-       }, 9, "", "Not IsNumeric\r\nCH-9", 0},
+       }, 9, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -63,11 +57,6 @@ TEST(WriteChecks, TheFirstReasonNotToSendIsNamed) {
     EXPECT_EQ(refusal->channel, c.channel);
     EXPECT_EQ(refusal->value, c.value);
     EXPECT_EQ(refusal->Address(), c.channel > 0 ? c.channel : kNoAddress);
-    const Message m = refusal->Words(texts);
-    EXPECT_EQ(m.text, c.text);
-    EXPECT_EQ(m.key, c.key);
-    EXPECT_EQ(m.icon, Icon::Critical);
-    EXPECT_EQ(m.buttons, Buttons::Ok);
   }
   const auto none = CheckDocumentForWrite(Sendable());
   EXPECT_FALSE(none) << none->value;
