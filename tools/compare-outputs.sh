@@ -82,8 +82,11 @@ stage() {
   cp "$dist/Version.ini" "$base/tree/"
   cp -r "$dist/language" "$base/tree/"
   cp -r "$dist/V200/Init" "$dist/V200/language" "$dist/V200/tq318" "$dist/V200/radiosim" "$base/tree/V200/"
-  # tq318 print runs the report program beside it, where a tree has one.
-  [ -e "$dist/V200/tq318-print" ] && cp "$dist/V200/tq318-print" "$base/tree/V200/"
+  # tq318 hands its commands to tq318-run beside it, and print to the report
+  # program, where a tree has them.
+  for helper in tq318-run tq318-print; do
+    [ -e "$dist/V200/$helper" ] && cp "$dist/V200/$helper" "$base/tree/V200/"
+  done
   [ -d "$dist/V200/PIC" ] && cp -r "$dist/V200/PIC" "$base/tree/V200/"
   cp "$dist/sample/make_sample_radio" "$base/tree/"
 }
