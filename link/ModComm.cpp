@@ -2,22 +2,14 @@
 
 #include <algorithm>
 
+#include "link/RadioFit.h"
+#include "link/WriteChecks.h"
 #include "model/Bands.h"
 #include "model/FixedText.h"
 
 namespace tq {
 
 namespace {
-
-// Text of single-byte characters up to the first 0x00.
-std::string TextUpToNul(std::span<const std::uint8_t> bytes) {
-  std::string s;
-  for (std::uint8_t b : bytes) {
-    if (b == 0x00) break;
-    s.push_back(static_cast<char>(b));
-  }
-  return s;
-}
 
 inline constexpr const char* kLineBreak = "\r\n";
 // "A value is outside what the program offers; nothing was sent".
@@ -213,23 +205,16 @@ void ModComm::StartWrite() {
   env_.views.StorePendingEdits(kKindWrite);
   if (!OpenTransfer(kKindWrite, 9005)) return;
   fun_.ClearMain();
-  const int bad = fun_.FirstUnpackableChannel();
-  if (bad != 0) {
-    // A channel whose receive frequency is no number cannot go to the radio:
-    // say which one and send nothing.
-    env_.ui.ShowText(std::string("Not IsNumeric") + kLineBreak + "CH-" + std::to_string(bad), Buttons::Ok,
-                     Icon::Critical);
+  if (const auto refusal = CheckDocumentForWrite(doc_)) {
+    // Say which channel or setting, and send nothing.
+    if (refusal->value.empty())
+      env_.ui.ShowText(std::string("Not IsNumeric") + kLineBreak + "CH-" + std::to_string(refusal->channel),
+                       Buttons::Ok, Icon::Critical);
+    else
+      env_.ui.ShowText(env_.ui.Text(kKeyValueOutOfRange) + kLineBreak + refusal->value, Buttons::Ok, Icon::Critical,
+                       kKeyValueOutOfRange);
     EndTransfer();
-    Report(TransferOutcome::Failed(kKindWrite, TransferFailure::BadData, bad));
-    return;
-  }
-  if (const auto problem = fun_.FirstRangeProblem()) {
-    // A value no page offers would reach the radio bent: name it, send nothing.
-    env_.ui.ShowText(env_.ui.Text(kKeyValueOutOfRange) + kLineBreak + problem->Describe(), Buttons::Ok,
-                     Icon::Critical, kKeyValueOutOfRange);
-    EndTransfer();
-    Report(TransferOutcome::Failed(kKindWrite, TransferFailure::BadData,
-                                   problem->channel > 0 ? problem->channel : kNoAddress));
+    Report(TransferOutcome::Failed(kKindWrite, TransferFailure::BadData, refusal->Address()));
     return;
   }
   fun_.PackImage();
@@ -384,13 +369,8 @@ void ModComm::OnIdent(std::span<const std::uint8_t> reply) {
   }
   fun_.StoreIdentReply(identReply_, doc_.testMode);
   if (transferKind_ == kKindWrite) {
-    if (fun_.RemoteKill()) {
-      env_.ui.Show(9031);
-      Abort(TransferFailure::Refused);
-      return;
-    }
-    if (fun_.RemoteStun()) {
-      env_.ui.Show(9032);
+    if (const int refusal = RadioRefusesWrite(fun_.RemoteKill(), fun_.RemoteStun()); refusal != 0) {
+      env_.ui.Show(refusal);
       Abort(TransferFailure::Refused);
       return;
     }
@@ -499,36 +479,27 @@ bool ModComm::PasswordStep(std::span<const std::uint8_t, 16> data) {
 }
 
 bool ModComm::CheckRadioFits() {
-  const std::string docModel = CleanModelName(doc_.modelName);
-  const int docBand = doc_.BandCodeValue();
-  const std::span<const std::uint8_t> ident(identReply_);
-  const std::string radioModel = TextUpToNul(ident.subspan(1, 7));
-  const int radioBand = identReply_[8];
-  const std::string radioVersion = TextUpToNul(ident.subspan(9, 4));
-  const bool testMode = doc_.testMode;
-
-  const bool modelOk = ModelCompatible(docModel, radioModel, transferKind_, testMode);
-  const bool bandOk = BandCompatible(docBand, radioBand, transferKind_);
-  const bool versionOk = env_.versions.Supports(kOwnVersion, radioVersion);
-  if (modelOk && bandOk && versionOk) return true;
-
+  const RadioIdentity radio = IdentityOf(identReply_);
+  const DocumentIdentity document{CleanModelName(doc_.modelName), doc_.BandCodeValue()};
   const Ui& ui = env_.ui;
-  if (!ModelCompatible(docModel, radioModel, kTransferWrite, testMode)) {
-    ui.ShowText(ui.Text(9012) + kLineBreak + "PC is " + DisplayModelName(docModel) + kLineBreak + "Radio is " +
-                    DisplayModelName(radioModel),
-                Buttons::Ok, Icon::None, 9012);
-    return false;
-  }
-  if (versionOk) {
-    const int docGroup = (docBand & 0xFF) / 8;
-    const int radioGroup = (radioBand & 0xFF) / 8;
-    if (docGroup == radioGroup && docGroup <= 3)
+  switch (JudgeRadioFit(document, radio, transferKind_, doc_.testMode, env_.versions)) {
+    case RadioFit::Fits:
+      return true;
+    case RadioFit::OtherModel:
+      ui.ShowText(ui.Text(9012) + kLineBreak + "PC is " + DisplayModelName(document.model) + kLineBreak +
+                      "Radio is " + DisplayModelName(radio.model),
+                  Buttons::Ok, Icon::None, 9012);
+      return false;
+    case RadioFit::SameBandGroup:
       return ui.Show(9014, Buttons::OkCancel, Icon::Exclamation) == Answer::Ok;
-    ui.Show(9030, Buttons::Ok, Icon::Exclamation);
-    return false;
+    case RadioFit::OtherBand:
+      ui.Show(9030, Buttons::Ok, Icon::Exclamation);
+      return false;
+    case RadioFit::OtherVersion:
+      if (ui.ShowText(VersionMessage(ui.texts, radio.version, VersionKind::Radio), Buttons::YesNo) == Answer::Yes)
+        env_.handOver.HandOver(radio.version);
+      return false;
   }
-  if (ui.ShowText(VersionMessage(ui.texts, radioVersion, VersionKind::Radio), Buttons::YesNo) == Answer::Yes)
-    env_.handOver.HandOver(radioVersion);
   return false;
 }
 

@@ -221,6 +221,27 @@ void TakeModelFromImage(Document& doc, const RadioImage& image) {
   doc.SetBandCode(image.Model.BandCode);
 }
 
+namespace {
+
+// An image read from a data file becomes the document, as loaded and as
+// edited, with its file's side record and test data and the model and band
+// it names. The test-data record goes with the image: otherwise a file just
+// opened (or the default data of a new document) in factory test mode would
+// count as changed at once, a Save would overwrite its ".ted" with the
+// record of the previous document, and a write would send that record to
+// the radio.
+void TakeAsDocument(Document& doc, const RadioImage& image, const std::string& path) {
+  doc.reference = image;
+  doc.referenceSide = ReadSideFile(path);
+  LoadSideTestData(doc, path);
+  doc.working = doc.reference;
+  doc.workingSide = doc.referenceSide;
+  if (doc.testMode) doc.workingTest = doc.referenceTest;
+  TakeModelFromImage(doc, doc.working);
+}
+
+}  // namespace
+
 FileStatus OpenDataFile(Document& doc, const std::string& path, const Ui& ui,
                         const VersionTable& versions, VersionHandOver* handOver) {
   // A save of this file that was cut off leaves the old pair to be put back.
@@ -268,18 +289,7 @@ FileStatus OpenDataFile(Document& doc, const std::string& path, const Ui& ui,
   }
   image.FormatTag = kOwnVersion;
 
-  doc.reference = image;
-  doc.referenceSide = ReadSideFile(path);
-  LoadSideTestData(doc, path);
-
-  doc.working = doc.reference;
-  doc.workingSide = doc.referenceSide;
-  // The test-data record goes with the image: otherwise a file just opened in
-  // factory test mode would count as changed at once, a Save would overwrite
-  // its ".ted" with the record of the previous document, and a write would
-  // send that record to the radio.
-  if (doc.testMode) doc.workingTest = doc.referenceTest;
-  TakeModelFromImage(doc, doc.working);
+  TakeAsDocument(doc, image, path);
   // The name becomes current only now: after a refused file the document
   // keeps its own name, so a later Save cannot overwrite the refused file.
   doc.fileName = path;
@@ -344,15 +354,7 @@ FileStatus DefaultFileLoad(Document& doc, const std::string& path, bool allChann
     }
   }
 
-  doc.reference = image;
-  doc.referenceSide = ReadSideFile(path);
-  LoadSideTestData(doc, path);
-  doc.working = doc.reference;
-  doc.workingSide = doc.referenceSide;
-  // As for Open: a new document does not count as changed because of the
-  // default data's test record.
-  if (doc.testMode) doc.workingTest = doc.referenceTest;
-  TakeModelFromImage(doc, doc.working);
+  TakeAsDocument(doc, image, path);
   return FileStatus::Ok;
 }
 

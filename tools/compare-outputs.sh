@@ -26,7 +26,9 @@
 # result. The print report carries the date and time of printing and the
 # tools take no fixed date, so "YYYY-MM-DD hh:mm:ss" is replaced by
 # "<DATE> <TIME>" in the PDF texts; the serial device of the simulated radio
-# is replaced by "<DEV>". Nothing else is filtered.
+# is replaced by "<DEV>"; in the backup a write names, the side's folder is
+# replaced by "<SIDE>" and the time in its name by "<DATE>_<TIME>". Nothing
+# else is filtered.
 #
 # Prints every difference and exits 1 when there is one, 0 when both trees
 # gave the same results, 2 when it could not run.
@@ -82,8 +84,11 @@ stage() {
   cp "$dist/Version.ini" "$base/tree/"
   cp -r "$dist/language" "$base/tree/"
   cp -r "$dist/V200/Init" "$dist/V200/language" "$dist/V200/tq318" "$dist/V200/radiosim" "$base/tree/V200/"
-  # tq318 print runs the report program beside it, where a tree has one.
-  [ -e "$dist/V200/tq318-print" ] && cp "$dist/V200/tq318-print" "$base/tree/V200/"
+  # tq318 hands its commands to tq318-run beside it, and print to the report
+  # program, where a tree has them.
+  for helper in tq318-run tq318-print; do
+    [ -e "$dist/V200/$helper" ] && cp "$dist/V200/$helper" "$base/tree/V200/"
+  done
   [ -d "$dist/V200/PIC" ] && cp -r "$dist/V200/PIC" "$base/tree/V200/"
   cp "$dist/sample/make_sample_radio" "$base/tree/"
 }
@@ -103,6 +108,10 @@ run() {
   if [ -n "${SIM_DEVICE:-}" ]; then
     sed -i "s|$SIM_DEVICE|<DEV>|g" "$RESULTS/$name.out" "$RESULTS/$name.err"
   fi
+  # A write keeps the radio's data as a backup named after the time, in the
+  # side's own tree.
+  sed -i -E -e "s|$SIDE_BASE/|<SIDE>/|g" \
+    -e 's/_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{6}([.-])/_<DATE>_<TIME>\1/g' "$RESULTS/$name.out" "$RESULTS/$name.err"
 }
 
 # Keeps a file the programs wrote as a result (missing: a ".missing" note).

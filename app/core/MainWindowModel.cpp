@@ -14,171 +14,233 @@ namespace {
 
 constexpr const char* kSetupSection = "language";
 
-// Menu entries in menu order: name, caption key, parent, shortcut, separator before.
-struct MenuDef {
+// The channel-edit buttons are those at positions 11 to 19.
+bool IsChannelButton(const ToolButton& b) { return b.position >= 11 && b.position <= 19; }
+
+// Tree nodes in tree order: key, text key, and the menu entry whose action a
+// click runs.
+struct NodeDef {
+  const char* key;
+  int textKey;
+  const char* menu;
+};
+
+constexpr NodeDef kNodeDefs[] = {
+    {"N1", 12001, "mnuChannelInfo"}, {"N2", 12002, "mnuOptFeat"},     {"N4", 12004, "mnuDTMF"},
+    {"N8", 12010, "mnuKeySet"},      {"N9", 12011, "mnuScan"},        {"N10", 12012, "mnuAlert"},
+    {"N11", 12013, "mnuTestData"},   {"N6", 12006, "mnuEmbeddedMsg"}, {"N7", 12007, "mnuRadioInfo"},
+};
+constexpr const char* kTestDataNode = "N11";
+
+const NodeDef* FindNodeDef(const std::string& key) {
+  for (const auto& d : kNodeDefs)
+    if (key == d.key) return &d;
+  return nullptr;
+}
+
+}  // namespace
+
+// Menu entries in menu order: name, caption key (0: the fixed caption, given
+// last), parent (empty for a menu of the bar), shortcut, separator before,
+// what choosing the entry does (nothing for a menu of the bar, which opens
+// its entries), and whether it carries a check mark (checked at start).
+struct MainWindowModel::MenuDef {
   const char* name;
   int key;
   const char* parent;
   const char* shortcut;
   bool separatorBefore;
+  void (*run)(MainWindowModel&);
+  bool checkable = false;
+  const char* fixedText = "";
 };
 
-constexpr MenuDef kMenuDefs[] = {
-    {"mnuFile", 10000, "", "", false},
-    {"mnuNew", 10001, "mnuFile", "Ctrl+N", false},
-    {"mnuOpen", 10002, "mnuFile", "Ctrl+O", false},
-    {"mnuSave", 10003, "mnuFile", "Ctrl+S", false},
-    {"mnuSaveAs", 10004, "mnuFile", "", false},
-    {"mnuImportCsv", 10007, "mnuFile", "", true},
-    {"mnuExportCsv", 10008, "mnuFile", "", false},
-    {"mnuExportConfig", 10009, "mnuFile", "", true},
-    {"mnuImportConfig", 10010, "mnuFile", "", false},
-    {"mnuPrint", 10005, "mnuFile", "", true},
-    {"mnuExit", 10006, "mnuFile", "", true},
-    {"mnuModel", 10100, "", "", false},
-    {"mnuModelInfo", 10101, "mnuModel", "", false},
-    {"mnuEdit", 10200, "", "", false},
-    {"mnuUndo", kKeyUndo, "mnuEdit", "Ctrl+Z", false},
-    {"mnuRedo", kKeyRedo, "mnuEdit", "Ctrl+Y; Ctrl+Shift+Z", false},
-    {"mnuChannelInfo", 10201, "mnuEdit", "", true},
-    {"mnuOptFeat", 10202, "mnuEdit", "", false},
-    {"mnuFMFre", 10203, "mnuEdit", "", false},
-    {"mnuDTMF", 10204, "mnuEdit", "", false},
-    {"mnuTestFre", 10205, "mnuEdit", "", false},
-    {"mnuEmbeddedMsg", 10206, "mnuEdit", "", false},
-    {"mnuRadioInfo", 10207, "mnuEdit", "", false},
-    {"mnuKeySet", 10208, "mnuEdit", "", false},
-    {"mnuScan", 10209, "mnuEdit", "", false},
-    {"mnuAlert", 10210, "mnuEdit", "", false},
-    {"mnuBatchEdit", 10211, "mnuEdit", "", true},
-    {"mnuTestData", 10212, "mnuEdit", "", false},
-    {"mnuCompare", 10213, "mnuEdit", "", true},
-    {"mnuProgram", 10300, "", "", false},
-    {"mnuReadFromRadio", 10301, "mnuProgram", "", false},
-    {"mnuWriteToRadio", 10302, "mnuProgram", "", false},
-    {"mnuWriteMany", 10304, "mnuProgram", "", false},
-    {"mnuPassword", 10303, "mnuProgram", "Ctrl+P", true},
-    {"mnuSettings", 10400, "", "", false},
-    {"mnuCommPort", 10401, "mnuSettings", "", false},
-    {"mnuLanguage", 10402, "mnuSettings", "", false},
-    {"mnuInitSettings", 10403, "mnuSettings", "", true},
-    {"mnuWriteOptions", kKeyWriteOptionsMenu, "mnuSettings", "", false},
-    {"mnuView", 10500, "", "", false},
-    {"mnuViewTree", 10501, "mnuView", "", false},
-    {"mnuViewToolbar", 10502, "mnuView", "", false},
-    {"mnuViewStatusBar", 10503, "mnuView", "", false},
-    {"mnuWindow", 10600, "", "", false},
-    {"mnuCascade", 10601, "mnuWindow", "", false},
-    {"mnuTileHorizontally", 0, "mnuWindow", "", false},
-    {"mnuTileVertically", 0, "mnuWindow", "", false},
-    {"mnuArrangeIcons", 0, "mnuWindow", "", false},
-    {"mnuCloseAll", 10602, "mnuWindow", "", false},
-    {"mnuHelp", 10700, "", "", false},
-    {"mnuHelpTopics", 10701, "mnuHelp", "", false},
-    {"mnuAbout", 10702, "mnuHelp", "", false},
-    {"mnuOpenBackups", kKeyOpenBackupsMenu, "mnuHelp", "", true},
-    {"MnuCHEdit", 10800, "", "", false},
-    {"MnuCHCut", 10801, "MnuCHEdit", "Ctrl+X", false},
-    {"MnuCHCopy", 10802, "MnuCHEdit", "Ctrl+C", false},
-    {"MnuCHPaste", 10803, "MnuCHEdit", "Ctrl+V", false},
-    {"MnuCHEditInsert", 10804, "MnuCHEdit", "Ctrl+I", true},
-    {"MnuCHDelete", 10805, "MnuCHEdit", "Del", false},
-    {"MnuCHMoveUp", 10806, "MnuCHEdit", "Ctrl+U", true},
-    {"MnuCHMoveDown", 10807, "MnuCHEdit", "Ctrl+D", false},
-    {"MnuCHHabits", 10808, "MnuCHEdit", "Ctrl+H", true},
-};
-
-// The window-arrangement entries keep fixed captions.
-const char* FixedMenuText(const std::string& name) {
-  if (name == "mnuTileHorizontally") return "Tile Windows &Horizontally";
-  if (name == "mnuTileVertically") return "Tile Windows &Vertically";
-  if (name == "mnuArrangeIcons") return "&Arrange Icons";
-  return "";
-}
-
-struct ButtonDef {
+// Toolbar buttons: key, position, tool-tip key, whether it stays pressed, and
+// the menu entry whose action it runs; a button with no entry of its own
+// (new at once, the factory and lock toggles) has its own action, given the
+// state a toggle asks for.
+struct MainWindowModel::ButtonDef {
   const char* key;
   int position;
   int tipKey;
   bool toggle;
+  const char* menu;
+  void (*press)(MainWindowModel&, bool pressed) = nullptr;
 };
 
-constexpr ButtonDef kButtonDefs[] = {
-    {"NewFile", 1, 11000, false},      {"OpenFile", 2, 11001, false},
-    {"SaveFile", 3, 11002, false},     {"Print", 5, 11003, false},
-    {"ReadRadio", 7, 11004, false},    {"CommSet", 8, 11005, false},
-    {"WriteRadio", 9, 11006, false},   {"BtnCHCut", 11, 11010, false},
-    {"BtnCHCopy", 12, 11011, false},   {"BtnCHPaste", 13, 11012, false},
-    {"BtnCHInsert", 15, 11013, false}, {"BtnCHDelete", 16, 11014, false},
-    {"BtnCHMoveUp", 17, 11015, false}, {"BtnCHMoveDown", 18, 11016, false},
-    {"About", 20, 11007, false},       {"btnFactory", 22, 0, true},
-    {"btnLock", 23, 0, true},
-    {"Undo", 25, kKeyUndoTip, false},  {"Redo", 26, kKeyRedoTip, false},
-};
-
-// The channel-edit buttons are those at positions 11 to 19.
-bool IsChannelButton(const ToolButton& b) { return b.position >= 11 && b.position <= 19; }
-
-struct NodeDef {
-  const char* key;
-  int textKey;
-};
-
-constexpr NodeDef kNodeDefs[] = {
-    {"N1", 12001}, {"N2", 12002},  {"N4", 12004},  {"N8", 12010},  {"N9", 12011},
-    {"N10", 12012}, {"N11", 12013}, {"N6", 12006}, {"N7", 12007},
-};
-constexpr const char* kTestDataNode = "N11";
-constexpr int kTestDataNodeText = 12013;
-
-int ChannelCodeOfMenu(const std::string& name) {
-  if (name == "MnuCHCut") return kChCut;
-  if (name == "MnuCHCopy") return kChCopy;
-  if (name == "MnuCHPaste") return kChPaste;
-  if (name == "MnuCHEditInsert") return kChInsert;
-  if (name == "MnuCHDelete") return kChDelete;
-  if (name == "MnuCHMoveUp") return kChMoveUp;
-  if (name == "MnuCHMoveDown") return kChMoveDown;
-  if (name == "MnuCHHabits") return kChHabits;
-  return kChNone;
+std::span<const MainWindowModel::MenuDef> MainWindowModel::MenuDefs() {
+  using M = MainWindowModel;
+  constexpr auto kMenuOfTheBar = nullptr;
+  // An entry with nothing behind it: hidden at load (help topics stay hidden
+  // unless the help setting is on).
+  constexpr auto kNothing = [](M&) {};
+  constexpr bool kChecked = true;
+  static constexpr MenuDef kDefs[] = {
+      {"mnuFile", 10000, "", "", false, kMenuOfTheBar},
+      {"mnuNew", 10001, "mnuFile", "Ctrl+N", false,
+       [](M& m) {
+         if (m.services_.FileNew()) m.StartNewDocumentTimer();
+       }},
+      {"mnuOpen", 10002, "mnuFile", "Ctrl+O", false, [](M& m) { m.services_.FileOpen(); }},
+      {"mnuSave", 10003, "mnuFile", "Ctrl+S", false, [](M& m) { m.services_.FileSave(); }},
+      {"mnuSaveAs", 10004, "mnuFile", "", false, [](M& m) { m.services_.FileSaveAs(); }},
+      // The edit in progress belongs to the list.
+      {"mnuImportCsv", 10007, "mnuFile", "", true,
+       [](M& m) {
+         m.SetSaveEditData();
+         m.services_.ImportChannelsCsv();
+       }},
+      {"mnuExportCsv", 10008, "mnuFile", "", false,
+       [](M& m) {
+         m.SetSaveEditData();
+         m.services_.ExportChannelsCsv();
+       }},
+      // The edit in progress belongs to the document.
+      {"mnuExportConfig", 10009, "mnuFile", "", true,
+       [](M& m) {
+         m.SetSaveEditData();
+         m.services_.ExportConfigText();
+       }},
+      {"mnuImportConfig", 10010, "mnuFile", "", false,
+       [](M& m) {
+         m.SetSaveEditData();
+         if (m.app_.settings.lock == 0 && m.services_.ImportConfigText()) {
+           m.children_.ReShowPages();
+           m.ShowUndoState();
+         }
+       }},
+      {"mnuPrint", 10005, "mnuFile", "", true, [](M& m) { m.services_.Print(); }},
+      {"mnuExit", 10006, "mnuFile", "", true, [](M& m) { m.services_.Exit(); }},
+      {"mnuModel", 10100, "", "", false, kMenuOfTheBar},
+      {"mnuModelInfo", 10101, "mnuModel", "", false, [](M& m) { m.services_.ShowModelInfo(); }},
+      {"mnuEdit", 10200, "", "", false, kMenuOfTheBar},
+      {"mnuUndo", kKeyUndo, "mnuEdit", "Ctrl+Z", false, [](M& m) { m.UndoRedo(false); }},
+      {"mnuRedo", kKeyRedo, "mnuEdit", "Ctrl+Y; Ctrl+Shift+Z", false, [](M& m) { m.UndoRedo(true); }},
+      {"mnuChannelInfo", 10201, "mnuEdit", "", true, [](M& m) { m.ShowPage(kChannelPageName); }},
+      {"mnuOptFeat", 10202, "mnuEdit", "", false, [](M& m) { m.ShowPage(kOptionalFeaturesPageName); }},
+      {"mnuFMFre", 10203, "mnuEdit", "", false, kNothing},
+      {"mnuDTMF", 10204, "mnuEdit", "", false, [](M& m) { m.ShowPage(kDtmfPageName); }},
+      {"mnuTestFre", 10205, "mnuEdit", "", false, kNothing},
+      {"mnuEmbeddedMsg", 10206, "mnuEdit", "", false, [](M& m) { m.ShowPage(kMessagePageName); }},
+      {"mnuRadioInfo", 10207, "mnuEdit", "", false, [](M& m) { m.services_.ReadRadioInfo(); }},
+      {"mnuKeySet", 10208, "mnuEdit", "", false, [](M& m) { m.ShowPage(kKeyPageName); }},
+      {"mnuScan", 10209, "mnuEdit", "", false, [](M& m) { m.ShowPage(kScanPageName); }},
+      {"mnuAlert", 10210, "mnuEdit", "", false, [](M& m) { m.ShowPage(kAlertPageName); }},
+      {"mnuBatchEdit", 10211, "mnuEdit", "", true, [](M& m) { m.services_.ShowBatchEdit(); }},
+      {"mnuTestData", 10212, "mnuEdit", "", false, [](M& m) { m.services_.ShowTestData(); }},
+      {"mnuCompare", 10213, "mnuEdit", "", true,
+       [](M& m) {
+         m.SetSaveEditData();
+         m.services_.CompareWithFile();
+       }},
+      {"mnuProgram", 10300, "", "", false, kMenuOfTheBar},
+      {"mnuReadFromRadio", 10301, "mnuProgram", "", false, [](M& m) { m.ReadFromRadio(); }},
+      {"mnuWriteToRadio", 10302, "mnuProgram", "", false, [](M& m) { m.WriteToRadio(); }},
+      {"mnuWriteMany", 10304, "mnuProgram", "", false,
+       [](M& m) {
+         if (m.services_.TransferBusy()) return;
+         m.services_.StoreEditsForWrite();
+         m.services_.ShowWriteMany();
+       }},
+      {"mnuPassword", 10303, "mnuProgram", "Ctrl+P", true, [](M& m) { m.services_.ShowPassword(); }},
+      {"mnuSettings", 10400, "", "", false, kMenuOfTheBar},
+      {"mnuCommPort", 10401, "mnuSettings", "", false,
+       [](M& m) {
+         m.services_.ShowPortSettings();
+         m.RefreshStatusBar();
+       }},
+      {"mnuLanguage", 10402, "mnuSettings", "", false, [](M& m) { m.services_.ShowLanguage(); }},
+      {"mnuInitSettings", 10403, "mnuSettings", "", true,
+       [](M& m) {
+         if (m.services_.InitialiseSettings()) m.StartNewDocumentTimer();
+       }},
+      {"mnuWriteOptions", kKeyWriteOptionsMenu, "mnuSettings", "", false,
+       [](M& m) { m.services_.ShowWriteOptions(); }},
+      {"mnuView", 10500, "", "", false, kMenuOfTheBar},
+      {"mnuViewTree", 10501, "mnuView", "", false,
+       [](M& m) { m.Entry("mnuViewTree")->checked = m.treeVisible_ = !m.treeVisible_; }, kChecked},
+      {"mnuViewToolbar", 10502, "mnuView", "", false,
+       [](M& m) { m.Entry("mnuViewToolbar")->checked = m.toolbarVisible_ = !m.toolbarVisible_; }, kChecked},
+      {"mnuViewStatusBar", 10503, "mnuView", "", false,
+       [](M& m) { m.Entry("mnuViewStatusBar")->checked = m.statusBarVisible_ = !m.statusBarVisible_; }, kChecked},
+      {"mnuWindow", 10600, "", "", false, kMenuOfTheBar},
+      {"mnuCascade", 10601, "mnuWindow", "", false, [](M& m) { m.children_.Cascade(); }},
+      {"mnuTileHorizontally", 0, "mnuWindow", "", false, [](M& m) { m.children_.Tile(); }, false,
+       "Tile Windows &Horizontally"},
+      {"mnuTileVertically", 0, "mnuWindow", "", false, [](M& m) { m.children_.Tile(); }, false,
+       "Tile Windows &Vertically"},
+      {"mnuArrangeIcons", 0, "mnuWindow", "", false, kNothing, false, "&Arrange Icons"},
+      {"mnuCloseAll", 10602, "mnuWindow", "", false, [](M& m) { m.CloseCurAllWindows(); }},
+      {"mnuHelp", 10700, "", "", false, kMenuOfTheBar},
+      {"mnuHelpTopics", 10701, "mnuHelp", "", false, kNothing},
+      {"mnuAbout", 10702, "mnuHelp", "", false, [](M& m) { m.services_.ShowAbout(); }},
+      {"mnuOpenBackups", kKeyOpenBackupsMenu, "mnuHelp", "", true, [](M& m) { m.services_.OpenBackupsFolder(); }},
+      // The channel-edit commands run on the tick of the channel-edit timer.
+      {"MnuCHEdit", 10800, "", "", false, kMenuOfTheBar},
+      {"MnuCHCut", 10801, "MnuCHEdit", "Ctrl+X", false, [](M& m) { m.ChannelCommand(kChCut); }},
+      {"MnuCHCopy", 10802, "MnuCHEdit", "Ctrl+C", false, [](M& m) { m.ChannelCommand(kChCopy); }},
+      {"MnuCHPaste", 10803, "MnuCHEdit", "Ctrl+V", false, [](M& m) { m.ChannelCommand(kChPaste); }},
+      {"MnuCHEditInsert", 10804, "MnuCHEdit", "Ctrl+I", true, [](M& m) { m.ChannelCommand(kChInsert); }},
+      {"MnuCHDelete", 10805, "MnuCHEdit", "Del", false, [](M& m) { m.ChannelCommand(kChDelete); }},
+      {"MnuCHMoveUp", 10806, "MnuCHEdit", "Ctrl+U", true, [](M& m) { m.ChannelCommand(kChMoveUp); }},
+      {"MnuCHMoveDown", 10807, "MnuCHEdit", "Ctrl+D", false, [](M& m) { m.ChannelCommand(kChMoveDown); }},
+      {"MnuCHHabits", 10808, "MnuCHEdit", "Ctrl+H", true, [](M& m) { m.ChannelCommand(kChHabits); }},
+  };
+  return kDefs;
 }
 
-int ChannelCodeOfButton(const std::string& key) {
-  if (key == "BtnCHCut") return kChCut;
-  if (key == "BtnCHCopy") return kChCopy;
-  if (key == "BtnCHPaste") return kChPaste;
-  if (key == "BtnCHInsert") return kChInsert;
-  if (key == "BtnCHDelete") return kChDelete;
-  if (key == "BtnCHMoveUp") return kChMoveUp;
-  if (key == "BtnCHMoveDown") return kChMoveDown;
-  return kChNone;
+std::span<const MainWindowModel::ButtonDef> MainWindowModel::ButtonDefs() {
+  using M = MainWindowModel;
+  static constexpr ButtonDef kDefs[] = {
+      // New at once, without the questions of menu New.
+      {"NewFile", 1, 11000, false, "", [](M& m, bool) { m.services_.FileNewAtOnce(); }},
+      {"OpenFile", 2, 11001, false, "mnuOpen"},
+      {"SaveFile", 3, 11002, false, "mnuSave"},
+      {"Print", 5, 11003, false, "mnuPrint"},
+      {"ReadRadio", 7, 11004, false, "mnuReadFromRadio"},
+      {"CommSet", 8, 11005, false, "mnuCommPort"},
+      {"WriteRadio", 9, 11006, false, "mnuWriteToRadio"},
+      {"BtnCHCut", 11, 11010, false, "MnuCHCut"},
+      {"BtnCHCopy", 12, 11011, false, "MnuCHCopy"},
+      {"BtnCHPaste", 13, 11012, false, "MnuCHPaste"},
+      {"BtnCHInsert", 15, 11013, false, "MnuCHEditInsert"},
+      {"BtnCHDelete", 16, 11014, false, "MnuCHDelete"},
+      {"BtnCHMoveUp", 17, 11015, false, "MnuCHMoveUp"},
+      {"BtnCHMoveDown", 18, 11016, false, "MnuCHMoveDown"},
+      {"About", 20, 11007, false, "mnuAbout"},
+      {"btnFactory", 22, 0, true, "", [](M& m, bool pressed) { m.ToggleFactory(pressed ? 1 : 0); }},
+      {"btnLock", 23, 0, true, "", [](M& m, bool pressed) { m.ToggleLock(pressed ? 1 : 0); }},
+      {"Undo", 25, kKeyUndoTip, false, "mnuUndo"},
+      {"Redo", 26, kKeyRedoTip, false, "mnuRedo"},
+  };
+  return kDefs;
 }
-
-}  // namespace
 
 MainWindowModel::MainWindowModel(AppCore& app, ChildWindows& children, MainTimers& timers,
                                  MainWindowServices& services)
     : app_(app), children_(children), timers_(timers), services_(services) {
-  for (const auto& d : kMenuDefs) {
+  for (const MenuDef& d : MenuDefs()) {
     MenuEntry e;
     e.name = d.name;
     e.key = d.key;
-    e.fixedText = FixedMenuText(d.name);
+    e.fixedText = d.fixedText;
     e.parent = d.parent;
     e.shortcut = d.shortcut;
     e.separatorBefore = d.separatorBefore;
-    e.checkable = e.name == "mnuViewTree" || e.name == "mnuViewToolbar" ||
-                  e.name == "mnuViewStatusBar";
+    e.checkable = d.checkable;
     e.checked = e.checkable;
     e.text = e.key == 0 ? e.fixedText : std::string();
+    if (d.run != nullptr) e.action = [this, run = d.run] { run(*this); };
     menu_.push_back(std::move(e));
   }
-  for (const auto& d : kButtonDefs) {
+  for (const ButtonDef& d : ButtonDefs()) {
     ToolButton b;
     b.key = d.key;
     b.position = d.position;
     b.tipKey = d.tipKey;
     b.toggle = d.toggle;
+    b.menu = d.menu;
+    if (d.press != nullptr) b.action = [this, press = d.press](bool pressed) { press(*this, pressed); };
     buttons_.push_back(std::move(b));
   }
   std::sort(buttons_.begin(), buttons_.end(),
@@ -319,7 +381,7 @@ void MainWindowModel::LoadTree() {
   tree_.clear();
   for (const auto& d : kNodeDefs) {
     if (std::string(d.key) == kTestDataNode && !app_.document.testMode) continue;
-    tree_.push_back(TreeNode{d.key, d.textKey, app_.texts.Text(d.textKey)});
+    tree_.push_back(TreeNode{d.key, d.textKey, app_.texts.Text(d.textKey), d.menu});
   }
   rootText_ = DisplayModelName(app_.document.modelName);
   SetVisible("mnuDTMF", true);
@@ -328,7 +390,8 @@ void MainWindowModel::LoadTree() {
 
 void MainWindowModel::AddTestDataNode() {
   if (HasTreeNode(kTestDataNode)) return;
-  tree_.push_back(TreeNode{kTestDataNode, kTestDataNodeText, app_.texts.Text(kTestDataNodeText)});
+  const NodeDef* d = FindNodeDef(kTestDataNode);
+  tree_.push_back(TreeNode{d->key, d->textKey, app_.texts.Text(d->textKey), d->menu});
 }
 
 void MainWindowModel::RemoveTestDataNode() {
@@ -350,22 +413,18 @@ void MainWindowModel::ShowCHInfo(bool show) {
 }
 
 void MainWindowModel::EnableChannelCommands(bool channelValid, bool clipboardFull) {
-  struct Command {
-    const char* menu;
-    const char* button;  // empty: no button
-    bool offered;
+  const std::pair<const char*, bool> commands[] = {
+      {"MnuCHCut", channelValid},   {"MnuCHCopy", channelValid},  {"MnuCHPaste", clipboardFull},
+      {"MnuCHEditInsert", true},    {"MnuCHDelete", true},        {"MnuCHMoveUp", true},
+      {"MnuCHMoveDown", true},      {"MnuCHHabits", true},
   };
-  const Command commands[] = {
-      {"MnuCHCut", "BtnCHCut", channelValid},          {"MnuCHCopy", "BtnCHCopy", channelValid},
-      {"MnuCHPaste", "BtnCHPaste", clipboardFull},     {"MnuCHEditInsert", "BtnCHInsert", true},
-      {"MnuCHDelete", "BtnCHDelete", true},            {"MnuCHMoveUp", "BtnCHMoveUp", true},
-      {"MnuCHMoveDown", "BtnCHMoveDown", true},        {"MnuCHHabits", "", true},
-  };
-  for (const auto& c : commands) {
-    if (auto* e = Entry(c.menu)) e->enabled = c.offered;
-    if (*c.button == '\0') continue;
-    channelCommandOffered_[c.button] = c.offered;
-    if (auto* b = Button(c.button)) b->enabled = channelCommandsShown_ && c.offered;
+  for (const auto& [menu, offered] : commands) {
+    if (auto* e = Entry(menu)) e->enabled = offered;
+    for (auto& b : buttons_) {
+      if (b.menu != menu) continue;
+      channelCommandOffered_[b.key] = offered;
+      b.enabled = channelCommandsShown_ && offered;
+    }
   }
   Changed();
 }
@@ -462,157 +521,34 @@ void MainWindowModel::OnTimer(MainTimer timer) {
 void MainWindowModel::OnMenu(const std::string& name) {
   const MenuEntry* e = FindMenu(name);
   if (e == nullptr || !e->enabled) return;
-
-  if (const int code = ChannelCodeOfMenu(name); code != kChNone) {
-    ChannelCommand(code);
-  } else if (name == "mnuUndo" || name == "mnuRedo") {
-    UndoRedo(name == "mnuRedo");
-  } else if (name == "mnuNew") {
-    if (services_.FileNew()) StartNewDocumentTimer();
-  } else if (name == "mnuOpen") {
-    services_.FileOpen();
-  } else if (name == "mnuSave") {
-    services_.FileSave();
-  } else if (name == "mnuSaveAs") {
-    services_.FileSaveAs();
-  } else if (name == "mnuImportCsv" || name == "mnuExportCsv") {
-    SetSaveEditData();  // the edit in progress belongs to the list
-    if (name == "mnuImportCsv") services_.ImportChannelsCsv();
-    else services_.ExportChannelsCsv();
-  } else if (name == "mnuImportConfig" || name == "mnuExportConfig" || name == "mnuCompare") {
-    SetSaveEditData();  // the edit in progress belongs to the document
-    if (name == "mnuImportConfig") {
-      if (app_.settings.lock == 0 && services_.ImportConfigText()) {
-        children_.ReShowPages();
-        ShowUndoState();
-      }
-    } else if (name == "mnuExportConfig") {
-      services_.ExportConfigText();
-    } else {
-      services_.CompareWithFile();
-    }
-  } else if (name == "mnuPrint") {
-    services_.Print();
-  } else if (name == "mnuExit") {
-    services_.Exit();
-  } else if (name == "mnuModelInfo") {
-    services_.ShowModelInfo();
-  } else if (name == "mnuChannelInfo") {
-    ShowPage(kChannelPageName);
-  } else if (name == "mnuOptFeat") {
-    ShowPage(kOptionalFeaturesPageName);
-  } else if (name == "mnuDTMF") {
-    ShowPage(kDtmfPageName);
-  } else if (name == "mnuEmbeddedMsg") {
-    ShowPage(kMessagePageName);
-  } else if (name == "mnuRadioInfo") {
-    services_.ReadRadioInfo();
-  } else if (name == "mnuKeySet") {
-    ShowPage(kKeyPageName);
-  } else if (name == "mnuScan") {
-    ShowPage(kScanPageName);
-  } else if (name == "mnuAlert") {
-    ShowPage(kAlertPageName);
-  } else if (name == "mnuBatchEdit") {
-    services_.ShowBatchEdit();
-  } else if (name == "mnuTestData") {
-    services_.ShowTestData();
-  } else if (name == "mnuReadFromRadio") {
-    ReadFromRadio();
-  } else if (name == "mnuWriteToRadio") {
-    WriteToRadio();
-  } else if (name == "mnuWriteMany") {
-    if (services_.TransferBusy()) return;
-    services_.StoreEditsForWrite();
-    services_.ShowWriteMany();
-  } else if (name == "mnuPassword") {
-    services_.ShowPassword();
-  } else if (name == "mnuCommPort") {
-    services_.ShowPortSettings();
-    RefreshStatusBar();
-  } else if (name == "mnuLanguage") {
-    services_.ShowLanguage();
-  } else if (name == "mnuWriteOptions") {
-    services_.ShowWriteOptions();
-  } else if (name == "mnuInitSettings") {
-    if (services_.InitialiseSettings()) StartNewDocumentTimer();
-  } else if (name == "mnuViewTree") {
-    treeVisible_ = !treeVisible_;
-    Entry(name)->checked = treeVisible_;
-  } else if (name == "mnuViewToolbar") {
-    toolbarVisible_ = !toolbarVisible_;
-    Entry(name)->checked = toolbarVisible_;
-  } else if (name == "mnuViewStatusBar") {
-    statusBarVisible_ = !statusBarVisible_;
-    Entry(name)->checked = statusBarVisible_;
-  } else if (name == "mnuCascade") {
-    children_.Cascade();
-  } else if (name == "mnuCloseAll") {
-    CloseCurAllWindows();
-  } else if (name == "mnuTileHorizontally" || name == "mnuTileVertically") {
-    children_.Tile();
-  } else if (name == "mnuAbout") {
-    services_.ShowAbout();
-  } else if (name == "mnuOpenBackups") {
-    services_.OpenBackupsFolder();
-  }
+  RunMenuAction(name);
   Changed();
 }
 
 void MainWindowModel::OnButton(const std::string& key, bool pressed) {
   const ToolButton* b = FindButton(key);
   if (b == nullptr || !b->visible || !b->enabled) return;
-
-  if (const int code = ChannelCodeOfButton(key); code != kChNone) {
-    ChannelCommand(code);
-  } else if (key == "Undo" || key == "Redo") {
-    UndoRedo(key == "Redo");
-  } else if (key == "NewFile") {
-    services_.FileNewAtOnce();
-  } else if (key == "OpenFile") {
-    services_.FileOpen();
-  } else if (key == "SaveFile") {
-    services_.FileSave();
-  } else if (key == "Print") {
-    services_.Print();
-  } else if (key == "ReadRadio") {
-    ReadFromRadio();
-  } else if (key == "CommSet") {
-    services_.ShowPortSettings();
-    RefreshStatusBar();
-  } else if (key == "WriteRadio") {
-    WriteToRadio();
-  } else if (key == "About") {
-    services_.ShowAbout();
-  } else if (key == "btnFactory") {
-    ToggleFactory(pressed ? 1 : 0);
-  } else if (key == "btnLock") {
-    ToggleLock(pressed ? 1 : 0);
+  if (b->action) {
+    const auto action = b->action;
+    action(pressed);
+  } else {
+    RunMenuAction(b->menu);
   }
   Changed();
 }
 
+// A node runs its entry's action whether or not the node is in the tree.
 void MainWindowModel::OnTreeNode(const std::string& key) {
-  if (key == "N1") {
-    ShowPage(kChannelPageName);
-  } else if (key == "N2") {
-    ShowPage(kOptionalFeaturesPageName);
-  } else if (key == "N4") {
-    ShowPage(kDtmfPageName);
-  } else if (key == "N8") {
-    ShowPage(kKeyPageName);
-  } else if (key == "N9") {
-    ShowPage(kScanPageName);
-  } else if (key == "N10") {
-    ShowPage(kAlertPageName);
-  } else if (key == "N11") {
-    services_.ShowTestData();
-  } else if (key == "N6") {
-    ShowPage(kMessagePageName);
-  } else if (key == "N7") {
-    services_.ReadRadioInfo();
-  }
+  if (const NodeDef* d = FindNodeDef(key)) RunMenuAction(d->menu);
   Changed();
+}
+
+// A copy runs: an action may change the entries it comes from.
+void MainWindowModel::RunMenuAction(const std::string& name) {
+  const MenuEntry* e = FindMenu(name);
+  if (e == nullptr || !e->action) return;
+  const auto action = e->action;
+  action();
 }
 
 // v is the state the button asks for; a wrong code puts the button back to

@@ -7,6 +7,7 @@
 // behind MainWindowServices and ChildWindows.
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,8 @@ struct MenuEntry {
   bool enabled = true;
   bool checked = false;
   std::string text;       // current caption
+  // What choosing the entry does; empty for a menu of the bar.
+  std::function<void()> action;
 };
 
 struct ToolButton {
@@ -163,12 +166,16 @@ struct ToolButton {
   bool enabled = true;
   bool pressed = false;
   std::string tip;        // current tool tip
+  std::string menu;       // the menu entry whose action it runs; empty: its own action
+  // Its own action; pressed is the state a toggle button asks for.
+  std::function<void(bool pressed)> action;
 };
 
 struct TreeNode {
   std::string key;        // "N1", ...
   int textKey = 0;
   std::string text;
+  std::string menu;       // the menu entry whose action a click runs
 };
 
 class MainWindowModel {
@@ -272,6 +279,14 @@ class MainWindowModel {
   void UndoRedo(bool redo);
 
  private:
+  // The tables of the menu entries and the toolbar buttons with what each
+  // does (MainWindowModel.cpp).
+  struct MenuDef;
+  struct ButtonDef;
+  static std::span<const MenuDef> MenuDefs();
+  static std::span<const ButtonDef> ButtonDefs();
+  void RunMenuAction(const std::string& name);
+
   MenuEntry* Entry(const std::string& name);
   ToolButton* Button(const std::string& key);
   void SetVisible(const std::string& menuName, bool visible);

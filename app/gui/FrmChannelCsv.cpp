@@ -51,11 +51,7 @@ FrmCsvReport::FrmCsvReport(QWidget* parent, const TextSource& texts, int titleKe
   text->setObjectName("txtReport");
   text->setReadOnly(true);
   text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  auto* ok = new QPushButton(this);
-  ok->setObjectName("CommandOK");
-  ok->setDefault(true);
-  CaptionStandardButtons(this, texts);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  auto* ok = TellOkButton(this, texts);
   auto* row = new QHBoxLayout;
   row->addStretch(1);
   row->addWidget(ok);

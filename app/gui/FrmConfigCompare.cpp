@@ -31,11 +31,7 @@ FrmConfigCompare::FrmConfigCompare(QWidget* parent, const TextSource& texts, con
     const int row = list_->row(item);
     if (row >= 0 && row < static_cast<int>(differences_.size()) && goTo_) goTo_(differences_[static_cast<std::size_t>(row)]);
   });
-  auto* ok = new QPushButton(this);
-  ok->setObjectName("CommandOK");
-  ok->setDefault(true);
-  CaptionStandardButtons(this, texts);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  auto* ok = TellOkButton(this, texts);
   auto* row = new QHBoxLayout;
   row->addWidget(summary, 1);
   row->addWidget(ok);

@@ -48,6 +48,17 @@ inline QHBoxLayout* OkCancelRow(QDialog* dialog, const TextSource& texts, std::f
   return row;
 }
 
+// The one button of a dialog that only tells something: OK, the default
+// button, captioned from the language texts; it closes the dialog.
+inline QPushButton* TellOkButton(QDialog* dialog, const TextSource& texts) {
+  auto* ok = new QPushButton(dialog);
+  ok->setObjectName("CommandOK");
+  ok->setDefault(true);
+  CaptionStandardButtons(dialog, texts);
+  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+  return ok;
+}
+
 // A text box that shows no context menu on a right click (the frequency
 // boxes of the channel windows); RestoreContextMenu gives it back.
 inline void SuppressContextMenu(QWidget* box) { box->setContextMenuPolicy(Qt::NoContextMenu); }

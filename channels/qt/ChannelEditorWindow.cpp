@@ -153,18 +153,23 @@ ChannelEditorWindow::ChannelEditorWindow(ChannelsContext& ctx, QWidget* parent)
   grid->setRowStretch(lastRow, 1);
   grid->setColumnStretch(7, 1);
 
-  connect(groupBox_, &QComboBox::activated, this, [this](int i) { if (!syncing_) page_.GroupSelected(i); });
-  connect(memberBox_, &QComboBox::activated, this, [this](int i) { if (!syncing_) page_.MemberSelected(i); });
-  connect(rxEdit_, &QLineEdit::textEdited, this, [this](const QString& t) { if (!syncing_) page_.RxTextEdited(U(t)); });
-  connect(txEdit_, &QLineEdit::textEdited, this, [this](const QString& t) { if (!syncing_) page_.TxTextEdited(U(t)); });
-  connect(idEdit_, &QLineEdit::textEdited, this, [this](const QString& t) { if (!syncing_) page_.IdTextEdited(U(t)); });
+  connect(groupBox_, &QComboBox::activated, this, [this](int i) { if (!sync_.Running()) page_.GroupSelected(i); });
+  connect(memberBox_, &QComboBox::activated, this, [this](int i) { if (!sync_.Running()) page_.MemberSelected(i); });
+  connect(rxEdit_, &QLineEdit::textEdited, this,
+          [this](const QString& t) { if (!sync_.Running()) page_.RxTextEdited(U(t)); });
+  connect(txEdit_, &QLineEdit::textEdited, this,
+          [this](const QString& t) { if (!sync_.Running()) page_.TxTextEdited(U(t)); });
+  connect(idEdit_, &QLineEdit::textEdited, this,
+          [this](const QString& t) { if (!sync_.Running()) page_.IdTextEdited(U(t)); });
   for (int i = 0; i < editor::kNameBoxes; ++i)
     connect(names_[i], &QLineEdit::textEdited, this,
-            [this, i](const QString& t) { if (!syncing_) page_.NameTextEdited(i, U(t)); });
+            [this, i](const QString& t) { if (!sync_.Running()) page_.NameTextEdited(i, U(t)); });
   for (int k = 0; k < editor::kListCount; ++k)
-    connect(lists_[k], &QComboBox::activated, this, [this, k](int i) { if (!syncing_) page_.ListChanged(k, i); });
+    connect(lists_[k], &QComboBox::activated, this,
+            [this, k](int i) { if (!sync_.Running()) page_.ListChanged(k, i); });
   for (int k = 0; k < editor::kCheckCount; ++k)
-    connect(checks_[k], &QCheckBox::clicked, this, [this, k](bool on) { if (!syncing_) page_.CheckClicked(k, on); });
+    connect(checks_[k], &QCheckBox::clicked, this,
+            [this, k](bool on) { if (!sync_.Running()) page_.CheckClicked(k, on); });
 
   page_.SetListener(this);
   page_.Load();
@@ -197,13 +202,7 @@ void ChannelEditorWindow::SetListItems(QComboBox* box, std::vector<std::string>&
 }
 
 void ChannelEditorWindow::Sync() {
-  if (syncing_) {
-    resync_ = true;
-    return;
-  }
-  syncing_ = true;
-  do {
-    resync_ = false;
+  sync_.Run([this] {
     setWindowTitle(Q(page_.Caption()));
     groupLabel_->setText(Q(page_.GroupLabel()));
     memberLabel_->setText(Q(page_.MemberLabel()));
@@ -263,8 +262,7 @@ void ChannelEditorWindow::Sync() {
       checks_[k]->setEnabled(page_.CheckEnabled(k));
     }
     ApplyFocus();
-  } while (resync_);
-  syncing_ = false;
+  });
 }
 
 void ChannelEditorWindow::ApplyFocus() {
@@ -294,7 +292,7 @@ void FocusNext(QWidget* window, QWidget* from) {
 }
 
 bool ChannelEditorWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (syncing_ && (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn)) return false;
+  if (sync_.Running() && (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn)) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget) return QWidget::eventFilter(watched, event);
   const QEvent::Type type = event->type();

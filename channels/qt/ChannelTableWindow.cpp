@@ -93,7 +93,7 @@ ChannelTableWindow::ChannelTableWindow(ChannelsContext& ctx, QWidget* parent)
     lists_[k]->hide();
     lists_[k]->installEventFilter(this);
     connect(lists_[k], &QComboBox::activated, this, [this](int index) {
-      if (!syncing_) page_.ListChanged(index);
+      if (!sync_.Running()) page_.ListChanged(index);
     });
   }
   freEdit_->installEventFilter(this);
@@ -102,23 +102,23 @@ ChannelTableWindow::ChannelTableWindow(ChannelsContext& ctx, QWidget* parent)
   grid_->viewport()->installEventFilter(this);
 
   connect(freEdit_, &QLineEdit::textEdited, this,
-          [this](const QString& t) { if (!syncing_) page_.FreTextEdited(U(t)); });
+          [this](const QString& t) { if (!sync_.Running()) page_.FreTextEdited(U(t)); });
   connect(nameEdit_, &QLineEdit::textEdited, this,
-          [this](const QString& t) { if (!syncing_) page_.NameTextEdited(U(t)); });
+          [this](const QString& t) { if (!sync_.Running()) page_.NameTextEdited(U(t)); });
   connect(groupBox_, &QComboBox::activated, this, [this](int index) {
-    if (!syncing_) page_.GroupSelected(index);
+    if (!sync_.Running()) page_.GroupSelected(index);
   });
   connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
-    if (!syncing_ && row >= 0 && column >= 0) page_.GridCellChanged(row + 1, column);
+    if (!sync_.Running() && row >= 0 && column >= 0) page_.GridCellChanged(row + 1, column);
   });
   connect(grid_, &QTableWidget::cellClicked, this, [this](int, int) {
-    if (!syncing_) page_.GridClick();
+    if (!sync_.Running()) page_.GridClick();
   });
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int, int) {
-    if (!syncing_) page_.GridDoubleClick();
+    if (!sync_.Running()) page_.GridDoubleClick();
   });
   connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-    if (!syncing_) page_.Scrolled(value + 1);
+    if (!sync_.Running()) page_.Scrolled(value + 1);
     PlaceEditors();
   });
   connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int) { PlaceEditors(); });
@@ -228,13 +228,7 @@ void ChannelTableWindow::BuildGrid() {
 }
 
 void ChannelTableWindow::Sync() {
-  if (syncing_) {
-    resync_ = true;
-    return;
-  }
-  syncing_ = true;
-  do {
-    resync_ = false;
+  sync_.Run([this] {
     QSignalBlocker blockGrid(grid_);
     QSignalBlocker blockGroup(groupBox_);
 
@@ -280,8 +274,7 @@ void ChannelTableWindow::Sync() {
     PlaceEditors();
     ApplyFocus();
     page_.NoteTopRow(grid_->verticalScrollBar()->value() + 1);
-  } while (resync_);
-  syncing_ = false;
+  });
 }
 
 void ChannelTableWindow::PlaceEditors() {
@@ -401,7 +394,7 @@ void ChannelTableWindow::Stop(PageTimer timer) {
 }
 
 bool ChannelTableWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (syncing_) {
+  if (sync_.Running()) {
     // The program's own focus moves while copying the page are not the user's.
     if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) return false;
   }

@@ -12,6 +12,7 @@
 #include "channels/core/ChannelEditorPage.h"
 #include "channels/core/ChannelTablePage.h"
 #include "channels/core/ChannelsContext.h"
+#include "channels/qt/SyncGate.h"
 #include "model/WindowNames.h"
 
 class QCheckBox;
@@ -100,8 +101,7 @@ class ChannelTableWindow : public QWidget, public DocumentPage, private PageList
   QTimer* scrollTimer_ = nullptr;
   QPointer<QMdiSubWindow> subWindow_;
   int gridHeight_ = 0;
-  bool syncing_ = false;
-  bool resync_ = false;
+  SyncGate sync_;
   bool active_ = false;
   bool unloaded_ = false;
   unsigned focusSerial_ = 0;
@@ -153,8 +153,7 @@ class ChannelEditorWindow : public QWidget, public DocumentPage, private PageLis
   std::array<QComboBox*, editor::kListCount> lists_{};
   std::array<std::vector<std::string>, editor::kListCount> listItems_{};
   std::array<QCheckBox*, editor::kCheckCount> checks_{};
-  bool syncing_ = false;
-  bool resync_ = false;
+  SyncGate sync_;
   bool unloaded_ = false;
   unsigned focusSerial_ = 0;
 };

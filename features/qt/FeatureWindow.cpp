@@ -107,13 +107,13 @@ void FeatureWindow::Build() {
         box->setMinimumWidth(TwipsToPixels(this, kListTwips));
         box->setMaxVisibleItems(16);
         box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        connect(box, &QComboBox::activated, this, [this, id](int i) { if (!syncing_) page_->Pick(id, i); });
+        connect(box, &QComboBox::activated, this, [this, id](int i) { if (!sync_.Running()) page_->Pick(id, i); });
         w = box;
         break;
       }
       case ControlKind::Check: {
         auto* check = new QCheckBox(owner);
-        connect(check, &QCheckBox::clicked, this, [this, id](bool on) { if (!syncing_) page_->Click(id, on); });
+        connect(check, &QCheckBox::clicked, this, [this, id](bool on) { if (!sync_.Running()) page_->Click(id, on); });
         w = check;
         break;
       }
@@ -126,7 +126,7 @@ void FeatureWindow::Build() {
         edit->setContextMenuPolicy(Qt::NoContextMenu);  // no pasting past the key filter
         edit->setAcceptDrops(false);
         connect(edit, &QLineEdit::textEdited, this,
-                [this, id](const QString& t) { if (!syncing_) page_->Edit(id, U(t)); });
+                [this, id](const QString& t) { if (!sync_.Running()) page_->Edit(id, U(t)); });
         w = edit;
         break;
       }
@@ -187,13 +187,7 @@ int FeatureWindow::IdOf(QObject* widget) const {
 }
 
 void FeatureWindow::Sync() {
-  if (syncing_) {
-    resync_ = true;
-    return;
-  }
-  syncing_ = true;
-  do {
-    resync_ = false;
+  sync_.Run([this] {
     const FeaturePage& p = *page_;
     setWindowTitle(Q(p.Caption()));
     close_->setText(Q(p.CloseText()));
@@ -225,14 +219,13 @@ void FeatureWindow::Sync() {
       }
       w->setEnabled(p.Enabled(id));
     }
-  } while (resync_);
-  syncing_ = false;
+  });
 }
 
 bool FeatureWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (!widget || syncing_) return QWidget::eventFilter(watched, event);
+  if (!widget || sync_.Running()) return QWidget::eventFilter(watched, event);
   const int id = IdOf(watched);
   auto* edit = qobject_cast<QLineEdit*>(widget);
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "channels/qt/SyncGate.h"
 #include "features/core/FeaturePage.h"
 
 class QLabel;
@@ -50,8 +51,7 @@ class FeatureWindow : public QWidget, public DocumentPage, private PageListener 
   std::vector<QWidget*> containers_;  // tabs or frames
   QTabWidget* tabs_ = nullptr;
   QPushButton* close_ = nullptr;
-  bool syncing_ = false;
-  bool resync_ = false;
+  SyncGate sync_;
 };
 
 // The window of the feature page of that name ("FrmOptional", "FrmDTMF", ...),

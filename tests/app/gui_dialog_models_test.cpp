@@ -17,12 +17,14 @@
 #include "app/core/WindowPlacement.h"
 #include "model/NewDocument.h"
 #include "platform/core/IniFile.h"
+#include "support/FakePortList.h"
 #include "support/FakeUi.h"
 #include "support/TempDir.h"
 
 namespace tq {
 namespace {
 
+using fakes::FakePorts;
 using fakes::FakeTexts;
 using fakes::GuiModelInstallation;
 
@@ -89,12 +91,6 @@ TEST(AccessCode, AWrongCodeSaysSoAndAsksAgain) {
 }
 
 // --- Port dialog ---
-
-class FakePorts : public PortList {
- public:
-  std::vector<SystemPort> ports;
-  std::vector<SystemPort> ListSystemPorts() const override { return ports; }
-};
 
 TEST(PortDialog, OnlyListedPortsAreEnabled) {
   GuiModelInstallation inst;

@@ -633,5 +633,133 @@ TEST(MainWindowModel, LockModeDisablesUndoAndRedo) {
   EXPECT_TRUE(f.Btn("Undo").enabled);
 }
 
+
+// --- The command table ---
+
+// Every entry of a menu carries what choosing it does; every button and every
+// tree node runs an entry of the menus, or (three buttons) an action of its own.
+TEST(MainWindowModel, EveryEntryHasAnActionAndButtonsAndNodesNameEntries) {
+  MainFixture f("[language]\nIsFirstRun=0\nLock=0\nFactory=1\nCurrentLanguage=1\n");
+  f.inst.app->document.testMode = true;
+  f.model.SetTestMarkerFound(true);
+  f.model.Load();
+
+  for (const MenuEntry& e : f.model.Menu()) {
+    if (e.parent.empty()) {
+      EXPECT_FALSE(e.action) << e.name << ": a menu of the bar opens its entries";
+      continue;
+    }
+    EXPECT_TRUE(e.action) << e.name;
+    const MenuEntry* menu = f.model.FindMenu(e.parent);
+    ASSERT_NE(menu, nullptr) << e.name << " in " << e.parent;
+    EXPECT_TRUE(menu->parent.empty()) << e.name << " in " << e.parent;
+  }
+
+  std::set<std::string> ownActions;
+  for (const ToolButton& b : f.model.Buttons()) {
+    if (b.menu.empty()) {
+      EXPECT_TRUE(b.action) << b.key;
+      ownActions.insert(b.key);
+      continue;
+    }
+    EXPECT_FALSE(b.action) << b.key << " has an entry and an action of its own";
+    const MenuEntry* e = f.model.FindMenu(b.menu);
+    ASSERT_NE(e, nullptr) << b.key << " names " << b.menu;
+    EXPECT_TRUE(e->action) << b.key << " names " << b.menu;
+  }
+  EXPECT_EQ(ownActions, (std::set<std::string>{"NewFile", "btnFactory", "btnLock"}));
+
+  ASSERT_EQ(f.TreeKeys(), (std::vector<std::string>{"N1", "N2", "N4", "N8", "N9", "N10", "N11", "N6", "N7"}));
+  for (const TreeNode& n : f.model.Tree()) {
+    const MenuEntry* e = f.model.FindMenu(n.menu);
+    ASSERT_NE(e, nullptr) << n.key << " names " << n.menu;
+    EXPECT_TRUE(e->action) << n.key << " names " << n.menu;
+  }
+}
+
+// Services that note every call, for comparing what two ways to one command do.
+class TracingServices : public FakeServices {
+ public:
+  void FileOpen() override { calls.push_back("FileOpen"); }
+  void FileSave() override { calls.push_back("FileSave"); }
+  void FileSaveAs() override { calls.push_back("FileSaveAs"); }
+  void Print() override { calls.push_back("Print"); }
+  void ShowModelInfo() override { calls.push_back("ShowModelInfo"); }
+  void ShowPassword() override { calls.push_back("ShowPassword"); }
+  void ShowPortSettings() override { calls.push_back("ShowPortSettings"); }
+  void ShowAbout() override { calls.push_back("ShowAbout"); }
+  void ShowBatchEdit() override { calls.push_back("ShowBatchEdit"); }
+};
+
+struct TracingFixture {
+  GuiModelInstallation inst{"[language]\nIsFirstRun=0\ncomPort=3\nLock=0\nFactory=1\nCurrentLanguage=1\n"};
+  FakeChildren children;
+  FakeTimers timers;
+  TracingServices services;
+  MainWindowModel model{*inst.app, children, timers, services};
+
+  // Loaded in factory test mode, on the channel page, with a step to undo
+  // and one to redo and every channel command offered: every button is enabled.
+  TracingFixture() {
+    Document& doc = inst.app->document;
+    doc.testMode = true;
+    children.creatable.insert({kOptionalFeaturesPageName, kDtmfPageName, kMessagePageName, kKeyPageName,
+                               kScanPageName, kAlertPageName});
+    model.SetTestMarkerFound(true);
+    model.Load();
+    model.ShowCHInfo(true);
+    model.EnableChannelCommands(true, true);
+    ClearHistory(doc);
+    for (const int level : {7, 5}) {
+      doc.working.Settings.Features.SquelchLevel = static_cast<Byte>(level);
+      MarkUserAction(doc, 10807, 17);
+    }
+    doc.history.Undo(doc);
+    children.log.clear();
+  }
+  // Everything the command did that can be seen from outside.
+  std::string Trace() {
+    std::string t;
+    for (const auto& c : services.calls) t += c + "; ";
+    for (const auto& c : children.log) t += c + "; ";
+    for (const auto& [timer, ms] : timers.running) t += "timer " + std::to_string(ms) + "; ";
+    t += "channel command " + std::to_string(model.PendingChannelCommand()) + "; ";
+    t += "squelch " + std::to_string(inst.app->document.working.Settings.Features.SquelchLevel);
+    return t;
+  }
+};
+
+// A button or a tree node does exactly what choosing its menu entry does.
+TEST(MainWindowModel, ButtonsAndNodesDoWhatTheirEntriesDo) {
+  struct Way {
+    std::string entry;
+    bool button;  // else a tree node
+    std::string key;
+  };
+  std::vector<Way> ways;
+  {
+    TracingFixture f;
+    for (const ToolButton& b : f.model.Buttons()) {
+      EXPECT_TRUE(b.enabled) << b.key;
+      if (!b.menu.empty()) ways.push_back({b.menu, true, b.key});
+    }
+    for (const TreeNode& n : f.model.Tree()) ways.push_back({n.menu, false, n.key});
+  }
+  ASSERT_EQ(ways.size(), 25u);
+  const std::string untouched = TracingFixture().Trace();
+  for (const Way& w : ways) {
+    TracingFixture byMenu;
+    TracingFixture byWay;
+    byMenu.model.OnMenu(w.entry);
+    if (w.button)
+      byWay.model.OnButton(w.key);
+    else
+      byWay.model.OnTreeNode(w.key);
+    const std::string trace = byMenu.Trace();
+    EXPECT_EQ(byWay.Trace(), trace) << w.key << " and " << w.entry;
+    EXPECT_NE(trace, untouched) << w.entry << " did nothing";
+  }
+}
+
 }  // namespace
 }  // namespace tq

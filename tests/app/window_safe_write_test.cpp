@@ -14,6 +14,7 @@
 
 #include "app/core/WindowSafeWrite.h"
 #include "link/ModCommFun.h"
+#include "link/WriteChecks.h"
 #include "link/fake_link.h"
 #include "model/DataFile.h"
 #include "platform/core/FileAccess.h"
@@ -130,12 +131,8 @@ class WindowSafeWriteTest : public ::testing::Test, public SafeWriteHost {
   }
   BackupTime Now() const override { return {2026, 12, 13, 10, 15, 0}; }
   bool PrepareWritten(const Document& d) override {
-    RememberedOptionBits bits{};
-    Document copy = d;
-    ModCommFun fun(copy, bits);
-    if (fun.FirstUnpackableChannel() != 0) return false;
-    if (const auto problem = fun.FirstRangeProblem()) {
-      ADD_FAILURE() << problem->Describe();
+    if (const auto refusal = CheckDocumentForWrite(d)) {
+      if (!refusal->value.empty()) ADD_FAILURE() << refusal->value;
       return false;
     }
     written = Packed(d);

@@ -13,10 +13,12 @@
 #include "GuiFixture.h"
 #include "app/gui/FrmSetComm.h"
 #include "platform/core/IniFile.h"
+#include "support/FakePortList.h"
 
 namespace tq::gui {
 namespace {
 
+using fakes::FakePorts;
 using testing::DialogAnswer;
 using testing::StartedProgram;
 using testing::WaitFor;
@@ -57,12 +59,6 @@ TEST(DialogsWindow, ModelInformationWithoutChangeSaysNothing) {
   EXPECT_TRUE(p.messages.shown.empty());
   EXPECT_EQ(p.App().document.modelName, "MV734G");
 }
-
-class FakePorts : public PortList {
- public:
-  std::vector<SystemPort> ports;
-  std::vector<SystemPort> ListSystemPorts() const override { return ports; }
-};
 
 TEST(DialogsWindow, PortDialogOffersListedPortsAndFollowsTheSystem) {
   StartedProgram p;

@@ -171,25 +171,30 @@ class ScriptedRadio {
   }
 };
 
-class FakePort : public SerialPort {
+// A serial port on the virtual clock. What is written goes to whatever is at
+// the other end of the cable (Reply), whose answer arrives later as the clock
+// runs; bytes wait at the port until they are read. The receive event is
+// raised once the waiting bytes reach the threshold the link set, or, with
+// everyArrival, whenever bytes arrive (for a conversation that gathers its
+// replies itself).
+class ClockPort : public SerialPort {
  public:
-  FakePort(VirtualClock& clock, ScriptedRadio& radio) : clock_(clock), radio_(radio) {}
-  ModComm* link = nullptr;
-  std::function<void()> onComm;  // without a link: whoever routes the receive event
+  explicit ClockPort(VirtualClock& clock) : clock_(clock) {}
+  std::function<void()> onComm;  // who hears the receive event
   bool failOpen = false;
   PortFailure failure{PortProblem::Other, {}, {}};
   bool open = false;
   int opens = 0;
   int threshold = 1;
-  std::vector<PortSettings> openSettings;
+  std::vector<PortSettings> openSettings;  // of every Open, in order
   Bytes waiting;
-  std::vector<Bytes> written;
+  std::vector<Bytes> written;  // every frame, in order
 
   PortFailure OpenFailure() const override { return failure; }
   bool Open(const PortSettings& s) override {
     if (open) Close();
     openSettings.push_back(s);
-    if (failOpen) return false;
+    if (failOpen || vanished) return false;
     open = true;
     ++opens;
     threshold = 1;
@@ -201,12 +206,11 @@ class FakePort : public SerialPort {
   }
   bool IsOpen() const override { return open; }
   void Write(std::span<const std::uint8_t> bytes) override {
+    if (vanished) return;  // written into nothing
     EXPECT_TRUE(open) << "write to a closed port";
-    Bytes frame(bytes.begin(), bytes.end());
+    const Bytes frame(bytes.begin(), bytes.end());
     written.push_back(frame);
-    const RadioAnswer a = radio_.Answer(frame);
-    if (a.silent) return;
-    clock_.At(a.delayMs, "arrival", [this, bytes = a.bytes] { Arrive(bytes); });
+    Reply(frame);
   }
   void ClearInput() override { waiting.clear(); }
   void ClearOutput() override {}
@@ -216,19 +220,56 @@ class FakePort : public SerialPort {
     out.swap(waiting);
     return out;
   }
-  // Bytes reach the port; the receive event is raised once the threshold is met.
+
+  // Bytes reach the port.
   void Arrive(const Bytes& bytes) {
     if (!open) return;
     waiting.insert(waiting.end(), bytes.begin(), bytes.end());
-    if (threshold <= 0 || static_cast<int>(waiting.size()) < threshold) return;
-    if (link)
-      link->OnComm();
-    else if (onComm)
-      onComm();
+    const bool raise = everyArrival ? !bytes.empty() : threshold > 0 && static_cast<int>(waiting.size()) >= threshold;
+    if (raise) ReceiveEvent();
   }
 
- private:
+  // The device goes away under the open port (a USB adapter pulled): the
+  // port reports itself closed and nothing more arrives.
+  void Vanish() {
+    open = false;
+    vanished = true;
+    waiting.clear();
+  }
+  bool vanished = false;
+
+ protected:
+  // The other end of the cable takes a frame and answers (ArriveAfter).
+  virtual void Reply(const Bytes& frame) = 0;
+  virtual void ReceiveEvent() {
+    if (onComm) onComm();
+  }
+  void ArriveAfter(int ms, Bytes bytes) {
+    clock_.At(ms, "arrival", [this, bytes = std::move(bytes)] { Arrive(bytes); });
+  }
+
   VirtualClock& clock_;
+  bool everyArrival = false;
+};
+
+// The port with a scripted radio at the other end.
+class FakePort : public ClockPort {
+ public:
+  FakePort(VirtualClock& clock, ScriptedRadio& radio) : ClockPort(clock), radio_(radio) {}
+  ModComm* link = nullptr;  // without a link: onComm hears the receive event
+
+ private:
+  void Reply(const Bytes& frame) override {
+    const RadioAnswer a = radio_.Answer(frame);
+    if (!a.silent) ArriveAfter(a.delayMs, a.bytes);
+  }
+  void ReceiveEvent() override {
+    if (link)
+      link->OnComm();
+    else
+      ClockPort::ReceiveEvent();
+  }
+
   ScriptedRadio& radio_;
 };
 

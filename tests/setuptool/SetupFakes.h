@@ -27,75 +27,19 @@ using fakes::VirtualClock;
 inline Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 // The cable: frames go to the radio plugged in (if any); its reply comes
-// back after replyDelayMs, preceded by the echo on an echoing cable.
-class BenchPort : public SerialPort {
+// back after replyDelayMs, preceded by the echo on an echoing cable, in two
+// pieces as it would on a line. Every piece raises the receive event.
+class BenchPort : public fakes::ClockPort {
  public:
-  explicit BenchPort(VirtualClock& clock) : clock_(clock) {}
+  explicit BenchPort(VirtualClock& clock) : ClockPort(clock) { everyArrival = true; }
   SetupComm* comm = nullptr;
   sim::RadioCore* radio = nullptr;  // nullptr: unplugged
   bool echo = false;
-  bool failOpen = false;
-  bool open = false;
   int replyDelayMs = 20;
-  std::vector<PortSettings> opened;
-  std::vector<Bytes> written;
-  Bytes waiting;
   // A test may change or drop the radio's answer to a frame, or hold it back.
   std::function<void(const Bytes& frame, Bytes& reply)> tamper;
   std::function<int(const Bytes& frame)> delayFor;  // ms; replyDelayMs when not set
 
-  bool Open(const PortSettings& s) override {
-    opened.push_back(s);
-    if (failOpen || vanished) return false;
-    open = true;
-    waiting.clear();
-    return true;
-  }
-  void Close() override {
-    open = false;
-    waiting.clear();
-  }
-  bool IsOpen() const override { return open; }
-  void Write(std::span<const std::uint8_t> bytes) override {
-    if (vanished) return;  // written into nothing
-    EXPECT_TRUE(open) << "write to a closed port";
-    const Bytes frame(bytes.begin(), bytes.end());
-    written.push_back(frame);
-    Bytes reply;
-    if (radio) reply = radio->Receive(frame, clock_.now * 1000);
-    if (tamper) tamper(frame, reply);
-    if (echo) reply.insert(reply.begin(), frame.begin(), frame.end());
-    if (reply.empty()) return;
-    // Echo and reply arrive in two pieces, as they would on a line.
-    const std::size_t split = echo ? frame.size() : reply.size() / 2;
-    const Bytes first(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(split));
-    const Bytes rest(reply.begin() + static_cast<std::ptrdiff_t>(split), reply.end());
-    const int delay = delayFor ? delayFor(frame) : replyDelayMs;
-    clock_.At(delay / 2, "arrival", [this, first] { Arrive(first); });
-    clock_.At(delay, "arrival", [this, rest] { Arrive(rest); });
-  }
-  void ClearInput() override { waiting.clear(); }
-  void ClearOutput() override {}
-  void SetThreshold(int) override {}
-  Bytes ReadAll() override {
-    Bytes out;
-    out.swap(waiting);
-    return out;
-  }
-  // The device goes away under the open port (a USB adapter pulled): the
-  // port reports itself closed and nothing more arrives.
-  void Vanish() {
-    open = false;
-    vanished = true;
-    waiting.clear();
-  }
-  bool vanished = false;
-
-  void Arrive(const Bytes& bytes) {
-    if (!open || bytes.empty()) return;
-    waiting.insert(waiting.end(), bytes.begin(), bytes.end());
-    if (comm) comm->OnComm();
-  }
   // Addresses of the read requests or write frames sent, in order.
   std::vector<int> Addresses(char tag) const {
     std::vector<int> out;
@@ -116,7 +60,21 @@ class BenchPort : public SerialPort {
   }
 
  private:
-  VirtualClock& clock_;
+  void Reply(const Bytes& frame) override {
+    Bytes reply;
+    if (radio) reply = radio->Receive(frame, clock_.now * 1000);
+    if (tamper) tamper(frame, reply);
+    if (echo) reply.insert(reply.begin(), frame.begin(), frame.end());
+    if (reply.empty()) return;
+    // Echo and reply arrive in two pieces.
+    const std::size_t split = echo ? frame.size() : reply.size() / 2;
+    const int delay = delayFor ? delayFor(frame) : replyDelayMs;
+    ArriveAfter(delay / 2, Bytes(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(split)));
+    ArriveAfter(delay, Bytes(reply.begin() + static_cast<std::ptrdiff_t>(split), reply.end()));
+  }
+  void ReceiveEvent() override {
+    if (comm) comm->OnComm();
+  }
 };
 
 class ClockTimers : public Timers {

@@ -41,9 +41,9 @@ TEST(SetupRead, ReadsTheInformationBlocksAndShowsThem) {
     EXPECT_FALSE(rig.port.open);
     EXPECT_EQ(rig.model->CurrentKind(), Kind::Idle);
     EXPECT_TRUE(rig.model->LastOutcome().Succeeded());
-    EXPECT_EQ(rig.port.opened.at(0).stopBit, 1);  // 9600 baud, no parity, 8 data bits are the line itself
-    EXPECT_EQ(rig.port.opened.at(0).handshaking, 0);
-    EXPECT_EQ(rig.port.opened.at(0).devicePath, "/dev/fake-radio");
+    EXPECT_EQ(rig.port.openSettings.at(0).stopBit, 1);  // 9600 baud, no parity, 8 data bits are the line itself
+    EXPECT_EQ(rig.port.openSettings.at(0).handshaking, 0);
+    EXPECT_EQ(rig.port.openSettings.at(0).devicePath, "/dev/fake-radio");
     // The window shows the radio.
     EXPECT_EQ(rig.model->BoxText(Box::DealerCode), "D-42");
     EXPECT_EQ(rig.model->BoxText(Box::SerialNumber), "2024010100000001");
@@ -321,7 +321,7 @@ TEST(SetupWrite, WritesOnlyTheEightBlocksAndOnlyTheAllowedFields) {
   EXPECT_EQ(rig.port.Addresses('R'), (std::vector<int>{0x0B00, 0x0B30, 0x0B40, 0x0C00, 0x0C10}));
   // The password block goes last, after the question and answer it needs.
   EXPECT_EQ(rig.port.Addresses('W'), kWriteOrder);
-  EXPECT_EQ(rig.port.opened.size(), 3u);  // read, write, reopened after the protection step
+  EXPECT_EQ(rig.port.openSettings.size(), 3u);  // read, write, reopened after the protection step
 
   const auto after = rig.radio->Memory();
   auto allowed = [](std::size_t a) {
@@ -355,7 +355,7 @@ TEST(SetupWrite, WriteNeedsTheRadioReadInThisRun) {
   rig.model->Write();
   EXPECT_EQ(rig.window.messages, std::vector<Txt>{Txt::ReadFirst});
   EXPECT_TRUE(rig.port.written.empty());
-  EXPECT_TRUE(rig.port.opened.empty());
+  EXPECT_TRUE(rig.port.openSettings.empty());
 
   rig.ReadRadio();
   EXPECT_TRUE(rig.model->WriteEnabled());

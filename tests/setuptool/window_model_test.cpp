@@ -83,8 +83,8 @@ TEST(SetupWindowPorts, ChoosingStoresAtOnceAndTheTransferUsesIt) {
   rig.model->SelectPort(1);
   EXPECT_EQ(ini::Read(rig.Config(), "language", "comDevice"), "/dev/ttyUSB0");
   rig.model->Read();
-  ASSERT_EQ(rig.port.opened.size(), 1u);
-  EXPECT_EQ(rig.port.opened[0].devicePath, "/dev/ttyUSB0");
+  ASSERT_EQ(rig.port.openSettings.size(), 1u);
+  EXPECT_EQ(rig.port.openSettings[0].devicePath, "/dev/ttyUSB0");
   rig.Start();  // a new run picks the device again
   EXPECT_EQ(rig.model->PortIndex(), 1);
   rig.model->SelectPort(0);
